@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+class DataFolder;
+class KeyValueStore;
+class Log;
+}  // namespace engine
+
+// The main screen's manager. It hosts the progress and switch fields both screens share; they
+// outlive scene changes. Their fresh-process values are those of a first run, so a process that
+// opens straight on the game screen starts like a new player.
+class AS_Yonetim {
+  public:
+    static float puanrak;   // score of the current game
+    static float rekorrak;  // best score ever
+    static float elmasrak;  // diamonds, a whole number
+    static float uebsayi;   // highest block of the current game, 32 at its start
+    static int32_t goversayi;
+    static int32_t shownextblock;  // 1: the next-block preview is unlocked for this game
+    static int32_t bloksayiBas;    // spawn range: first ladder step (inclusive)
+    static int32_t bloksayiSon;    // spawn range: step after the last one (exclusive)
+    static int32_t musicOnOff;
+    static int32_t soundOnOff;
+    static bool muzikdurdubool;  // the music is off only because a panel holds it
+
+    static void resetStatics();
+
+    // --- The main screen's load, in the order the main screen runs it.
+
+    // First run (no "ilkoyun"): deletes the old board file if there is one, then every key.
+    // Returns whether it reset. A file that cannot be deleted is logged and left.
+    static bool firstRunReset(engine::KeyValueStore& store, const engine::DataFolder& folder,
+                              engine::Log* log = nullptr);
+    // Stores "ekran", seeds the missing progress keys and loads score, highest block, best score,
+    // diamonds and spawn range; the saved score and highest block count only when a saved game
+    // exists.
+    static void loadProgress(engine::KeyValueStore& store);
+    // Reads both switches; a missing key is on.
+    static void readSwitches(engine::KeyValueStore& store);
+    // All of the above plus the music restore, in order (the labels and switch pictures are the
+    // screen's to show afterwards).
+    static void loadAtMainScreen(engine::KeyValueStore& store, const engine::DataFolder& folder,
+                                 engine::Log* log = nullptr);
+
+    // --- Music hold and restore around panels that silence the music.
+
+    // Switches the music off for a panel, marking it so the restore turns it back on. Music the
+    // player had switched off stays unmarked, so no restore ever turns it on.
+    static void musicHold(engine::KeyValueStore& store);
+    // Turns back on music that a hold switched off; otherwise nothing.
+    static void musicRestore(engine::KeyValueStore& store);
+
+    // --- The saved game's fields in the store.
+
+    // "kayitlioyun" is present and holds 1.
+    static bool hasSavedGame(const engine::KeyValueStore& store);
+    // The game screen's creation: with a saved game, copies score, highest block, diamonds, game
+    // overs, preview and spawn range from the store (a missing key reads as 0) and returns true —
+    // the caller then loads the board file. Without one it only clears the preview.
+    static bool restoreSavedGameFields(const engine::KeyValueStore& store);
+    // The restart confirmations: drops the saved game's keys and starts the fields of a new game,
+    // keeping the diamonds. The board file is emptied separately by the save system.
+    static void clearSavedGameKeys(engine::KeyValueStore& store);
+};

@@ -1,0 +1,92 @@
+// The main screen's load of progress and switches, and the music hold and restore.
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/storage.h"
+#include "game/persistence/AS_Yonetim.h"
+#include "game/persistence/keys.h"
+
+namespace {
+
+void storeIntIfMissing(engine::KeyValueStore& store, const IntKey& key) {
+    if (!store.has(key.name)) store.setInt(key.name, key.fallback);
+}
+
+void storeFloatIfMissing(engine::KeyValueStore& store, const FloatKey& key) {
+    if (!store.has(key.name)) store.setFloat(key.name, key.fallback);
+}
+
+float floatOr(const engine::KeyValueStore& store, const FloatKey& key) {
+    return store.has(key.name) ? store.getFloat(key.name) : key.fallback;
+}
+
+int32_t intOr(const engine::KeyValueStore& store, const IntKey& key) {
+    return store.has(key.name) ? store.getInt(key.name) : key.fallback;
+}
+
+}  // namespace
+
+bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataFolder& folder,
+                               engine::Log* log) {
+    if (store.has(keys::ilkoyun.name)) return false;
+    // The file goes first: a board left from an earlier install must not be resumed later.
+    std::error_code ec;
+    std::filesystem::path file = folder.file("player.bin");
+    if (std::filesystem::exists(file, ec) && !std::filesystem::remove(file, ec) && log)
+        log->info("first run: cannot delete " + file.string() + " (" + ec.message() + ")");
+    store.deleteAll();
+    return true;
+}
+
+void AS_Yonetim::loadProgress(engine::KeyValueStore& store) {
+    store.setString(keys::ekran.name, keys::kAnaEkran);
+
+    puanrak = keys::kpuanrak.fallback;
+    storeFloatIfMissing(store, keys::kpuanrak);
+    uebsayi = keys::kuebsayi.fallback;
+    storeFloatIfMissing(store, keys::kuebsayi);
+    goversayi = keys::goversayi.fallback;
+    storeIntIfMissing(store, keys::goversayi);
+
+    rekorrak = floatOr(store, keys::rekorrak);
+    elmasrak = floatOr(store, keys::elmasrak);
+
+    bloksayiBas = keys::bloksayibas.fallback;
+    bloksayiSon = keys::bloksayison.fallback;
+    storeIntIfMissing(store, keys::bloksayibas);
+    storeIntIfMissing(store, keys::bloksayison);
+
+    if (hasSavedGame(store)) {
+        puanrak = store.getFloat(keys::kpuanrak.name);
+        uebsayi = store.getFloat(keys::kuebsayi.name);
+    }
+}
+
+void AS_Yonetim::readSwitches(engine::KeyValueStore& store) {
+    musicOnOff = intOr(store, keys::musiconoff);
+    soundOnOff = intOr(store, keys::soundonoff);
+}
+
+void AS_Yonetim::loadAtMainScreen(engine::KeyValueStore& store, const engine::DataFolder& folder,
+                                  engine::Log* log) {
+    firstRunReset(store, folder, log);
+    loadProgress(store);
+    musicRestore(store);
+    readSwitches(store);
+}
+
+void AS_Yonetim::musicHold(engine::KeyValueStore& store) {
+    if (musicOnOff != 1) return;
+    musicOnOff = 0;
+    store.setInt(keys::musiconoff.name, 0);
+    muzikdurdubool = true;
+}
+
+void AS_Yonetim::musicRestore(engine::KeyValueStore& store) {
+    if (!muzikdurdubool) return;
+    musicOnOff = 1;
+    store.setInt(keys::musiconoff.name, 1);
+    muzikdurdubool = false;
+}

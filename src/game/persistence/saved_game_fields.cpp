@@ -1,0 +1,42 @@
+// The saved game's fields in the key-value store: restored when the game screen is created,
+// cleared by a restart.
+#include "engine/prefs.h"
+#include "game/persistence/AS_Yonetim.h"
+#include "game/persistence/keys.h"
+
+bool AS_Yonetim::hasSavedGame(const engine::KeyValueStore& store) {
+    return store.has(keys::kayitlioyun.name) && store.getInt(keys::kayitlioyun.name) == 1;
+}
+
+bool AS_Yonetim::restoreSavedGameFields(const engine::KeyValueStore& store) {
+    if (!hasSavedGame(store)) {
+        shownextblock = 0;
+        return false;
+    }
+    // Every save writes all of these together with "kayitlioyun", so a missing one only comes
+    // from a store edited by hand; it reads as the store's plain 0.
+    puanrak = store.getFloat(keys::kpuanrak.name);
+    uebsayi = store.getFloat(keys::kuebsayi.name);
+    elmasrak = store.getFloat(keys::elmasrak.name);
+    goversayi = store.getInt(keys::goversayi.name);
+    shownextblock = store.getInt(keys::shownextblock.name);
+    bloksayiBas = store.getInt(keys::bloksayibas.name);
+    bloksayiSon = store.getInt(keys::bloksayison.name);
+    return true;
+}
+
+void AS_Yonetim::clearSavedGameKeys(engine::KeyValueStore& store) {
+    store.setInt(keys::kayitlioyun.name, 0);
+    store.setFloat(keys::elmasrak.name, elmasrak);
+    puanrak = 0.0f;
+    store.setFloat(keys::kpuanrak.name, 0.0f);
+    uebsayi = keys::kuebsayi.fallback;
+    store.setFloat(keys::kuebsayi.name, keys::kuebsayi.fallback);
+    // The spawner derives the range statics from uebsayi; only the keys start over here.
+    store.setInt(keys::bloksayibas.name, keys::bloksayibas.fallback);
+    store.setInt(keys::bloksayison.name, keys::bloksayison.fallback);
+    shownextblock = 0;
+    store.setInt(keys::shownextblock.name, 0);
+    goversayi = 0;
+    store.setInt(keys::goversayi.name, 0);
+}
