@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+struct sqlite3;
+
 namespace engine {
 
 class Log;
@@ -62,7 +64,7 @@ public:
 private:
     SqliteStore() = default;
     bool load(std::string& error);
-    struct sqlite3* db_ = nullptr;
+    ::sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     Log* log_ = nullptr;
 };

@@ -1,0 +1,126 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/behaviour.h"
+
+namespace engine {
+
+ObjectRef::ObjectRef(Object* object) {
+    if (object) ptr_ = object->weak_from_this();
+}
+
+Object::Object(std::string name) : name_(std::move(name)) {}
+Object::~Object() = default;
+
+std::shared_ptr<Object> Object::create(std::string name) {
+    return std::make_shared<Object>(std::move(name));
+}
+
+Object& Object::createChild(std::string name) {
+    auto child = create(std::move(name));
+    child->parent_ = this;
+    children_.push_back(child);
+    return *child;
+}
+
+void Object::setParent(Object* parent) {
+    if (parent == parent_ || parent == this) return;
+    std::shared_ptr<Object> self = shared_from_this();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(self);
+}
+
+Object* Object::child(const std::string& name) const {
+    for (auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Object* Object::find(const std::string& name) {
+    if (name_ == name) return this;
+    for (auto& c : children_)
+        if (Object* hit = c->find(name)) return hit;
+    return nullptr;
+}
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void Object::setActive(bool active) {
+    if (active_ == active) return;
+    bool wasShown = activeInHierarchy();
+    active_ = active;
+    if (!wasShown && activeInHierarchy()) notifyShown();
+}
+
+void Object::notifyShown() {
+    if (!active_) return;
+    if (animator_ && !animator_->playOnShow.empty()) animator_->play(animator_->playOnShow);
+    // Copy: a handler may add or re-parent children while we walk them.
+    for (auto& b : behaviours_)
+        if (b->bound()) b->onShow();
+    auto kids = children_;
+    for (auto& c : kids) c->notifyShown();
+}
+
+Vec3 Object::worldPosition() const {
+    if (!parent_) return localPosition;
+    return parent_->worldPosition() + localPosition.scaled(parent_->worldScale());
+}
+
+Vec3 Object::worldScale() const {
+    if (!parent_) return localScale;
+    return parent_->worldScale().scaled(localScale);
+}
+
+void Object::setWorldPosition(const Vec3& world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Vec3 origin = parent_->worldPosition();
+    Vec3 s = parent_->worldScale();
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    Vec3 d = world - origin;
+    localPosition = {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+template <class T>
+static T& ensure(std::unique_ptr<T>& slot) {
+    if (!slot) slot = std::make_unique<T>();
+    return *slot;
+}
+
+Image& Object::addImage() { return ensure(image_); }
+Text& Object::addText() { return ensure(text_); }
+Button& Object::addButton() { return ensure(button_); }
+TouchArea& Object::addTouchArea() { return ensure(touch_); }
+Light2D& Object::addLight() { return ensure(light_); }
+Particles& Object::addParticles() { return ensure(particles_); }
+Animator& Object::addAnimator() { return ensure(animator_); }
+AudioSource& Object::addAudioSource(Audio& audio) {
+    if (!audio_) audio_ = std::make_unique<AudioSource>(audio);
+    return *audio_;
+}
+
+Text* Object::label() {
+    if (text_) return text_.get();
+    for (auto& c : children_)
+        if (Text* t = c->label()) return t;
+    return nullptr;
+}
+
+void Object::attach(std::unique_ptr<Behaviour> b) {
+    b->object_ = this;
+    behaviours_.push_back(std::move(b));
+}
+
+}  // namespace engine

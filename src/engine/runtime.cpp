@@ -1,0 +1,160 @@
+#include "engine/runtime.h"
+
+#include "engine/behaviour.h"
+
+namespace engine {
+
+Runtime::Runtime(Options options) : options_(std::move(options)), random_(options_.seed) {
+    input_.setView(options_.viewWidth, options_.viewHeight);
+}
+
+Runtime::~Runtime() { stop(); }
+
+void Runtime::registerScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
+
+std::vector<std::string> Runtime::sceneNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, b] : scenes_) out.push_back(name);
+    return out;
+}
+
+bool Runtime::start(const std::string& firstScene, std::string& error) {
+    stop();
+    if (!hasScene(firstScene)) {
+        error = "unknown scene \"" + firstScene + "\"";
+        return false;
+    }
+    if (options_.memoryStore) {
+        store_ = std::make_unique<MemoryStore>();
+    } else {
+        std::string why = DataFolder::prepare(options_.data.root());
+        if (!why.empty()) {
+            error = why;
+            return false;
+        }
+        auto sql = SqliteStore::open(options_.data.file("prefs.sqlite3"), log_, error);
+        if (!sql) return false;
+        store_ = std::move(sql);
+    }
+    time_.reset();
+    input_.reset();
+    audio_.reset();
+    quitRequested_ = false;
+    appEvents_.clear();
+    callbacks_.clear();
+    log_.clearOnceKeys();
+    if (processStart_) processStart_();
+    buildScene(firstScene);
+    return true;
+}
+
+void Runtime::stop() {
+    if (store_) store_->commit();
+    root_.reset();
+    current_.clear();
+    pendingLoad_.clear();
+    store_.reset();
+}
+
+void Runtime::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        log_.info("load of unknown scene \"" + name + "\" ignored");
+        return;
+    }
+    pendingLoad_ = name;
+}
+
+std::vector<Behaviour*> Runtime::behavioursInTreeOrder(bool shownOnly) {
+    std::vector<Behaviour*> out;
+    if (!root_) return out;
+    auto visit = [&](auto& self, Object& o) -> void {
+        if (shownOnly && !o.activeSelf()) return;
+        for (auto& b : o.behaviours()) {
+            if (!b->runtime_) b->runtime_ = this;
+            out.push_back(b.get());
+        }
+        for (auto& c : o.children()) self(self, *c);
+    };
+    visit(visit, *root_);
+    return out;
+}
+
+void Runtime::buildScene(const std::string& name) {
+    // The old scene goes first: its objects are destroyed and every handle to them empties.
+    root_.reset();
+    input_.reset();
+    root_ = Object::create(name);
+    current_ = name;
+    scenes_[name](*this, *root_);
+    // Animators that play when shown start with the scene for what is shown from the outset.
+    auto startShown = [](auto& self, engine::Object& o) -> void {
+        if (!o.activeSelf()) return;
+        if (Animator* a = o.animator(); a && !a->playOnShow.empty()) a->play(a->playOnShow);
+        for (auto& c : o.children()) self(self, *c);
+    };
+    startShown(startShown, *root_);
+    auto all = behavioursInTreeOrder(false);
+    for (Behaviour* b : all) b->awake();
+    for (Behaviour* b : all)
+        if (b->object().activeInHierarchy()) b->onShow();
+    for (Behaviour* b : all) b->start();
+}
+
+void Runtime::deliverAppEvents() {
+    std::vector<AppEvent> events;
+    events.swap(appEvents_);
+    for (AppEvent e : events) {
+        for (Behaviour* b : behavioursInTreeOrder(false)) {
+            switch (e) {
+                case AppEvent::Quit: b->onAppQuit(); break;
+                case AppEvent::FocusLost: b->onAppFocus(false); break;
+                case AppEvent::FocusGained: b->onAppFocus(true); break;
+                case AppEvent::Pause: b->onAppPause(true); break;
+                case AppEvent::Resume: b->onAppPause(false); break;
+            }
+        }
+        // What the game stored for the event must be on disk before the OS may kill us.
+        if (e == AppEvent::Quit || e == AppEvent::Pause || e == AppEvent::FocusLost)
+            if (store_) store_->commit();
+        if (e == AppEvent::Quit) quitRequested_ = true;
+    }
+}
+
+void Runtime::frame(float dt) {
+    if (!root_) return;
+    time_.advance(dt);
+    audio_.advance(dt);
+    deliverAppEvents();
+    input_.deliver(*root_);
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(callbacks_);
+    for (auto& cb : callbacks) cb();
+
+    // Handles, not pointers: a frame step may hide, move or (through a load) destroy objects.
+    std::vector<ObjectRef> owners;
+    std::vector<Behaviour*> steps = behavioursInTreeOrder(true);
+    owners.reserve(steps.size());
+    for (Behaviour* b : steps) owners.emplace_back(&b->object());
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (owners[i] && owners[i]->activeInHierarchy()) steps[i]->update();
+
+    // Animators and particles of shown objects move on.
+    auto animate = [&](auto& self, Object& o) -> void {
+        if (!o.activeSelf()) return;
+        if (Animator* a = o.animator()) a->advance(o, dt);
+        if (Particles* p = o.particles()) p->advance(dt);
+        for (auto& c : o.children()) self(self, *c);
+    };
+    animate(animate, *root_);
+
+    if (!pendingLoad_.empty()) {
+        std::string next;
+        next.swap(pendingLoad_);
+        buildScene(next);
+    }
+    if (store_ && store_->dirty()) store_->commit();
+}
+
+}  // namespace engine

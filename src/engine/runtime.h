@@ -1,0 +1,103 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/games_service.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Runtime;
+using SceneBuilder = std::function<void(Runtime&, Object& root)>;
+
+enum class AppEvent { Quit, FocusLost, FocusGained, Pause, Resume };
+
+// The platform the game runs on: one scene at a time, stepped frame by frame.
+class Runtime {
+public:
+    struct Options {
+        DataFolder data;
+        bool memoryStore = false;  // unit tests: no database file
+        uint64_t seed = 1;
+        float viewWidth = 720, viewHeight = 1280;
+    };
+    explicit Runtime(Options options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    std::vector<std::string> sceneNames() const;
+    // Run at every process start, before the store opens: resets process-wide statics.
+    void setProcessStart(std::function<void()> hook) { processStart_ = std::move(hook); }
+
+    // Starts the process: statics reset, store opened, the first scene built and created at
+    // game time 0. Returns false with `error` when the store cannot be opened or the scene is
+    // unknown.
+    bool start(const std::string& firstScene, std::string& error);
+    // Ends the process as the OS would: the store commits and closes, the scene is destroyed.
+    void stop();
+    bool running() const { return root_ != nullptr; }
+
+    void frame(float dt);
+
+    // Loads a scene by name at the end of the current frame.
+    void loadScene(const std::string& name);
+    bool isLoaded(const std::string& name) const { return current_ == name; }
+    const std::string& sceneName() const { return current_; }
+    Object* root() const { return root_.get(); }
+    Object* find(const std::string& name) const { return root_ ? root_->find(name) : nullptr; }
+
+    void postAppEvent(AppEvent e) { appEvents_.push_back(e); }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Work another part of the runtime (ads, games service) hands to the main thread; runs
+    // between input and the behaviours' frame steps.
+    void post(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); }
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Audio& audio() { return audio_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    KeyValueStore& prefs() { return *store_; }
+    const DataFolder& data() const { return options_.data; }
+    GamesService& games() { return games_; }
+    const Options& options() const { return options_; }
+
+private:
+    void buildScene(const std::string& name);
+    void deliverAppEvents();
+    std::vector<Behaviour*> behavioursInTreeOrder(bool shownOnly);
+
+    Options options_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::function<void()> processStart_;
+    std::shared_ptr<Object> root_;
+    std::string current_;
+    std::string pendingLoad_;
+    std::vector<AppEvent> appEvents_;
+    std::vector<std::function<void()>> callbacks_;
+    bool quitRequested_ = false;
+
+    Time time_;
+    Input input_;
+    Audio audio_;
+    Random random_;
+    Log log_;
+    GamesService games_;
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+}  // namespace engine

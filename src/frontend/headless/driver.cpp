@@ -1,0 +1,371 @@
+#include "frontend/headless/driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/runtime.h"
+#include "frontend/sdl/snapshot.h"
+#include "game/game.h"
+
+namespace frontend {
+
+using nlohmann::json;
+
+json driverError(const std::string& message) {
+    return {{"ok", false}, {"error", message}};
+}
+
+namespace {
+
+json vec(const engine::Vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+json colour(const engine::Color& c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
+
+// A value of `cmd` as a number, or nullopt when absent or of another type.
+std::optional<double> number(const json& cmd, const char* key) {
+    auto it = cmd.find(key);
+    if (it == cmd.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+// Resolves "a.b[0].c" inside a JSON value; null pointer when the path leads nowhere.
+const json* resolve(const json& root, const std::string& path, std::string& error) {
+    const json* cur = &root;
+    size_t i = 0;
+    while (i < path.size()) {
+        if (path[i] == '.') {
+            ++i;
+            continue;
+        }
+        if (path[i] == '[') {
+            size_t end = path.find(']', i);
+            if (end == std::string::npos) {
+                error = "unclosed [ in path";
+                return nullptr;
+            }
+            std::string idx = path.substr(i + 1, end - i - 1);
+            if (idx.empty() || idx.find_first_not_of("0123456789") != std::string::npos) {
+                error = "bad index [" + idx + "] in path";
+                return nullptr;
+            }
+            size_t n = std::stoul(idx);
+            if (!cur->is_array() || n >= cur->size()) {
+                error = "no element [" + idx + "] at " + path.substr(0, i);
+                return nullptr;
+            }
+            cur = &(*cur)[n];
+            i = end + 1;
+            continue;
+        }
+        size_t end = path.find_first_of(".[", i);
+        std::string key = path.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        if (!cur->is_object() || !cur->contains(key)) {
+            error = "no key \"" + key + "\" at " + (i ? path.substr(0, i) : std::string("top"));
+            return nullptr;
+        }
+        cur = &(*cur)[key];
+        i = end == std::string::npos ? path.size() : end;
+    }
+    return cur;
+}
+
+bool numbersClose(const json& a, const json& b) {
+    double x = a.get<double>(), y = b.get<double>();
+    return x == y || std::fabs(x - y) <= 1e-4 * std::max(1.0, std::fabs(y));
+}
+
+bool jsonEqual(const json& a, const json& b) {
+    if (a.is_number() && b.is_number()) return numbersClose(a, b);
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!jsonEqual(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || !jsonEqual(it.value(), b[it.key()])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+}  // namespace
+
+Driver::Driver(engine::Runtime& runtime, std::string firstScene)
+    : rt_(runtime), firstScene_(std::move(firstScene)) {}
+
+void Driver::step(float dt) {
+    rt_.frame(dt);
+    if (releaseAfterNextFrame_) {
+        releaseAfterNextFrame_ = false;
+        rt_.input().release();
+    }
+}
+
+json Driver::frames(const json& cmd) {
+    double n = number(cmd, "n").value_or(1);
+    double dt = number(cmd, "dt").value_or(1.0 / 60.0);
+    if (n < 0 || n > 1e7 || n != std::floor(n))
+        return driverError("frames: n must be 0 to 10000000");
+    if (!(dt > 0) || dt > 10) return driverError("frames: dt must be above 0 and at most 10");
+    for (long i = 0; i < static_cast<long>(n); ++i) step(static_cast<float>(dt));
+    return {{"ok", true}, {"frame", rt_.time().frameCount()}, {"time", rt_.time().time()}};
+}
+
+json Driver::pointer(const json& cmd, const std::string& kind) {
+    if (kind == "release") {
+        rt_.input().release();
+        return {{"ok", true}};
+    }
+    auto x = number(cmd, "x"), y = number(cmd, "y");
+    if (!x || !y) return driverError(kind + ": x and y must be numbers");
+    auto& in = rt_.input();
+    if (*x < 0 || *y < 0 || *x >= in.screenWidth() || *y >= in.screenHeight())
+        return driverError(kind + ": pointer outside the view (" +
+                           std::to_string(static_cast<int>(in.screenWidth())) + "x" +
+                           std::to_string(static_cast<int>(in.screenHeight())) + ")");
+    engine::Vec2 p{static_cast<float>(*x), static_cast<float>(*y)};
+    if (kind == "press")
+        in.press(p);
+    else
+        in.move(p);
+    return {{"ok", true}};
+}
+
+json Driver::tap(const json& cmd) {
+    if (!cmd.contains("object") || !cmd["object"].is_string())
+        return driverError("tap: object must be a name");
+    std::string name = cmd["object"];
+    engine::Object* o = rt_.find(name);
+    if (!o) return driverError("tap: no object named \"" + name + "\" in " + rt_.sceneName());
+    engine::Vec2 p = rt_.input().toScreen(o->worldPosition());
+    auto& in = rt_.input();
+    if (p.x < 0 || p.y < 0 || p.x >= in.screenWidth() || p.y >= in.screenHeight())
+        return driverError("tap: \"" + name + "\" is outside the view");
+    engine::Object* hit = rt_.root() ? in.hitTest(*rt_.root(), p) : nullptr;
+    in.press(p);
+    releaseAfterNextFrame_ = true;
+    json answer = {{"x", p.x}, {"y", p.y}, {"hit", hit ? json(hit->name()) : json(nullptr)}};
+    return {{"ok", true}, {"tap", answer}};
+}
+
+json Driver::state() {
+    json s = game::stateSummary(rt_);
+    s["scene"] = rt_.sceneName();
+    s["frame"] = rt_.time().frameCount();
+    s["time"] = rt_.time().time();
+    json audio = json::array();
+    for (auto& p : rt_.audio().drainPlayed())
+        audio.push_back({{"clip", p.clip}, {"volume", p.volume}});
+    s["audio"] = audio;
+    auto loops = rt_.audio().loops();
+    json music = {{"playing", false}, {"paused", false}, {"volume", 0}};
+    for (auto& l : loops)
+        if (rt_.audio().isMusic(l.clip))
+            music = {{"clip", l.clip},
+                     {"playing", l.playing},
+                     {"paused", l.paused},
+                     {"volume", l.volume}};
+    s["music"] = music;
+    s["log"] = rt_.log().drain();
+    lastState_ = s;
+    haveState_ = true;
+    return {{"ok", true}, {"state", s}};
+}
+
+json Driver::object(const json& cmd) {
+    if (!cmd.contains("name") || !cmd["name"].is_string())
+        return driverError("object: name must be a string");
+    engine::Object* o = rt_.find(cmd["name"]);
+    if (!o)
+        return driverError("object: no object named \"" + cmd["name"].get<std::string>() + "\"");
+    json j = {{"name", o->name()},
+              {"active", o->activeSelf()},
+              {"shown", o->activeInHierarchy()},
+              {"local", vec(o->localPosition)},
+              {"world", vec(o->worldPosition())},
+              {"scale", vec(o->localScale)},
+              {"tag", o->tag},
+              {"parent", o->parent() ? json(o->parent()->name()) : json(nullptr)}};
+    if (engine::Text* t = o->label()) j["text"] = t->text;
+    if (o->image()) j["colour"] = colour(o->image()->color);
+    if (o->button()) j["interactable"] = o->button()->interactable;
+    if (o->touchArea()) j["touch"] = o->touchArea()->enabled;
+    if (o->light()) j["light"] = o->light()->enabled;
+    if (o->particles()) j["particles"] = o->particles()->plays;
+    if (o->animator()) j["animating"] = o->animator()->isPlaying();
+    return {{"ok", true}, {"object", j}};
+}
+
+json Driver::prefs() {
+    json all = json::object();
+    for (auto& [key, value] : rt_.prefs().all()) {
+        if (auto* i = std::get_if<int32_t>(&value))
+            all[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            all[key] = {{"type", "float"}, {"value", *f}};
+        else
+            all[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+    return {{"ok", true}, {"prefs", all}};
+}
+
+json Driver::setPref(const json& cmd) {
+    if (!cmd.contains("key") || !cmd["key"].is_string() || cmd["key"].get<std::string>().empty())
+        return driverError("set_pref: key must be a non-empty string");
+    std::string key = cmd["key"], type = cmd.value("type", "");
+    if (!cmd.contains("value")) return driverError("set_pref: value is missing");
+    const json& v = cmd["value"];
+    auto& store = rt_.prefs();
+    if (type == "int") {
+        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+            return driverError("set_pref: an int value must be a 32-bit whole number");
+        store.setInt(key, v.get<int32_t>());
+    } else if (type == "float") {
+        if (!v.is_number()) return driverError("set_pref: a float value must be a number");
+        store.setFloat(key, v.get<float>());
+    } else if (type == "string") {
+        if (!v.is_string()) return driverError("set_pref: a string value must be a string");
+        store.setString(key, v.get<std::string>());
+    } else {
+        return driverError("set_pref: type must be \"int\", \"float\" or \"string\"");
+    }
+    return {{"ok", true}};
+}
+
+json Driver::expect(const json& cmd) {
+    if (!haveState_) return driverError("expect: no state yet (send {\"cmd\":\"state\"} first)");
+    if (!cmd.contains("path") || !cmd["path"].is_string())
+        return driverError("expect: path must be a string");
+    std::string path = cmd["path"], error;
+    const json* got = resolve(lastState_, path, error);
+    std::string op;
+    for (const char* k : {"eq", "ne", "lt", "gt"})
+        if (cmd.contains(k)) op = k;
+    if (op.empty()) return driverError("expect: give one of eq, ne, lt, gt");
+    const json& want = cmd[op];
+    if (!got) return driverError("expect " + path + ": " + error);
+    bool pass;
+    if (op == "eq")
+        pass = jsonEqual(*got, want);
+    else if (op == "ne")
+        pass = !jsonEqual(*got, want);
+    else {
+        if (!got->is_number() || !want.is_number())
+            return driverError("expect " + path + ": " + op + " compares numbers, got " +
+                               got->dump());
+        pass = op == "lt" ? got->get<double>() < want.get<double>()
+                          : got->get<double>() > want.get<double>();
+    }
+    if (!pass)
+        return driverError("expect failed: " + path + " " + op + " " + want.dump() + ", got " +
+                           got->dump());
+    return {{"ok", true}};
+}
+
+json Driver::command(const json& cmd) {
+    if (!cmd.is_object()) return driverError("a command must be a JSON object");
+    if (!cmd.contains("cmd") || !cmd["cmd"].is_string()) return driverError("missing \"cmd\"");
+    std::string c = cmd["cmd"];
+    if (!rt_.running() && c != "restart")
+        return driverError("the game is not running (send restart)");
+    if (c == "frames") return frames(cmd);
+    if (c == "press" || c == "move" || c == "release") return pointer(cmd, c);
+    if (c == "tap") return tap(cmd);
+    if (c == "key") {
+        if (!cmd.contains("name") || !cmd["name"].is_string())
+            return driverError("key: name must be a string");
+        rt_.input().setKey(cmd["name"], cmd.value("down", true));
+        return {{"ok", true}};
+    }
+    if (c == "app") {
+        static const std::map<std::string, engine::AppEvent> events = {
+            {"quit", engine::AppEvent::Quit},
+            {"focus_lost", engine::AppEvent::FocusLost},
+            {"focus_gained", engine::AppEvent::FocusGained},
+            {"pause", engine::AppEvent::Pause},
+            {"resume", engine::AppEvent::Resume}};
+        auto it = cmd.contains("event") && cmd["event"].is_string() ? events.find(cmd["event"])
+                                                                    : events.end();
+        if (it == events.end())
+            return driverError(
+                "app: event must be quit, focus_lost, focus_gained, pause or resume");
+        rt_.postAppEvent(it->second);
+        return {{"ok", true}};
+    }
+    if (c == "restart") {
+        std::string error;
+        rt_.stop();
+        releaseAfterNextFrame_ = false;
+        if (!rt_.start(firstScene_, error)) return driverError("restart: " + error);
+        return {{"ok", true}, {"scene", rt_.sceneName()}};
+    }
+    if (c == "load") {
+        if (!cmd.contains("scene") || !cmd["scene"].is_string())
+            return driverError("load: scene must be a name");
+        if (!rt_.hasScene(cmd["scene"]))
+            return driverError("load: unknown scene \"" + cmd["scene"].get<std::string>() + "\"");
+        rt_.loadScene(cmd["scene"]);
+        return {{"ok", true}};
+    }
+    if (c == "random") {
+        if (!cmd.contains("next") || !cmd["next"].is_array())
+            return driverError("random: next must be a list of whole numbers");
+        for (auto& v : cmd["next"])
+            if (!v.is_number_integer())
+                return driverError("random: next must be a list of whole numbers");
+        for (auto& v : cmd["next"]) rt_.random().queue(v.get<int>());
+        return {{"ok", true}, {"queued", rt_.random().queued()}};
+    }
+    if (c == "ads")
+        return driverError("ads: the rewarded-ad stand-in is not part of this build yet");
+    if (c == "games")
+        return driverError("games: the games-service stand-in is not part of this build yet");
+    if (c == "state") return state();
+    if (c == "object") return object(cmd);
+    if (c == "prefs") return prefs();
+    if (c == "set_pref") return setPref(cmd);
+    if (c == "snapshot") {
+        if (!cmd.contains("path") || !cmd["path"].is_string())
+            return driverError("snapshot: path must be a string");
+        std::string error;
+        if (!saveSnapshot(rt_, cmd["path"], error)) return driverError(error);
+        return {{"ok", true}, {"path", cmd["path"]}};
+    }
+    if (c == "expect") return expect(cmd);
+    return driverError("unknown command \"" + c + "\"");
+}
+
+std::string Driver::handle(const std::string& line) {
+    ++line_;
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') return {};
+    json cmd = json::parse(line, nullptr, false);
+    json answer = cmd.is_discarded() ? driverError("malformed JSON") : command(cmd);
+    if (!answer.value("ok", false)) ++failures_;
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+int Driver::run(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    while (std::getline(in, line)) {
+        int before = failures_;
+        std::string answer = handle(line);
+        if (answer.empty()) continue;
+        out << answer << '\n' << std::flush;
+        if (failures_ != before)
+            err << "line " << line_ << ": " << json::parse(answer)["error"].get<std::string>()
+                << '\n';
+        if (rt_.quitRequested()) break;
+    }
+    return failures_ == 0 ? 0 : 1;
+}
+
+}  // namespace frontend

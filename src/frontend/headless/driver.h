@@ -1,0 +1,47 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Runtime;
+}
+
+namespace frontend {
+
+// The JSON-lines driver: one command a line in, one answer a line out. It never throws on a bad
+// line; failed expects (and failed commands) make run() return non-zero at the end.
+class Driver {
+public:
+    Driver(engine::Runtime& runtime, std::string firstScene);
+    // Handles one line and returns the answer (empty for a blank line).
+    std::string handle(const std::string& line);
+    nlohmann::json command(const nlohmann::json& cmd);
+    int run(std::istream& in, std::ostream& out, std::ostream& err);
+    int failures() const { return failures_; }
+
+private:
+    nlohmann::json frames(const nlohmann::json& cmd);
+    nlohmann::json pointer(const nlohmann::json& cmd, const std::string& kind);
+    nlohmann::json tap(const nlohmann::json& cmd);
+    nlohmann::json state();
+    nlohmann::json object(const nlohmann::json& cmd);
+    nlohmann::json prefs();
+    nlohmann::json setPref(const nlohmann::json& cmd);
+    nlohmann::json expect(const nlohmann::json& cmd);
+    void step(float dt);
+
+    engine::Runtime& rt_;
+    std::string firstScene_;
+    nlohmann::json lastState_;
+    bool haveState_ = false;
+    bool releaseAfterNextFrame_ = false;
+    int failures_ = 0;
+    int line_ = 0;
+};
+
+// Error answer helper shared by the driver's commands.
+nlohmann::json driverError(const std::string& message);
+
+}  // namespace frontend

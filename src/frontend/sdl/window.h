@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace frontend {
+
+struct WindowOptions {
+    std::string dataDir;  // empty: the platform's per-user folder
+    std::string scene;    // first scene
+    uint64_t seed = 0;    // 0: from the clock
+    std::string font;     // empty: look in the usual font folders
+    int frames = -1;      // quit after this many frames (-1: play until closed)
+    int snapshotFrame = -1;
+    std::string snapshotPath;
+    int width = 450, height = 800;
+};
+
+// Plays the game in a window until it is closed. Returns the process exit code.
+int runWindow(const WindowOptions& options);
+
+}  // namespace frontend
