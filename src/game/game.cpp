@@ -2,8 +2,12 @@
 
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
+#include "game/gamescreen/OyunYonet.h"
+#include "game/persistence/AS_Yonetim.h"
+#include "game/persistence/VeriKumesi.h"
 #include "game/scenes/demo_scene.h"
 #include "game/sounds.h"
+#include "game/state/state.h"
 
 namespace game {
 
@@ -20,7 +24,11 @@ const SceneEntry kScenes[] = {
 };
 
 // Restores every process-wide static of the game to its fresh-process value.
-void resetStatics() {}
+void resetStatics() {
+    AS_Yonetim::resetStatics();
+    OyunYonet::resetStatics();
+    VeriKumesi::resetStatics();
+}
 
 }  // namespace
 
@@ -37,6 +45,8 @@ std::string firstScene() {
 
 nlohmann::json stateSummary(engine::Runtime& runtime) {
     nlohmann::json s = nlohmann::json::object();
+    addBoardState(s, runtime);
+    addScreenState(s, runtime);
     if (runtime.isLoaded("demo")) {
         if (engine::Object* b = runtime.find("demoButton"))
             s["demo"]["button"] = b->button()->interactable;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "game/values/OyunYonet.h"
+#include "game/gamescreen/OyunYonet.h"
 
 namespace ladder {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/log.h"
-#include "game/values/OyunYonet.h"
+#include "game/gamescreen/OyunYonet.h"
 
 namespace {
 

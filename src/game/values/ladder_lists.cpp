@@ -1,4 +1,4 @@
-#include "game/values/OyunYonet.h"
+#include "game/gamescreen/OyunYonet.h"
 
 #include "game/values/ladder.h"
 
@@ -28,7 +28,7 @@ void OyunYonet::buildLadder() {
     blokRenkList = std::move(colours);
 }
 
-void OyunYonet::resetStatics() {
+void OyunYonet::clearLadder() {
     blokTagList = {};
     blokSayiList = {};
     blokTextList = {};

@@ -1,0 +1,190 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/color.h"
+#include "engine/object.h"
+
+// The board controller. It sits on the play area, whose touch area is its own, and owns all turn
+// state: aiming and throwing (throw.cpp), landing and merging (merge.cpp), the queue of waiting
+// blocks (queue.cpp), score, combo and praise (score.cpp), game over and milestones
+// (gameover.cpp) and the smash tool (smash.cpp).
+class KoordKontrol : public engine::Behaviour {
+  public:
+    using Ref = engine::ObjectRef;
+
+    // --- Process-wide statics.
+    static KoordKontrol* instance;
+    static Ref blokumuz;         // the current block, at the launch spot
+    static Ref sonrakiblokumuz;  // the next block, the small preview
+    static bool gameoverbool;
+    static bool patlatilabilirbool;  // smash mode: a touched block is the one to smash
+    static Ref patlatilacakBlok;
+    static bool patlatbasla;
+    static float yokedileceksayi;  // the clean-up removes ladder values at or below this
+    static void resetStatics();
+
+    // --- Scene references of the controller's own (the rest come through OyunYonet).
+    Ref alpuanAnimCer, alpuanAnimText;  // score pop-up frame and its moving text holder
+    Ref comboXAnimCer, comboXAnim;      // combo frame and its animated content
+    Ref congratsAnim;                   // the praise word
+    Ref oyunAltiCizgi;                  // the line under the play field
+    Ref hiScoreAnim;                    // the new-best animation
+
+    // Sound clips, by name.
+    std::string tikses = "tikses", mergeSes = "mergeSes", congratsSes = "congratsSes",
+                levelupSes = "levelupSes", patlatSes = "patlatSes", noDiamondSes = "noDiamondSes",
+                newBlockSes = "newBlockSes";
+
+    // --- Behaviour hooks.
+    void awake() override;   // the creation step
+    void update() override;  // the frame step, in its fixed order
+
+    // --- Public operations other screen objects call.
+    void VBlokYerKaydet();      // save the board
+    void VDisariAl(Ref block);  // the return step: park a block in the pool
+    void VEtrafKontrol(Ref etKontrolBlok);
+    void VBittiKontrol();
+    void VPatlatBlockButton();
+    void VPatlatBlock(Ref block);  // a press on a block (PatlatBlock)
+    void VCollidersKapat();
+    void VCokluPatlat();
+    void VButonlarPasif();
+    void VButonlarAktif();
+    void VColliderPanelEnableKontrol();
+    void VOnizlemeKurali();  // the preview rule: next block or the two unlock buttons
+    // Switches the play area's touch on or off.
+    void setBoardTouch(bool on);
+
+    // Ladder conversions for the board (bounds-checked; see values/ladder.h).
+    float VTagSayiCevir(const std::string& blokTag);
+    float VTagSayi2Cevir(const std::string& blokTag);
+    float VTagSayi3Cevir(const std::string& blokTag);
+    std::string VSayiTagCevir(float blokSayi);
+    std::string VSayiTextCevir(float blokSayi);
+    engine::Color VSayiColorCevir(float blokSayi);
+    void VBlokRengi(Ref blokgo);
+    void VNewBlockColors(Ref blockI, float blockrak);
+
+    // --- Aiming and throwing (throw.cpp).
+    void onPress(engine::Vec2 screen);
+    void onDrag(engine::Vec2 screen);
+    void onRelease(engine::Vec2 screen);
+    float VTikKoordX(float bolgeX);
+    void VYerBak();
+    void VYerdeGoster();
+    void VSutunAlphaAcKapat(bool ackapa);
+    void VFirlat();
+
+    float scWidth = 0;
+    int sutunX = 0;
+    float bakyerX = 0, bakyerY = 372;
+    std::vector<Ref> bakbloklarList;
+    float mouX1 = 0, mouX2 = 0;
+    bool ilktik = false;
+    bool koyulabilirbool = true;
+    float yerbaknext = 0;
+    Ref yeniBlok;
+    bool firlatbool = false;
+    float yp = -500;
+    Ref downSutunI, upSutunI;
+    float tiksesnext = 0;
+    engine::AudioSource* aSource = nullptr;
+
+    // --- Landing and merge resolution (merge.cpp).
+    void VFirlatKontrol(Ref fKontrolBlok);
+    void VMergeUSSVarmi();
+    void VMergeBelirle(Ref merKontrolBlok);
+    void VHedefler2ListYap(Ref bakBlok);
+    void VAnimYap();
+    void VHedefleriYerineAl();
+    void VMerge(Ref centre);  // the merge step
+
+    float blokX = 0, blokY = 0;
+    Ref siraBlok;
+    float siraX = 0, siraY = 0;
+    Ref ustBlok, solBlok, sagBlok;
+    bool ustBlokVar = false, solBlokVar = false, sagBlokVar = false;
+    bool mergeVar = false;
+    std::string mergeturu;
+    Ref mergeBlok;
+    bool ussVar = false;
+    std::vector<Ref> hedeflerGoList;
+    std::vector<float> hedeflerYList;
+    std::vector<Ref> etkilenenlerList;
+    float hedefyyy = 0;
+    Ref hedefEnYuksekGo;
+    float hedefenuksekY = -373;
+    float donusBlokSayi = 0, donusEBBlokSayi = 0;
+    Ref crownBlok;
+    std::string donusText;
+    engine::Color donusColor;
+    Ref animBlok;
+    bool animyapbool = false, cekbool = false, yerlesbool = false;
+    engine::Vec3 ustdpos, soldpos, sagdpos, ybpos, tdigerpos;
+
+    // --- Block queue and spawning (queue.cpp).
+    void VYblok(Ref blokGo, const std::string& hangiBlok);
+    void VYeniBlokOlustur();
+    void VCrownTak();
+    // Sets bloksayiBas / bloksayiSon from the highest block.
+    static void VBlokAraligi(float uebsayi);
+
+    int y_blokSayiindis = 0;
+    float y_blokSayi = 0;
+    engine::Color y_blokColor;
+    int y_sonrBlokSayiindis = 0;
+    float y_sonrBlokSayi = 0;
+    engine::Color y_sonrBlokColor;
+    int blokSayiindis = 0;
+    float blokSayi = 0;
+    float r_RGB = 0, g_RGB = 0, b_RGB = 0;
+    engine::Color blockColor;
+    std::vector<Ref> araBloklarList;
+    bool yenibolusturanim = true, yenibanimbaslat = false, ilkblokuretim = false;
+
+    // --- Score, combo and praise (score.cpp).
+    void VPuanEkle(Ref merged);  // the scoring step of a merge
+    void VAlpPosBelirle();
+    void VCombosayiKontrol();
+    void VCongratsKontrol();
+    void VPuanSatirlari();  // the pop-up, combo and praise lines of the frame step
+
+    float alPuanSayi = 0;
+    bool alpposbelirlebool = false, alpuanaktifbool = false;
+    float comboSayi = 0;
+    std::string comboMetin;
+    bool comaktifbool = false;
+    bool congratsbool = false;
+    int cong3indis = 0, congHindis = 0;
+    std::vector<std::string> congrat3words, congratHwords;
+
+    // --- Game over and milestones (gameover.cpp).
+    void VGameOverKontrol();
+    void VGameOverGoster();  // the game-over sequence
+    void VAltCizgiRengi();
+    void VPanellerKontrol();
+    void VGoverSayiAyarla();  // the revive offer
+
+    float oyunAltiCizgiBolum = 1, oyunAltiCizgiEnaltY = 372;
+
+    // --- Smash tool (smash.cpp).
+    void VPatKucult();
+    void VPatYukariCek();
+    void VCokluYoket(Ref block);
+
+    bool patyukaricekbasla = false;
+    std::vector<std::string> yokedilecekTaglerList;
+    std::vector<Ref> cokluYoketList;
+
+    // --- The revive's blink-and-remove.
+    void VBlokYanSon();
+    void VRevive3blok();
+
+    std::vector<Ref> blyansonList;
+    bool blyansonbaslatbool = false;
+    int blyansonsayi = 0;
+    bool blyansonbool = false;
+    float blnext = 0;
+};
