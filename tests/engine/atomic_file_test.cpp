@@ -120,6 +120,8 @@ TEST_F(AtomicFile, MissingFolderIsAnError) {
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 
+namespace {
+
 struct Fault {
     const char* name;
     Step step;
@@ -127,6 +129,11 @@ struct Fault {
     bool newContent;  // what the target holds afterwards
     const char* says;
 };
+void PrintTo(const Fault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
 
 class AtomicFileFault : public AtomicFile, public ::testing::WithParamInterface<Fault> {};
 

@@ -183,11 +183,18 @@ TEST(NrbfWriter, RoundTrips) {
 
 // ---- reader: forms other writers may use ----
 
+namespace {
+
 struct Accepted {
     const char* name;
     Bytes bytes;
     std::vector<std::string> want;
 };
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
 
 class NrbfAccepts : public ::testing::TestWithParam<Accepted> {};
 
@@ -229,12 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- reader: everything else is an error, never a crash ----
 
+namespace {
+
 struct Rejected {
     const char* name;
     Bytes bytes;
     bool floats;       // read as a float list rather than a string list
     const char* says;  // part of the error
 };
+void PrintTo(const Rejected& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
 
 class NrbfRejects : public ::testing::TestWithParam<Rejected> {};
 

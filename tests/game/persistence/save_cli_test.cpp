@@ -86,11 +86,18 @@ TEST_F(SaveCli, DumpRefusesWhatTheGameWouldRefuse) {
     }
 }
 
+namespace {
+
 struct BadJson {
     const char* name;
     const char* json;
     const char* says;
 };
+void PrintTo(const BadJson& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
 
 class SaveCliRejects : public SaveCli, public ::testing::WithParamInterface<BadJson> {};
 

@@ -182,6 +182,9 @@ struct BadFile {
     Bytes bytes;
     const char* says;
 };
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Bytes five() {
     return nrbf_fixtures::bytes("five");
