@@ -1,0 +1,151 @@
+#include "frontend/headless/driver.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/runtime.h"
+#include "game/game.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The driver over the demo scene, on a fresh data folder of its own.
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("upmerge-driver-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Runtime::Options o;
+        o.data = engine::DataFolder(dir);
+        rt = std::make_unique<engine::Runtime>(o);
+        game::registerGame(*rt);
+        std::string error;
+        ASSERT_TRUE(rt->start("demo", error)) << error;
+        driver = std::make_unique<frontend::Driver>(*rt, "demo");
+    }
+    void TearDown() override {
+        driver.reset();
+        rt.reset();
+        fs::remove_all(dir);
+    }
+    json send(const std::string& line) { return json::parse(driver->handle(line)); }
+    json state() { return send(R"({"cmd":"state"})")["state"]; }
+
+    fs::path dir;
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<frontend::Driver> driver;
+};
+
+TEST_F(DriverTest, BadLinesGetOneLineErrorsAndNeverStopTheRun) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"not json", "malformed JSON"},
+        {"[1,2]", "must be a JSON object"},
+        {R"({"x":1})", "missing \"cmd\""},
+        {R"({"cmd":"fly"})", "unknown command \"fly\""},
+        {R"({"cmd":"frames","n":-1})", "frames: n"},
+        {R"({"cmd":"frames","dt":0})", "frames: dt"},
+        {R"({"cmd":"press","x":"a","y":1})", "x and y must be numbers"},
+        {R"({"cmd":"press","x":720,"y":10})", "pointer outside the view"},
+        {R"({"cmd":"move","x":-1,"y":10})", "pointer outside the view"},
+        {R"({"cmd":"tap","object":"nobody"})", "no object named \"nobody\""},
+        {R"({"cmd":"key","down":true})", "key: name"},
+        {R"({"cmd":"app","event":"explode"})", "app: event must be"},
+        {R"({"cmd":"load","scene":"Mars"})", "unknown scene \"Mars\""},
+        {R"({"cmd":"random","next":[1,"two"]})", "random: next"},
+        {R"({"cmd":"ads","outcome":"reward"})", "ads:"},
+        {R"({"cmd":"games","signed_in":true})", "games:"},
+        {R"({"cmd":"object","name":"nobody"})", "no object named"},
+        {R"({"cmd":"set_pref","key":"k","type":"int","value":1.5})", "32-bit whole number"},
+        {R"({"cmd":"set_pref","key":"k","type":"bool","value":true})", "type must be"},
+        {R"({"cmd":"set_pref","type":"int","value":1})", "key must be"},
+        {R"({"cmd":"snapshot"})", "snapshot: path"},
+        {R"({"cmd":"expect","path":"scene","eq":"demo"})", "no state yet"},
+    };
+    for (const auto& c : cases) {
+        json answer = send(c.line);
+        EXPECT_FALSE(answer["ok"].get<bool>()) << c.line;
+        EXPECT_NE(answer["error"].get<std::string>().find(c.error), std::string::npos)
+            << c.line << " -> " << answer["error"];
+    }
+    EXPECT_EQ(driver->failures(), static_cast<int>(std::size(cases)));
+    EXPECT_TRUE(send(R"({"cmd":"frames","n":2})")["ok"].get<bool>()) << "still running";
+}
+
+TEST_F(DriverTest, TapClicksTheNamedButtonOverTheNextTwoFrames) {
+    json tap = send(R"({"cmd":"tap","object":"demoButton"})");
+    EXPECT_EQ(tap["tap"]["hit"], "demoButton");
+    send(R"({"cmd":"frames","n":1})");
+    EXPECT_EQ(state()["demo"]["counter"], "Clicks 0") << "released on the second frame";
+    send(R"({"cmd":"frames","n":1})");
+    json s = state();
+    EXPECT_EQ(s["demo"]["counter"], "Clicks 1");
+    EXPECT_EQ(s["audio"][0]["clip"], "mergeSes");
+    EXPECT_TRUE(state()["audio"].empty()) << "the audio log is drained by each state";
+}
+
+TEST_F(DriverTest, PointerDragsTheDemoTileAndExpectComparesTheLastState) {
+    send(R"({"cmd":"press","x":360,"y":500})");
+    send(R"({"cmd":"move","x":460,"y":500})");
+    send(R"({"cmd":"frames","n":1})");
+    send(R"({"cmd":"state"})");
+    EXPECT_TRUE(send(R"({"cmd":"expect","path":"demo.tileX","eq":100})")["ok"].get<bool>());
+    EXPECT_TRUE(send(R"({"cmd":"expect","path":"demo.tileX","gt":99.5})")["ok"].get<bool>());
+    EXPECT_TRUE(send(R"({"cmd":"expect","path":"frame","lt":2})")["ok"].get<bool>());
+    EXPECT_TRUE(send(R"({"cmd":"expect","path":"scene","ne":"Oyun"})")["ok"].get<bool>());
+    json miss = send(R"({"cmd":"expect","path":"demo.tileX","eq":5})");
+    EXPECT_NE(miss["error"].get<std::string>().find("got 100"), std::string::npos) << miss;
+    json nowhere = send(R"({"cmd":"expect","path":"board[3].tag","eq":"x"})");
+    EXPECT_NE(nowhere["error"].get<std::string>().find("no key \"board\""), std::string::npos);
+}
+
+TEST_F(DriverTest, PrefsSurviveRestartAndObjectReportsItsParts) {
+    send(R"({"cmd":"set_pref","key":"elmasrak","type":"float","value":650})");
+    send(R"({"cmd":"set_pref","key":"ekran","type":"string","value":"Oyun_Ekrani"})");
+    send(R"({"cmd":"frames","n":1})");
+    EXPECT_TRUE(send(R"({"cmd":"restart"})")["ok"].get<bool>());
+    json prefs = send(R"({"cmd":"prefs"})")["prefs"];
+    EXPECT_EQ(prefs["elmasrak"], json({{"type", "float"}, {"value", 650.0}}));
+    EXPECT_EQ(prefs["ekran"]["value"], "Oyun_Ekrani");
+    json o = send(R"({"cmd":"object","name":"demoButton"})")["object"];
+    EXPECT_EQ(o["text"], "Tap me");
+    EXPECT_EQ(o["interactable"], true);
+    EXPECT_EQ(o["world"], json::array({150.0, -330.0, 0.0}));
+    EXPECT_EQ(send(R"({"cmd":"object","name":"demoHidden"})")["object"]["shown"], false);
+}
+
+TEST_F(DriverTest, QuitEventEndsAScriptRunAndFailuresMakeItExitNonZero) {
+    std::istringstream script(
+        "{\"cmd\":\"frames\",\"n\":1}\n\n# a comment\n{\"cmd\":\"state\"}\n"
+        "{\"cmd\":\"expect\",\"path\":\"scene\",\"eq\":\"nope\"}\n"
+        "{\"cmd\":\"app\",\"event\":\"quit\"}\n{\"cmd\":\"frames\",\"n\":1}\n"
+        "{\"cmd\":\"frames\",\"n\":1}\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(driver->run(script, out, err), 1);
+    EXPECT_NE(err.str().find("line 5: expect failed: scene"), std::string::npos) << err.str();
+    std::istringstream lines(out.str());
+    int answers = 0;
+    for (std::string l; std::getline(lines, l);) ++answers;
+    EXPECT_EQ(answers, 5) << "blank and comment lines get no answer; the run ends at the quit";
+}
+
+TEST_F(DriverTest, LoadHappensAtTheEndOfTheNextFrame) {
+    send(R"({"cmd":"load","scene":"demo"})");
+    send(R"({"cmd":"tap","object":"demoButton"})");
+    send(R"({"cmd":"frames","n":2})");
+    EXPECT_EQ(state()["demo"]["counter"], "Clicks 0") << "the reload dropped the old scene";
+    send(R"({"cmd":"random","next":[4,2]})");
+    EXPECT_EQ(rt->random().range(0, 5), 4);
+}
+
+}  // namespace
