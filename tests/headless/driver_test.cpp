@@ -16,7 +16,7 @@ namespace {
 
 // The driver over the demo scene, on a fresh data folder of its own.
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("upmerge-driver-" + std::to_string(getpid()) + "-" +
