@@ -127,6 +127,19 @@ TEST_F(SaveSystemTest, UnreadableFileIsLoggedAndLeftInPlace) {
     EXPECT_TRUE(fs::is_directory(file()));
 }
 
+TEST_F(SaveSystemTest, RefusedFileStaysWhenItCannotBeMovedAside) {
+    const Bytes junk = {'j', 'u', 'n', 'k'};
+    put(file(), junk);
+    fs::create_directories(bad() / "in-the-way");
+    setLists(kBoardTags, kBoardXs, kBoardYs);
+    EXPECT_FALSE(SaveSystem::LoadPlayer(folder_, log_));
+    EXPECT_EQ(VeriKumesi::kBlokTagList, kBoardTags);
+    EXPECT_EQ(slurp(file()), junk);
+    ASSERT_EQ(log_.pending().size(), 1u);
+    EXPECT_NE(log_.pending()[0].find("could not move it to player.bin.bad"), std::string::npos)
+        << log_.pending()[0];
+}
+
 TEST_F(SaveSystemTest, SaveFailureIsLoggedAndReturnsFalse) {
     engine::DataFolder gone(root_ / "missing");
     EXPECT_FALSE(SaveSystem::SavePlayer(gone, log_));
