@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,11 @@ class KoordKontrol : public engine::Behaviour {
     void VCombosayiKontrol();
     void VCongratsKontrol();
     void VPuanSatirlari();  // the pop-up, combo and praise lines of the frame step
+    // A merge's score as a whole number: nearest, ties to even, saturated to 32 bits (a block
+    // from "4b" on is past the range). The leaderboard gets the final score the same way.
+    static int32_t wholeScore(float deger);
+    // The platform's float-to-text: whole values as plain digits ("+8", "1000"), no grouping.
+    static std::string plainText(float deger);
 
     float alPuanSayi = 0;
     bool alpposbelirlebool = false, alpuanaktifbool = false;
@@ -173,6 +179,8 @@ class KoordKontrol : public engine::Behaviour {
     void VPatKucult();
     void VPatYukariCek();
     void VCokluYoket(Ref block);
+    // The board is moving (flight, merge, smash, revive blink): the smash button waits.
+    bool turnRunning() const;
 
     bool patyukaricekbasla = false;
     std::vector<std::string> yokedilecekTaglerList;

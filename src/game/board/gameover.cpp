@@ -1,11 +1,228 @@
-#include "game/board/KoordKontrol.h"
+// The end of a chain: game over, the line under the field, the milestone panel of a new highest
+// block, and the lock and unlock of the game-screen buttons.
+#include <algorithm>
 
-// Being written: the end-of-chain check, game over, bottom line and milestones.
-void KoordKontrol::VGameOverKontrol() { VColliderPanelEnableKontrol(); }
-void KoordKontrol::VGameOverGoster() {}
-void KoordKontrol::VAltCizgiRengi() {}
-void KoordKontrol::VPanellerKontrol() {}
-void KoordKontrol::VGoverSayiAyarla() {}
-void KoordKontrol::VColliderPanelEnableKontrol() { setBoardTouch(true); }
-void KoordKontrol::VButonlarPasif() {}
-void KoordKontrol::VButonlarAktif() {}
+#include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
+#include "game/board/block_parts.h"
+#include "game/gamescreen/OyunYonet.h"
+#include "game/gamescreen/PanelGameOver.h"
+#include "game/persistence/AS_Yonetim.h"
+#include "game/persistence/keys.h"
+#include "game/values/ladder.h"
+
+namespace {
+
+// The games service's leaderboard; its real id comes from the service's console.
+constexpr const char* kLeaderboardScore = "leaderboard_score";
+
+// The lowest row, the game-over row.
+constexpr float kEnAltSira = -372;
+
+// "inf": the float nearest to 10^12, which is the threshold itself.
+constexpr float kSonBlok = ladder::kSteps[ladder::kLastStep].number;
+
+void show(const engine::ObjectRef& o, bool shown) {
+    OyunYonet::show(o, shown);
+}
+
+void setLabel(const engine::ObjectRef& holder, const std::string& text) {
+    if (engine::Object* o = holder.get())
+        if (engine::Text* t = o->label()) t->text = text;
+}
+
+void paintStep(const engine::ObjectRef& image, const engine::ObjectRef& label, int step) {
+    if (engine::Object* o = image.get(); o && o->image())
+        o->image()->color = ladder::paintColor(ladder::colorAt(step));
+    setLabel(label, ladder::textAt(step));
+}
+
+// Diamonds for a new highest block, by its ladder step.
+float milestoneReward(int step, float fallback) {
+    if (step == 9) return 10;                  // 1024
+    if (step == 10) return 20;                 // 2048
+    if (step == 11) return 40;                 // 4096
+    if (step >= 12 && step <= 17) return 50;   // 8192 to "256k"
+    if (step == 18 || step == 19) return 100;  // "512k", "1m"
+    if (step >= 20 && step <= 27) return 200;  // "2m" to "256m"
+    if (step >= 28 && step <= 37) return 300;  // "512m" to "256b"
+    if (step == 38) return 500;                // "512b"
+    return fallback;
+}
+
+bool onBoard(const engine::ObjectRef& block) {
+    const auto& list = OyunYonet::oyundaBloklarList;
+    return block && std::find(list.begin(), list.end(), block) != list.end();
+}
+
+}  // namespace
+
+void KoordKontrol::VGameOverKontrol() {
+    // A thrown block that a merge took off the board is parked, wherever the pool lies.
+    if (onBoard(yeniBlok) && yeniBlok->localPosition.y == kEnAltSira) gameoverbool = true;
+    if (gameoverbool) {
+        VGameOverGoster();
+        return;
+    }
+    VAltCizgiRengi();
+    // Compared with the highest block before this chain; it is raised only afterwards.
+    if (donusEBBlokSayi >= 1024 && donusEBBlokSayi > AS_Yonetim::uebsayi) VPanellerKontrol();
+    VColliderPanelEnableKontrol();
+    if (donusEBBlokSayi > AS_Yonetim::uebsayi) AS_Yonetim::uebsayi = donusEBBlokSayi;
+}
+
+void KoordKontrol::VGameOverGoster() {
+    engine::KeyValueStore& store = rt().prefs();
+    OyunYonet* oy = OyunYonet::instance;
+    VBlokYerKaydet();
+    if (oy) show(oy->panelGameOver, true);
+
+    // Against the best of the previous game over: the live best already follows the score.
+    float storedBest = store.has(keys::rekorrak.name) ? store.getFloat(keys::rekorrak.name)
+                                                      : keys::rekorrak.fallback;
+    if (AS_Yonetim::puanrak > storedBest) {
+        show(hiScoreAnim, true);
+        if (rt().games().signedIn())
+            rt().games().reportScore(kLeaderboardScore,
+                                     static_cast<int64_t>(wholeScore(AS_Yonetim::puanrak)));
+    } else {
+        show(hiScoreAnim, false);
+    }
+    store.setFloat(keys::rekorrak.name, AS_Yonetim::rekorrak);
+    store.setFloat(keys::elmasrak.name, AS_Yonetim::elmasrak);
+    AS_Yonetim::musicHold(store);
+    if (oy) OyunYonet::sonAcikPanel = oy->panelGameOver;
+    OyunYonet::sonAcikPanelAcik = true;
+    VGoverSayiAyarla();
+    VButonlarPasif();
+    setBoardTouch(false);
+}
+
+void KoordKontrol::VGoverSayiAyarla() {
+    engine::KeyValueStore& store = rt().prefs();
+    AS_Yonetim::goversayi += 1;
+    store.setInt(keys::goversayi.name, AS_Yonetim::goversayi);
+
+    const int32_t n = AS_Yonetim::goversayi;
+    float price;
+    if (n <= 1)
+        price = 100;
+    else if (n == 2)
+        price = 200;
+    else if (n == 3)
+        price = 500;
+    else if (n <= 10)
+        price = 1000;
+    else if (n >= 15)
+        price = 10000;  // 1000 × 2^(n − 11) passes 8000 from the 15th on
+    else
+        price = 1000.0f * static_cast<float>(1 << (n - 11));
+    PanelGameOver::revElmasSayi = price;
+
+    PanelGameOver* panel = PanelGameOver::instance;
+    if (panel) {
+        if (n >= 4) {
+            // The ad revive is withdrawn: one wide diamond button alone.
+            show(panel->revElmasB, false);
+            show(panel->revAdsB, false);
+            show(panel->revElmasUzunB, true);
+            setLabel(panel->revElmasUzunText, plainText(price));
+        }
+        if (n >= 11)
+            for (const engine::ObjectRef* b : {&panel->homeB, &panel->againB})
+                if (engine::Object* o = b->get()) o->localPosition.y = -150;
+        setLabel(panel->revElmasText, plainText(price));
+    }
+
+    engine::AudioSource* own = panel ? panel->object().audioSource() : nullptr;
+    if (AS_Yonetim::soundOnOff == 1 && !(own && own->isPlaying()) && aSource) {
+        std::string clip = panel ? panel->gameOverSound : std::string("gameOverSound");
+        aSource->playOneShot(clip, 1.0f);
+    }
+}
+
+void KoordKontrol::VAltCizgiRengi() {
+    oyunAltiCizgiBolum = 1;
+    oyunAltiCizgiEnaltY = 372;
+    for (const Ref& b : OyunYonet::oyundaBloklarList) {
+        if (!b) continue;
+        float y = b->localPosition.y;
+        if (y < oyunAltiCizgiEnaltY) {
+            oyunAltiCizgiEnaltY = y;
+            oyunAltiCizgiBolum = (496 - y) / 124;
+        }
+    }
+    // Rows 1 and 2 stay dark red; from row 3 each row adds 60/255, full red in the lowest.
+    float red = oyunAltiCizgiBolum > 2 ? (oyunAltiCizgiBolum - 2) * 60 / 255 : 40.0f / 255.0f;
+    if (engine::Object* line = oyunAltiCizgi.get(); line && line->image())
+        line->image()->color = {std::min(red, 1.0f), 0, 0, 1};
+}
+
+void KoordKontrol::VPanellerKontrol() {
+    const float v = donusEBBlokSayi;
+    OyunYonet* oy = OyunYonet::instance;
+    if (v < kSonBlok) {
+        if (aSource) aSource->stop();
+        // Both waiting blocks are drawn afresh from the new range on this same frame.
+        if (blokumuz) VDisariAl(blokumuz);
+        if (sonrakiblokumuz) VDisariAl(sonrakiblokumuz);
+        araBloklarList.clear();
+        ilkblokuretim = false;
+        yenibolusturanim = true;
+
+        if (oy) show(oy->panelNewBlock, true);
+        VButonlarPasif();
+        setBoardTouch(false);
+        if (oy)
+            if (engine::Object* p = oy->newBlockPartS.get(); p && p->particles())
+                p->particles()->play();
+        if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(levelupSes, 0.6f);
+
+        for (const Ref& b : OyunYonet::oyundaBloklarList)
+            if (b) block_parts::setCrown(*b, false);
+        if (crownBlok) block_parts::setCrown(*crownBlok, true);
+
+        const int i = ladder::stepOfNumber(v, &rt().log());
+        if (oy) {
+            paintStep(oy->nbBeforeBlockI, oy->nbBeforeBlockText, i - 1);
+            paintStep(oy->nbNowBlockI, oy->nbNowBlockText, i);
+            paintStep(oy->nbNextBlockI, oy->nbNextBlockText, i + 1);
+        }
+        OyunYonet::claimrak = milestoneReward(i, OyunYonet::claimrak);
+    } else {
+        // The last block of the ladder ends the game instead of opening a panel.
+        gameoverbool = true;
+        VGameOverGoster();
+    }
+    if (oy) setLabel(oy->rewardText, "+" + plainText(OyunYonet::claimrak));
+}
+
+void KoordKontrol::VColliderPanelEnableKontrol() {
+    if (gameoverbool) return;
+    if (OyunYonet* oy = OyunYonet::instance) {
+        for (const Ref* p : {&oy->panelNewBlock, &oy->panelBlockAdded, &oy->panelBlockEliminated,
+                             &oy->panelBlockAdEl, &oy->panelTapToContinue, &oy->smasHText})
+            if (OyunYonet::shown(*p)) return;
+    }
+    setBoardTouch(true);
+}
+
+namespace {
+
+void setButtons(bool interactable) {
+    OyunYonet* oy = OyunYonet::instance;
+    if (!oy) return;
+    for (const engine::ObjectRef* b : {&oy->patlatB, &oy->ad100B, &oy->statsB, &oy->pauseB,
+                                       &oy->showNextGemB, &oy->showNextAdsB})
+        if (engine::Object* o = b->get(); o && o->button())
+            o->button()->interactable = interactable;
+}
+
+}  // namespace
+
+void KoordKontrol::VButonlarPasif() {
+    setButtons(false);
+}
+void KoordKontrol::VButonlarAktif() {
+    setButtons(true);
+}

@@ -1,5 +1,47 @@
+// The revive's blink-and-remove: the blocks of the three lowest rows blink nine times and leave
+// the board, then play goes on.
+#include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/gamescreen/OyunYonet.h"
+#include "game/persistence/AS_Yonetim.h"
 
-// Being written: the revive's blink-and-remove.
-void KoordKontrol::VBlokYanSon() {}
-void KoordKontrol::VRevive3blok() {}
+void KoordKontrol::VRevive3blok() {
+    blyansonList.clear();
+    // Rows at y −372, −248 and −124. Columns fill from the top, so what stays has no gaps.
+    for (const Ref& b : OyunYonet::oyundaBloklarList)
+        if (b && b->localPosition.y > -373 && b->localPosition.y < -123) blyansonList.push_back(b);
+    gameoverbool = false;
+    blyansonsayi = 0;
+    blyansonbaslatbool = true;
+}
+
+void KoordKontrol::VBlokYanSon() {
+    if (!blyansonbaslatbool) return;
+    if (blyansonsayi > 8) {
+        blyansonbaslatbool = false;
+        for (const Ref& b : blyansonList) {
+            if (!b) continue;
+            // A blink can end on the hidden phase; the pool hands out shown blocks.
+            b->setActive(true);
+            VDisariAl(b);
+        }
+        blyansonList.clear();
+        VBlokYerKaydet();
+        VButonlarAktif();
+        if (OyunYonet* oy = OyunYonet::instance) {
+            const bool locked = AS_Yonetim::shownextblock != 1;
+            OyunYonet::show(oy->showNextGemB, locked);
+            OyunYonet::show(oy->showNextAdsB, locked);
+        }
+        setBoardTouch(true);
+        return;
+    }
+    const float now = rt().time().realtime();
+    if (now > blnext) {
+        for (const Ref& b : blyansonList)
+            if (b) b->setActive(!blyansonbool);
+        blyansonbool = !blyansonbool;
+        blnext = now + 0.13f;
+        blyansonsayi += 1;
+    }
+}

@@ -1,10 +1,207 @@
-#include "game/board/KoordKontrol.h"
+// The smash tool: smash mode, the pick, the shrink and the pull-up of the blocks below, and the
+// clean-up that removes every block of the values that left the spawn range.
+#include <algorithm>
 
-// Being written: the smash tool and the clean-up.
-void KoordKontrol::VPatlatBlockButton() {}
-void KoordKontrol::VPatlatBlock(Ref) {}
-void KoordKontrol::VCollidersKapat() {}
-void KoordKontrol::VCokluPatlat() {}
-void KoordKontrol::VPatKucult() {}
-void KoordKontrol::VPatYukariCek() {}
-void KoordKontrol::VCokluYoket(Ref) {}
+#include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
+#include "game/gamescreen/OyunYonet.h"
+#include "game/persistence/AS_Yonetim.h"
+#include "game/persistence/keys.h"
+#include "game/values/ladder.h"
+#include "game/values/number_display.h"
+
+namespace {
+
+constexpr float kPatlatFiyat = 150;
+
+void show(const engine::ObjectRef& o, bool shown) {
+    OyunYonet::show(o, shown);
+}
+
+void setBlockTouch(bool on) {
+    for (const engine::ObjectRef& b : OyunYonet::oyundaBloklarList)
+        if (engine::Object* o = b.get(); o && o->touchArea()) o->touchArea()->enabled = on;
+}
+
+}  // namespace
+
+bool KoordKontrol::turnRunning() const {
+    return firlatbool || animyapbool || patlatbasla || patyukaricekbasla || blyansonbaslatbool;
+}
+
+void KoordKontrol::VPatlatBlockButton() {
+    // The buttons stay live while a turn plays out; smashing into a running merge would park
+    // one block twice, so the button waits for the board to be still.
+    if (turnRunning()) return;
+    setBoardTouch(false);
+    OyunYonet* oy = OyunYonet::instance;
+    if (AS_Yonetim::elmasrak >= kPatlatFiyat) {
+        if (oy) {
+            show(oy->altKisim, false);
+            show(oy->ustKisim, false);
+            show(oy->smasHText, true);
+        }
+        show(blokumuz, false);
+        show(sonrakiblokumuz, false);
+        setBlockTouch(true);
+        VButonlarPasif();
+        patlatilabilirbool = true;
+        return;
+    }
+    // Too few diamonds: no charge, no smash mode.
+    const bool panel = oy && oy->panelNoDiamond;
+    if (panel) {
+        if (engine::Object* t = oy->noDiaText.get())
+            if (engine::Text* l = t->label()) l->text = numberDisplay(AS_Yonetim::elmasrak);
+        show(oy->panelNoDiamond, true);
+    }
+    if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(noDiamondSes, 0.6f);
+    if (panel) {
+        AS_Yonetim::musicHold(rt().prefs());
+        VButonlarPasif();
+    } else {
+        // No panel to explain it: hand the board back rather than leave it untouchable.
+        VColliderPanelEnableKontrol();
+    }
+}
+
+void KoordKontrol::VPatlatBlock(Ref block) {
+    if (!patlatilabilirbool || !block) return;
+    if (block->touchArea()) block->touchArea()->enabled = false;
+    if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(patlatSes, 0.4f);
+    setBoardTouch(false);
+    OyunYonet* oy = OyunYonet::instance;
+    if (oy) {
+        show(oy->altKisim, true);
+        show(oy->ustKisim, true);
+        show(oy->smasHText, false);
+    }
+    show(blokumuz, true);
+    if (AS_Yonetim::shownextblock == 1) show(sonrakiblokumuz, true);
+
+    AS_Yonetim::elmasrak -= kPatlatFiyat;
+    if (oy)
+        if (engine::Object* t = oy->elmastext.get())
+            if (engine::Text* l = t->label()) l->text = numberDisplay(AS_Yonetim::elmasrak);
+    rt().prefs().setFloat(keys::elmasrak.name, AS_Yonetim::elmasrak);
+
+    patlatilabilirbool = false;
+    VCollidersKapat();
+    patlatilacakBlok = block;
+    patlatbasla = true;
+}
+
+void KoordKontrol::VCollidersKapat() {
+    setBlockTouch(false);
+}
+
+void KoordKontrol::VPatKucult() {
+    if (!patlatbasla) return;
+    engine::Object* b = patlatilacakBlok.get();
+    if (!b) {
+        patlatbasla = false;
+        return;
+    }
+    if (b->localScale.x > 0.2f) {
+        float d = 2.1f * rt().time().deltaTime();
+        b->localScale.x -= d;
+        b->localScale.y -= d;
+        return;
+    }
+    patlatbasla = false;
+    blokX = b->localPosition.x;
+    blokY = b->localPosition.y;
+    VDisariAl(patlatilacakBlok);
+    hedeflerGoList.clear();
+    hedeflerYList.clear();
+    etkilenenlerList.clear();
+
+    for (const Ref& s : OyunYonet::oyundaBloklarList) {
+        if (!s) continue;
+        const engine::Vec3 p = s->localPosition;
+        if (p.x > blokX - 248 && p.x < blokX + 248 && p.y < blokY) etkilenenlerList.push_back(s);
+        if (p.x == blokX && p.y < blokY) {
+            hedeflerGoList.push_back(s);
+            hedeflerYList.push_back(p.y + 124);
+        }
+    }
+    if (hedeflerGoList.empty()) {
+        VBittiKontrol();
+        return;
+    }
+    // The block whose arrival ends the pull: the same choice as the landing's target search.
+    hedefenuksekY = -373;
+    for (const Ref& s : hedeflerGoList) {
+        if (s->localPosition.y > hedefenuksekY) {
+            hedefenuksekY = s->localPosition.y + 124;
+            hedefEnYuksekGo = s;
+        }
+    }
+    patyukaricekbasla = true;
+}
+
+void KoordKontrol::VPatYukariCek() {
+    if (!patyukaricekbasla) return;
+    engine::Object* top = hedefEnYuksekGo.get();
+    if (top && top->localPosition.y < hedefenuksekY - 20) {
+        float d = 620 * rt().time().deltaTime();
+        for (const Ref& s : hedeflerGoList)
+            if (s) s->localPosition.y += d;
+        return;
+    }
+    patyukaricekbasla = false;
+    for (size_t i = 0; i < hedeflerGoList.size() && i < hedeflerYList.size(); ++i)
+        if (engine::Object* s = hedeflerGoList[i].get())
+            s->localPosition = {s->localPosition.x, hedeflerYList[i], 0};
+    hedeflerGoList.clear();
+    hedeflerYList.clear();
+    if (top)
+        VEtrafKontrol(hedefEnYuksekGo);
+    else
+        VBittiKontrol();
+}
+
+void KoordKontrol::VCokluPatlat() {
+    cokluYoketList.clear();
+    const int n = ladder::stepOfNumber(yokedileceksayi);  // 0 is not on the ladder: nothing
+    for (int i = 0; i <= n; ++i) yokedilecekTaglerList.push_back(ladder::tagAt(i));
+    for (const Ref& b : OyunYonet::oyundaBloklarList)
+        if (b && std::find(yokedilecekTaglerList.begin(), yokedilecekTaglerList.end(), b->tag) !=
+                     yokedilecekTaglerList.end())
+            cokluYoketList.push_back(b);
+    yokedilecekTaglerList.clear();
+    if (cokluYoketList.empty()) return;
+
+    // Each removal reads its block's position when its turn comes, so a column that loses
+    // several blocks closes up fully.
+    const std::vector<Ref> remove = cokluYoketList;
+    for (const Ref& b : remove) VCokluYoket(b);
+
+    for (const Ref& b : OyunYonet::oyundaBloklarList) etkilenenlerList.push_back(b);
+    cokluYoketList.clear();
+    if (etkilenenlerList.empty()) {
+        VBittiKontrol();  // an emptied board merges nothing
+        return;
+    }
+    VEtrafKontrol(etkilenenlerList.front());
+}
+
+void KoordKontrol::VCokluYoket(Ref block) {
+    if (!block) return;
+    blokX = block->localPosition.x;
+    blokY = block->localPosition.y;
+    VDisariAl(block);
+    hedeflerGoList.clear();
+    hedeflerYList.clear();
+    for (const Ref& s : OyunYonet::oyundaBloklarList) {
+        if (s && s->localPosition.x == blokX && s->localPosition.y < blokY) {
+            hedeflerGoList.push_back(s);
+            hedeflerYList.push_back(s->localPosition.y + 124);
+        }
+    }
+    for (size_t i = 0; i < hedeflerGoList.size(); ++i)
+        hedeflerGoList[i]->localPosition = {hedeflerGoList[i]->localPosition.x, hedeflerYList[i],
+                                            0};
+    hedeflerGoList.clear();
+    hedeflerYList.clear();
+}

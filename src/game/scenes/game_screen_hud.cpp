@@ -1,12 +1,325 @@
+// The game screen around the board: the top part (score, best, diamonds, pause, leaderboard),
+// the bottom part (launch pad, next-block frame, smash and preview buttons), smash mode's hint
+// and cancel, the merge pop-ups, combo and praise, the bottom line, and the panels.
+#include <algorithm>
+#include <functional>
+
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/gamescreen/PanelGameOver.h"
 #include "game/scenes/game_screen.h"
 
 namespace game {
 
-void buildGameScreenHud(engine::Runtime&, engine::Object&, OyunYonet&, KoordKontrol&) {}
+namespace {
 
-void buildGameScreenOverlays(engine::Runtime&, engine::Object&, OyunYonet&, KoordKontrol&) {}
+using engine::Color;
+using engine::Object;
+using engine::Shape;
+using engine::Vec2;
+using engine::Vec3;
+
+// The screen's palette: deep night blue with warm accents.
+constexpr Color kBar{0.12f, 0.12f, 0.17f, 1};
+constexpr Color kWell{0.07f, 0.07f, 0.10f, 1};
+constexpr Color kSlot{0.15f, 0.15f, 0.21f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kMuted{0.62f, 0.64f, 0.72f, 1};
+constexpr Color kGold{1.0f, 0.80f, 0.24f, 1};
+constexpr Color kGem{0.36f, 0.84f, 1.0f, 1};
+constexpr Color kGreen{0.20f, 0.72f, 0.36f, 1};
+constexpr Color kViolet{0.52f, 0.36f, 0.95f, 1};
+constexpr Color kRed{0.90f, 0.30f, 0.22f, 1};
+constexpr Color kDim{0.02f, 0.02f, 0.05f, 0.72f};
+constexpr Color kCard{0.13f, 0.13f, 0.19f, 1};
+
+// The canvas: 720 × 1280, origin at the centre, y up. The play area's field spans y −364 … 504.
+constexpr float kTopY = 573;    // centre of the top bar
+constexpr float kPadY = -430;   // the launch spot
+constexpr float kNextX = -168;  // the next-block preview
+constexpr float kNextY = -413.5f;
+
+Object& node(Object& parent, const std::string& name, Vec3 at) {
+    Object& o = parent.createChild(name);
+    o.localPosition = at;
+    return o;
+}
+
+Object& image(Object& parent, const std::string& name, Vec3 at, Vec2 size, Color c,
+              Shape shape = Shape::Panel) {
+    Object& o = node(parent, name, at);
+    auto& img = o.addImage();
+    img.color = c;
+    img.size = size;
+    img.shape = shape;
+    return o;
+}
+
+Object& icon(Object& parent, const std::string& name, Vec3 at, float size, const char* what,
+             Color c) {
+    Object& o = image(parent, name, at, {size, size}, c, Shape::Icon);
+    o.image()->icon = what;
+    return o;
+}
+
+Object& label(Object& parent, const std::string& name, Vec3 at, const std::string& text, float font,
+              Color c, Vec2 box, engine::Align align = engine::Align::Center) {
+    Object& o = node(parent, name, at);
+    o.addText() = {text, font, c, align, box};
+    return o;
+}
+
+// A rounded button with an optional icon left of (or above) its caption.
+Object& button(Object& parent, const std::string& name, Vec3 at, Vec2 size, Color c,
+               const char* iconName, const std::string& caption, float font,
+               std::function<void()> onClick) {
+    Object& b = image(parent, name, at, size, c);
+    b.addButton().onClick = std::move(onClick);
+    const bool both = iconName && !caption.empty();
+    const bool stacked = both && size.y > 90;
+    if (iconName) {
+        float s = std::min(size.x, size.y) * (both ? 0.46f : 0.56f);
+        Vec3 p = !both     ? Vec3{}
+                 : stacked ? Vec3{0, size.y * 0.14f, 0}
+                           : Vec3{-size.x * 0.26f, 0, 0};
+        icon(b, name + "Icon", p, s, iconName, kWhite);
+    }
+    if (!caption.empty()) {
+        Vec3 p = !both     ? Vec3{}
+                 : stacked ? Vec3{0, -size.y * 0.28f, 0}
+                           : Vec3{size.x * 0.14f, 0, 0};
+        Vec2 box = !both     ? Vec2{size.x - 16, size.y - 12}
+                   : stacked ? Vec2{size.x - 12, size.y * 0.34f}
+                             : Vec2{size.x * 0.62f, size.y - 12};
+        label(b, name + "Text", p, caption, font, kWhite, box);
+    }
+    return b;
+}
+
+// A full-screen dimmed panel that swallows every press under it, with a card in the middle.
+Object& panel(Object& parent, const std::string& name, Vec2 card, const std::string& title) {
+    Object& p = image(parent, name, {0, 0, 0}, {720, 1280}, kDim);
+    p.image()->blocksInput = true;
+    Object& c = image(p, name + "Card", {0, 40, 0}, card, kCard);
+    if (!title.empty())
+        label(c, name + "Title", {0, card.y / 2 - 70, 0}, title, 54, kGold, {card.x - 60, 80});
+    p.setActive(false);
+    return p;
+}
+
+// The layer that shares the play area's frame, so the pop-ups are placed in board coordinates
+// while being drawn over every block.
+Object& boardLayer(Object& canvas, OyunYonet& manager) {
+    Object& layer = node(canvas, "boardFx", {0, 70, 0});
+    if (Object* area = manager.oyunalani.get()) {
+        layer.setWorldPosition(area->worldPosition());
+        Vec3 s = area->worldScale(), c = canvas.worldScale();
+        layer.localScale = {c.x ? s.x / c.x : 1, c.y ? s.y / c.y : 1, 1};
+    }
+    return layer;
+}
+
+engine::AnimClip clip(const std::string& name, float length, bool loop,
+                      std::vector<engine::AnimTrack> tracks) {
+    return {name, length, loop, std::move(tracks)};
+}
+
+void buildTop(Object& canvas, OyunYonet& m) {
+    Object& top = node(canvas, "ustKisim", {0, 0, 0});
+    m.ustKisim = &top;
+    image(top, "ustBar", {0, kTopY, 0}, {696, 126}, kBar);
+
+    m.pauseB = &button(top, "pauseB", {-300, kTopY, 0}, {84, 84}, kSlot, "pause", "", 0, [] {});
+    m.statsB = &button(top, "statsB", {-206, kTopY, 0}, {84, 84}, kSlot, "stats", "", 0, [] {});
+
+    label(top, "puanCaption", {0, kTopY + 42, 0}, "SCORE", 20, kMuted, {200, 26});
+    m.puantext = &label(top, "puantext", {0, kTopY + 6, 0}, "0", 52, kWhite, {250, 58});
+    icon(top, "rekorCrown", {-64, kTopY - 40, 0}, 26, "crown", kGold);
+    m.rekortext = &label(top, "rekortext", {14, kTopY - 40, 0}, "0", 24, kGold, {130, 30});
+
+    Object& gems = image(top, "elmasPill", {252, kTopY + 22, 0}, {176, 60}, kWell);
+    icon(gems, "elmasIcon", {-58, 0, 0}, 42, "gem", kGem);
+    m.elmastext = &label(gems, "elmastext", {18, 0, 0}, "0", 32, kWhite, {112, 44});
+    m.ad100B =
+        &button(top, "ad100B", {252, kTopY - 38, 0}, {176, 42}, kGreen, "play", "+100", 24, [] {});
+}
+
+void buildBottom(Object& canvas, OyunYonet& m) {
+    Object& bottom = node(canvas, "altKisim", {0, 0, 0});
+    m.altKisim = &bottom;
+    // The current block waits on the pad; the preview in its frame, with the unlock buttons
+    // beside it while it is locked.
+    image(bottom, "launchPad", {0, kPadY, 0}, {146, 146}, kSlot);
+    image(bottom, "launchPadRim", {0, kPadY - 82, 0}, {96, 8}, kGold, Shape::RoundedTile);
+    Object& next = image(bottom, "nextFrame", {kNextX, kNextY, 0}, {94, 94}, kWell);
+    label(next, "nextMark", {0, 0, 0}, "?", 40, kMuted, {60, 60});
+    label(bottom, "nextCaption", {kNextX, kNextY - 66, 0}, "NEXT", 18, kMuted, {100, 24});
+
+    m.showNextGemB = &button(bottom, "showNextGemB", {-292, kNextY + 28, 0}, {104, 50}, kViolet,
+                             "gem", "80", 22, [] {});
+    m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 32, 0}, {104, 50}, kGreen,
+                             "play", "Free", 20, [] {});
+
+    m.patlatB =
+        &button(bottom, "patlatB", {236, kNextY, 0}, {124, 104}, kRed, "hammer", "150", 22, [] {
+            if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
+        });
+}
+
+// Smash mode shows only the hint and its cancel control around the board.
+void buildSmashMode(Object& canvas, OyunYonet& m) {
+    Object& handlers = node(canvas, "oeButonlar", {0, 0, 0});
+    handlers.addBehaviour<OE_Butonlar>();
+
+    Object& smash = node(canvas, "smasHText", {0, 0, 0});
+    m.smasHText = &smash;
+    Object& banner = image(smash, "smashBanner", {0, kTopY, 0}, {660, 110}, kRed);
+    label(banner, "smashHint", {30, 0, 0}, "Tap a block to smash it", 36, kWhite, {520, 60});
+    icon(banner, "smashIcon", {-280, 0, 0}, 56, "hammer", kWhite);
+    button(smash, "cancelSmashB", {0, kPadY, 0}, {250, 84}, kSlot, "close", "Cancel", 30,
+           [ref = handlers.ref()] {
+               if (ref)
+                   if (auto* b = ref->behaviour<OE_Butonlar>()) b->VButCancelSmash();
+           });
+    smash.setActive(false);
+}
+
+void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
+    using engine::AnimProperty;
+    Object& layer = boardLayer(canvas, m);
+
+    // "+8" under the thrown block, drifting down out of the way.
+    Object& cer = node(layer, "alpuanAnimCer", {0, 0, 0});
+    Object& holder = node(cer, "alpuanAnimText", {0, 0, 0});
+    label(holder, "alpuanText", {0, 0, 0}, "+0", 40, {kGold.r, kGold.g, kGold.b, 210.0f / 255},
+          {220, 54});
+    auto& pop = holder.addAnimator();
+    pop.clips.push_back(clip("alpuan", 0.75f, false,
+                             {{AnimProperty::PositionY, {{0, 0}, {0.75f, -80}}},
+                              {AnimProperty::ScaleXY, {{0, 0.6f}, {0.12f, 1.15f}, {0.25f, 1}}}}));
+    pop.playOnShow = "alpuan";
+    cer.setActive(false);
+    k.alpuanAnimCer = &cer;
+    k.alpuanAnimText = &holder;
+
+    // "Combo x3" pops, floats a little, then drops away.
+    Object& ccer = node(layer, "comboXAnimCer", {0, 0, 0});
+    Object& combo = node(ccer, "comboXAnim", {0, 0, 0});
+    label(combo, "combo_TMP", {0, 0, 0}, "Combo x3", 46, {1.0f, 0.55f, 0.12f, 1}, {320, 60});
+    auto& ca = combo.addAnimator();
+    ca.clips.push_back(
+        clip("combo", 1.0f, false,
+             {{AnimProperty::PositionY, {{0, 0}, {0.15f, 12}, {0.7f, -10}, {1.0f, -110}}},
+              {AnimProperty::ScaleXY, {{0, 0.3f}, {0.15f, 1.25f}, {0.3f, 1}}}}));
+    ca.playOnShow = "combo";
+    ccer.setActive(false);
+    k.comboXAnimCer = &ccer;
+    k.comboXAnim = &combo;
+}
+
+void buildPraise(Object& canvas, OyunYonet& m, KoordKontrol& k) {
+    using engine::AnimProperty;
+    Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "Great!", 76, kGold, {620, 110});
+    auto& a = praise.addAnimator();
+    a.clips.push_back(clip(
+        "congrats", 1.2f, false,
+        {{AnimProperty::ScaleXY, {{0, 0.2f}, {0.18f, 1.25f}, {0.3f, 1}, {0.9f, 1}, {1.2f, 0.7f}}},
+         {AnimProperty::Alpha, {{0, 1}, {0.9f, 1}, {1.2f, 0}}}}));
+    a.playOnShow = "congrats";
+    praise.setActive(false);
+    k.congratsAnim = &praise;
+
+    Object& parts = node(canvas, "congratParts", {0, 200, 0});
+    auto& p = parts.addParticles();
+    p.color = kGold;
+    p.count = 30;
+    p.lifetime = 0.9f;
+    p.speed = 430;
+    p.size = 16;
+    m.congratParts = &parts;
+}
+
+void buildMilestonePanel(Object& canvas, OyunYonet& m) {
+    Object& p = panel(canvas, "panelNewBlock", {630, 780}, "NEW BLOCK!");
+    m.panelNewBlock = &p;
+    Object& card = *p.child("panelNewBlockCard");
+    label(card, "nbSubtitle", {0, 250, 0}, "Your highest block so far", 26, kMuted, {540, 36});
+
+    auto tile = [&](const std::string& name, float x, float size, float font, engine::ObjectRef& I,
+                    engine::ObjectRef& text) {
+        Object& t = image(card, name + "I", {x, 70, 0}, {size, size}, kSlot, Shape::RoundedTile);
+        text = &label(t, name + "Text", {0, 0, 0}, "", font, kWhite, {size - 14, size * 0.6f});
+        I = &t;
+    };
+    tile("nbBeforeBlock", -196, 112, 40, m.nbBeforeBlockI, m.nbBeforeBlockText);
+    tile("nbNowBlock", 0, 176, 60, m.nbNowBlockI, m.nbNowBlockText);
+    tile("nbNextBlock", 196, 112, 40, m.nbNextBlockI, m.nbNextBlockText);
+    label(card, "nbArrowL", {-112, 70, 0}, ">", 40, kMuted, {30, 50});
+    label(card, "nbArrowR", {112, 70, 0}, ">", 40, kMuted, {30, 50});
+    icon(card, "nbCrown", {0, 186, 0}, 58, "crown", kGold);
+
+    Object& burst = node(card, "newBlockPartS", {0, 70, 0});
+    auto& ps = burst.addParticles();
+    ps.color = kGold;
+    ps.count = 36;
+    ps.lifetime = 1.0f;
+    ps.speed = 380;
+    ps.size = 18;
+    m.newBlockPartS = &burst;
+
+    label(card, "nbRewardCaption", {0, -92, 0}, "REWARD", 24, kMuted, {300, 32});
+    icon(card, "nbRewardGem", {-64, -146, 0}, 54, "gem", kGem);
+    m.rewardText = &label(card, "rewardText", {34, -146, 0}, "+10", 54, kWhite, {170, 66});
+    // The claims are wired by the screen's button handlers.
+    button(card, "claimB", {-146, -290, 0}, {250, 92}, kGreen, "check", "Claim", 32, [] {});
+    button(card, "claimx3B", {146, -290, 0}, {250, 92}, kViolet, "play", "Claim x3", 32, [] {});
+}
+
+}  // namespace
+
+void buildGameScreenHud(engine::Runtime&, engine::Object& canvas, OyunYonet& manager,
+                        KoordKontrol&) {
+    buildTop(canvas, manager);
+    buildBottom(canvas, manager);
+}
+
+void buildGameScreenOverlays(engine::Runtime& rt, engine::Object& canvas, OyunYonet& manager,
+                             KoordKontrol& board) {
+    // The line under the field, tinted by how deep the blocks reach.
+    Object& line =
+        image(canvas, "oyunAltiCizgi", {0, -368, 0}, {640, 6}, {40.0f / 255, 0, 0, 1}, Shape::Rect);
+    board.oyunAltiCizgi = &line;
+
+    buildSmashMode(canvas, manager);
+    buildPopups(canvas, manager, board);
+    buildPraise(canvas, manager, board);
+    buildMilestonePanel(canvas, manager);
+
+    // The milestone follow-ups, filled by the claim.
+    manager.panelBlockAdded = &panel(canvas, "panelBlockAdded", {630, 700}, "New block in play");
+    manager.panelBlockEliminated =
+        &panel(canvas, "panelBlockEliminated", {630, 700}, "A block leaves play");
+    manager.panelBlockAdEl = &panel(canvas, "panelBlockAdEl", {630, 820}, "Blocks change");
+    Object& tap = panel(canvas, "panelTapToContinue", {520, 160}, "");
+    label(*tap.child("panelTapToContinueCard"), "tapToContinueText", {0, 0, 0}, "Tap to continue",
+          44, kWhite, {460, 70});
+    manager.panelTapToContinue = &tap;
+
+    Object& over = panel(canvas, "panelGameOver", {630, 840}, "Game Over");
+    over.addBehaviour<PanelGameOver>();
+    over.addAudioSource(rt.audio());
+    manager.panelGameOver = &over;
+    Object& best =
+        image(*over.child("panelGameOverCard"), "hiScoreAnim", {0, 270, 0}, {320, 64}, kGold);
+    label(best, "hiScoreText", {0, 0, 0}, "NEW BEST!", 36, {0.25f, 0.12f, 0, 1}, {290, 50});
+    auto& pulse = best.addAnimator();
+    pulse.clips.push_back(clip(
+        "pulse", 0.8f, true, {{engine::AnimProperty::ScaleXY, {{0, 1}, {0.4f, 1.1f}, {0.8f, 1}}}}));
+    pulse.playOnShow = "pulse";
+    best.setActive(false);
+    board.hiScoreAnim = &best;
+}
 
 }  // namespace game

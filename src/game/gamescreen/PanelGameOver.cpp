@@ -1,0 +1,32 @@
+#include "game/gamescreen/PanelGameOver.h"
+
+#include "game/persistence/AS_Yonetim.h"
+#include "game/values/number_display.h"
+
+PanelGameOver* PanelGameOver::instance = nullptr;
+float PanelGameOver::revElmasSayi = 0;
+
+void PanelGameOver::resetStatics() {
+    instance = nullptr;
+    revElmasSayi = 0;
+}
+
+PanelGameOver::~PanelGameOver() {
+    if (instance == this) instance = nullptr;
+}
+
+namespace {
+
+void setLabel(const engine::ObjectRef& holder, float value) {
+    if (engine::Object* o = holder.get())
+        if (engine::Text* t = o->label()) t->text = numberDisplay(value);
+}
+
+}  // namespace
+
+void PanelGameOver::onShow() {
+    instance = this;
+    setLabel(goverElmasText, AS_Yonetim::elmasrak);
+    setLabel(goverPuanText, AS_Yonetim::puanrak);
+    setLabel(goverRekorText, AS_Yonetim::rekorrak);
+}
