@@ -2,10 +2,12 @@
 
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/persistence/AS_Yonetim.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/scenes/demo_scene.h"
+#include "game/scenes/game_screen.h"
 #include "game/sounds.h"
 #include "game/state/state.h"
 
@@ -21,12 +23,14 @@ struct SceneEntry {
 // One table from scene name to builder.
 const SceneEntry kScenes[] = {
     {"demo", buildDemoScene},
+    {"Oyun_Ekrani", buildGameScreen},
 };
 
 // Restores every process-wide static of the game to its fresh-process value.
 void resetStatics() {
     AS_Yonetim::resetStatics();
     OyunYonet::resetStatics();
+    KoordKontrol::resetStatics();
     VeriKumesi::resetStatics();
 }
 

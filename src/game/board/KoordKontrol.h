@@ -38,6 +38,8 @@ class KoordKontrol : public engine::Behaviour {
                 levelupSes = "levelupSes", patlatSes = "patlatSes", noDiamondSes = "noDiamondSes",
                 newBlockSes = "newBlockSes";
 
+    ~KoordKontrol() override;
+
     // --- Behaviour hooks.
     void awake() override;   // the creation step
     void update() override;  // the frame step, in its fixed order
@@ -57,6 +59,7 @@ class KoordKontrol : public engine::Behaviour {
     void VOnizlemeKurali();  // the preview rule: next block or the two unlock buttons
     // Switches the play area's touch on or off.
     void setBoardTouch(bool on);
+    bool boardTouch() const;
 
     // Ladder conversions for the board (bounds-checked; see values/ladder.h).
     float VTagSayiCevir(const std::string& blokTag);
@@ -92,6 +95,13 @@ class KoordKontrol : public engine::Behaviour {
     Ref downSutunI, upSutunI;
     float tiksesnext = 0;
     engine::AudioSource* aSource = nullptr;
+    // A press of the play area is being aimed: drag and release act only then, so a press that
+    // could not take a block never moves the last thrown one.
+    bool basilibool = false;
+    // Parks a block as the return step does, without the pool bookkeeping.
+    void VPark(Ref block);
+    // The front of the pool, or an empty handle (logged once) when it has run dry.
+    Ref VHavuzBasi();
 
     // --- Landing and merge resolution (merge.cpp).
     void VFirlatKontrol(Ref fKontrolBlok);

@@ -1,4 +1,19 @@
+// The game screen's manager: its statics, the screen's creation (pool, ladder, restore of a saved
+// game, labels), the back key and the two reward fly-ins, and the app's lifecycle events.
 #include "game/gamescreen/OyunYonet.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
+#include "game/board/block_parts.h"
+#include "game/persistence/AS_Yonetim.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/persistence/VeriKumesi.h"
+#include "game/persistence/keys.h"
+#include "game/values/ladder.h"
+#include "game/values/number_display.h"
 
 OyunYonet* OyunYonet::instance = nullptr;
 std::vector<OyunYonet::Ref> OyunYonet::disardaBloklarList;
@@ -42,4 +57,181 @@ void OyunYonet::show(const Ref& object, bool shown) {
 bool OyunYonet::shown(const Ref& object) {
     engine::Object* o = object.get();
     return o && o->activeInHierarchy();
+}
+
+namespace {
+
+constexpr float kClaimLandY = 600;
+constexpr float kOdul100LandY = 613;
+
+void setLabel(const OyunYonet::Ref& holder, const std::string& text) {
+    if (engine::Object* o = holder.get())
+        if (engine::Text* t = o->label()) t->text = text;
+}
+
+// Starts the first clip of an object's animator unless it is already running.
+void playIfIdle(engine::Object& o) {
+    if (engine::Animator* a = o.animator(); a && !a->clips.empty())
+        a->playIfIdle(a->clips.front().name);
+}
+
+}  // namespace
+
+OyunYonet::~OyunYonet() {
+    if (instance == this) instance = nullptr;
+}
+
+void OyunYonet::awake() {
+    engine::KeyValueStore& store = rt().prefs();
+    engine::Log& log = rt().log();
+
+    disardaBloklarList = {};
+    oyundaBloklarList = {};
+    for (const Ref& b : kopBloklarList) disardaBloklarList.push_back(b);
+    if (engine::Object* first = kopBloklarList.empty() ? nullptr : kopBloklarList.front().get()) {
+        disardaParent = first->parent();
+        disardaPos = first->localPosition;
+        disardaScale = first->localScale;
+    } else {
+        log.once("screen.no-blocks", "game screen: no block objects; the board cannot play");
+    }
+    instance = this;
+    store.setString(keys::ekran.name, keys::kOyunEkrani);
+    if (!store.has(keys::ilkoyun.name)) store.setInt(keys::ilkoyun.name, 1);
+    claimanimoynatbool = false;
+    claimrak = 10;
+    buildLadder();
+
+    // Also starts a new game without the next-block preview when there is no saved game.
+    if (AS_Yonetim::restoreSavedGameFields(store)) {
+        SaveSystem::LoadPlayer(rt().data(), log);
+        restoreBoard();
+    }
+
+    setLabel(puantext, numberDisplay(AS_Yonetim::puanrak));
+    rnSayi = numberDisplay(std::max(AS_Yonetim::puanrak, AS_Yonetim::rekorrak));
+    setLabel(rekortext, rnSayi);
+    setLabel(elmastext, numberDisplay(AS_Yonetim::elmasrak));
+    if (!AS_Yonetim::hasSavedGame(store)) AS_Yonetim::shownextblock = 0;
+    sonAcikPanelAcik = false;
+    AS_Yonetim::musicRestore(store);
+    if (engine::Object* o = odul100Anim.get()) {
+        adodulPos = o->worldPosition();
+        adodulScale = o->localScale;
+    }
+    odul100animoynat = false;
+}
+
+void OyunYonet::restoreBoard() {
+    engine::Log& log = rt().log();
+    const auto& tags = VeriKumesi::kBlokTagList;
+    const size_t n =
+        std::min({tags.size(), VeriKumesi::kBlokXList.size(), VeriKumesi::kBlokYList.size()});
+    for (size_t i = 0; i < n; ++i) {
+        if (i >= kopBloklarList.size()) {
+            log.once("screen.restore-too-many",
+                     "game screen: the saved board has " + std::to_string(n) +
+                         " blocks, more than the screen's " +
+                         std::to_string(kopBloklarList.size()) + "; the rest are dropped");
+            return;
+        }
+        const int step = ladder::stepOfTag(tags[i], &log);
+        engine::Object* b = kopBloklarList[i].get();
+        if (!b || step == ladder::kNoStep) continue;
+        if (b->image()) b->image()->color = ladder::paintColor(ladder::colorAt(step, &log));
+        block_parts::setLabel(*b, ladder::textAt(step, &log));
+        if (b->touchArea()) b->touchArea()->enabled = false;
+        if (engine::Object* area = oyunalani.get()) b->setParent(area);
+        b->tag = tags[i];
+        b->localPosition = {VeriKumesi::kBlokXList[i], VeriKumesi::kBlokYList[i], 0};
+        oyundaBloklarList.push_back(kopBloklarList[i]);
+        auto it =
+            std::find(disardaBloklarList.begin(), disardaBloklarList.end(), kopBloklarList[i]);
+        if (it != disardaBloklarList.end()) disardaBloklarList.erase(it);
+    }
+}
+
+void OyunYonet::update() {
+    engine::KeyValueStore& store = rt().prefs();
+
+    // A held back key repeats this every frame; over the game-over panel it does nothing.
+    if (rt().input().keyHeld("escape") && panelPause && !shown(panelGameOver)) {
+        if (engine::Object* area = oyunalani.get(); area && area->touchArea())
+            area->touchArea()->enabled = false;
+        show(panelPause, true);
+        sonAcikPanel = panelPause;
+        sonAcikPanelAcik = true;
+        VButonlarPasif();
+    }
+
+    if (claimanimoynatbool) {
+        if (engine::Object* o = claimAnimGo.get()) {
+            o->setActive(true);
+            playIfIdle(*o);
+            if (o->localPosition.y > kClaimLandY) {
+                o->setActive(false);
+                o->setWorldPosition(claimAnimPos);
+                o->localScale = claimAnimScale;
+                AS_Yonetim::elmasrak += claimrak;
+                setLabel(elmastext, numberDisplay(AS_Yonetim::elmasrak));
+                store.setFloat(keys::elmasrak.name, AS_Yonetim::elmasrak);
+                claimanimoynatbool = false;
+            }
+        }
+    }
+
+    if (odul100animoynat) {
+        if (engine::Object* o = odul100Anim.get()) {
+            o->setActive(true);
+            if (o->localPosition.y > kOdul100LandY) {
+                o->setActive(false);
+                o->setWorldPosition(adodulPos);
+                o->localScale = adodulScale;
+                odul100animoynat = false;
+                setLabel(elmastext, numberDisplay(AS_Yonetim::elmasrak));
+            }
+        }
+    }
+}
+
+// --- App lifecycle: leaving the app saves the board, unless the game is over on screen, in
+// which case the saved game is dropped; coming back marks it as there again.
+
+bool OyunYonet::onGameScreen() {
+    return rt().prefs().getString(keys::ekran.name) == keys::kOyunEkrani;
+}
+
+void OyunYonet::leaving() {
+    if (!onGameScreen()) return;
+    if (shown(panelGameOver) || shown(panelGoverAgainSure))
+        rt().prefs().setInt(keys::kayitlioyun.name, 0);
+    else if (KoordKontrol::instance)
+        KoordKontrol::instance->VBlokYerKaydet();
+}
+
+void OyunYonet::returning() {
+    if (onGameScreen()) rt().prefs().setInt(keys::kayitlioyun.name, 1);
+}
+
+void OyunYonet::onAppQuit() {
+    leaving();
+}
+
+void OyunYonet::onAppFocus(bool focused) {
+    if (focused)
+        returning();
+    else
+        leaving();
+}
+
+void OyunYonet::onAppPause(bool paused) {
+    if (paused)
+        leaving();
+    else
+        returning();
+}
+
+void OyunYonet::VButonlarPasif() {
+    for (const Ref* b : {&patlatB, &ad100B, &statsB, &pauseB, &showNextGemB, &showNextAdsB})
+        if (engine::Object* o = b->get(); o && o->button()) o->button()->interactable = false;
 }

@@ -80,6 +80,11 @@ class OyunYonet : public engine::Behaviour {
     static bool shown(const Ref& object);
 
   private:
+    // Rebuilds the saved board from VeriKumesi's lists with the first pool blocks.
+    void restoreBoard();
+    bool onGameScreen();
+    void leaving();    // quit, focus lost, pause
+    void returning();  // focus back, resume
     engine::Vec3 adodulPos, adodulScale;
     std::string rnSayi;
 };

@@ -1,8 +1,50 @@
+// The driver's view of the board: what lies on it, the two waiting blocks, the thrown block and
+// whether the play area takes presses.
 #include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
+#include "game/board/block_parts.h"
+#include "game/gamescreen/OyunYonet.h"
 #include "game/state/state.h"
 
 namespace game {
 
-void addBoardState(nlohmann::json&, engine::Runtime&) {}
+namespace {
+
+using nlohmann::json;
+
+json waiting(const engine::ObjectRef& ref) {
+    engine::Object* b = ref.get();
+    if (!b) return nullptr;
+    return {{"tag", b->tag}, {"shown", b->activeInHierarchy()}};
+}
+
+}  // namespace
+
+void addBoardState(json& state, engine::Runtime&) {
+    KoordKontrol* board = KoordKontrol::instance;
+    json blocks = json::array();
+    if (board) {
+        for (const engine::ObjectRef& r : OyunYonet::oyundaBloklarList) {
+            engine::Object* b = r.get();
+            if (!b) continue;
+            engine::Object* crown = block_parts::crown(*b);
+            engine::Light2D* light = block_parts::light(*b);
+            blocks.push_back({{"tag", b->tag},
+                              {"x", b->localPosition.x},
+                              {"y", b->localPosition.y},
+                              {"scale", b->localScale.x},
+                              {"crown", crown && crown->activeSelf()},
+                              {"light", light && light->enabled}});
+        }
+    }
+    state["board"] = blocks;
+    state["current"] = board ? waiting(KoordKontrol::blokumuz) : json(nullptr);
+    state["next"] = board ? waiting(KoordKontrol::sonrakiblokumuz) : json(nullptr);
+    json thrown = nullptr;
+    if (engine::Object* t = board ? board->yeniBlok.get() : nullptr)
+        thrown = {{"tag", t->tag}, {"x", t->localPosition.x}, {"y", t->localPosition.y}};
+    state["thrown"] = thrown;
+    state["touch"] = board && board->boardTouch();
+}
 
 }  // namespace game

@@ -1,0 +1,121 @@
+// The board's scene data: the framed play area with its touch, the five column highlights, the
+// launch spot and the next-block frame, the layer the waiting blocks hang in, and the fixed set of
+// block objects parked out of sight.
+#include <cstdio>
+#include <string>
+
+#include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
+#include "game/board/block_parts.h"
+#include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/game_screen.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Shape;
+using engine::Vec2;
+using engine::Vec3;
+
+// One block object for every board cell (35), the current and the next block and the aimed one,
+// with a little to spare.
+constexpr int kBlockCount = 40;
+constexpr float kColumnGrey = 28.0f / 255.0f;
+constexpr float kBoardHeight = 7 * 124;
+
+struct Deco {
+    const char* name;
+    Vec3 at;  // in the play area
+    Vec2 size;
+    Shape shape;
+    Color colour;
+};
+
+// Under the column highlights and the blocks: the board's inner face, the launch spot (canvas
+// (0, -430)) and the frame of the next-block preview (canvas (-168, -413.5)).
+constexpr Deco kDecor[] = {
+    {"tahtaIc", {0, 0, 0}, {640, 884}, Shape::Panel, {0.065f, 0.07f, 0.095f, 1}},
+    {"firlatmaYeri", {0, -500, 0}, {136, 136}, Shape::RoundedTile, {0.17f, 0.19f, 0.26f, 0.85f}},
+    {"sonrakiCerceve",
+     {-168, -483.5f, 0},
+     {84, 84},
+     Shape::RoundedTile,
+     {0.17f, 0.19f, 0.26f, 0.85f}},
+};
+
+engine::Object& image(engine::Object& parent, const std::string& name, Vec3 at, Vec2 size,
+                      Shape shape, Color colour) {
+    engine::Object& o = parent.createChild(name);
+    o.localPosition = at;
+    engine::Image& img = o.addImage();
+    img.size = size;
+    img.shape = shape;
+    img.color = colour;
+    return o;
+}
+
+// A tile with its label, crown, glow and burst. Its own touch is for the smash tool only.
+engine::Object& block(engine::Object& parking, int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "blok%02d", i);
+    engine::Object& b = image(parking, name, {0, 0, 0}, {116, 116}, Shape::RoundedTile, {});
+
+    b.createChild(block_parts::kLight).addLight();
+
+    engine::Text& label = b.createChild(block_parts::kLabel).addText();
+    label.fontSize = 50;
+    label.color = {1, 1, 1, 1};
+    label.box = {108, 90};
+
+    engine::Object& crown =
+        image(b, block_parts::kCrown, {0, 64, 0}, {56, 40}, Shape::Icon, {1.0f, 0.82f, 0.18f, 1});
+    crown.image()->icon = "crown";
+    crown.setActive(false);
+
+    b.createChild(block_parts::kParticles).addParticles();
+
+    engine::TouchArea& touch = b.addTouchArea();
+    touch.enabled = false;
+    touch.size = {116, 116};
+    touch.onPress = [ref = b.ref()](Vec2) {
+        if (KoordKontrol::instance) KoordKontrol::instance->VPatlatBlock(ref);
+    };
+    return b;
+}
+
+}  // namespace
+
+void buildBoardArea(engine::Runtime& rt, engine::Object& canvas, OyunYonet& manager,
+                    KoordKontrol& board) {
+    engine::Object& area = board.object();
+    manager.oyunalani = &area;
+
+    // The frame; the touch covers the board and the launch strip under it, across the width.
+    area.addImage() = {{0.16f, 0.18f, 0.25f, 1}, {660, 904}, Shape::Panel, "", false};
+    engine::TouchArea& touch = area.addTouchArea();
+    touch.size = {720, 1080};
+    touch.onPress = [&board](Vec2 p) { board.onPress(p); };
+    touch.onDrag = [&board](Vec2 p) { board.onDrag(p); };
+    touch.onRelease = [&board](Vec2 p) { board.onRelease(p); };
+    area.addAudioSource(rt.audio());
+
+    for (const Deco& d : kDecor) image(area, d.name, d.at, d.size, d.shape, d.colour);
+    for (int i = 0; i < 5; ++i) {
+        manager.sutunlarI.push_back(&image(
+            area, "sutun" + std::to_string(i), {-248.0f + 124.0f * i, 0, 0}, {120, kBoardHeight},
+            Shape::RoundedTile, {kColumnGrey, kColumnGrey, kColumnGrey, 1}));
+    }
+
+    // The waiting blocks hang here: over the board and the bars, under the pop-ups and panels.
+    manager.canvasimiz = &canvas.createChild("bekleyenBloklar");
+
+    // Parked blocks wait far below the view, hidden.
+    engine::Object& parking = canvas.createChild("disarda");
+    parking.localPosition = {0, -2000, 0};
+    parking.setActive(false);
+    for (int i = 0; i < kBlockCount; ++i) manager.kopBloklarList.push_back(&block(parking, i));
+}
+
+}  // namespace game

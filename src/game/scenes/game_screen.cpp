@@ -1,0 +1,28 @@
+// The game screen "Oyun_Ekrani": the canvas carrying the manager, the background, and the
+// screen's pieces in draw order.
+#include "game/scenes/game_screen.h"
+
+#include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
+#include "game/gamescreen/OyunYonet.h"
+
+namespace game {
+
+void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
+    engine::Object& canvas = root.createChild("canvas");
+    OyunYonet& manager = canvas.addBehaviour<OyunYonet>();
+    canvas.createChild("arkaPlan").addImage() = {
+        {0.047f, 0.051f, 0.071f, 1}, {720, 1280}, engine::Shape::Rect, "", false};
+
+    // The play area comes before the top and bottom parts, so their buttons stay on top of the
+    // board's wide touch; the board area builder fills it.
+    engine::Object& area = canvas.createChild("oyunalani");
+    area.localPosition = {0, 70, 0};
+    KoordKontrol& board = area.addBehaviour<KoordKontrol>();
+
+    buildGameScreenHud(rt, canvas, manager, board);
+    buildBoardArea(rt, canvas, manager, board);
+    buildGameScreenOverlays(rt, canvas, manager, board);
+}
+
+}  // namespace game
