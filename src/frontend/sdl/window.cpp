@@ -1,12 +1,180 @@
 #include "frontend/sdl/window.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/runtime.h"
+#include "frontend/sdl/event_router.h"
+#include "frontend/sdl/frame_clock.h"
+#include "frontend/sdl/mixer_audio.h"
+#include "frontend/sdl/painter.h"
+#include "frontend/sdl/software_target.h"
+#include "frontend/sdl/startup_clock.h"
+#include "frontend/sdl/window_icon.h"
+#include "game/game.h"
 
 namespace frontend {
 
-int runWindow(const WindowOptions&) {
-    std::fprintf(stderr, "upmerge: the window is not built yet; use --headless\n");
-    return 1;
+namespace {
+
+constexpr int kMinWidth = 180, kMinHeight = 320;
+constexpr double kFrameSeconds = 1.0 / 60;
+
+int fail(const std::string& message, int code) {
+    std::fprintf(stderr, "upmerge: %s\n", message.c_str());
+    return code;
+}
+
+// SDL falls back to an invisible window when there is no display; playing into one would look
+// like a hang, so that only happens when someone asked for it by name.
+bool invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return invisible && !std::getenv("SDL_VIDEODRIVER");
+}
+
+uint64_t clockSeed() {
+    uint64_t s = SDL_GetPerformanceCounter() ^
+                 static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return s ? s : 1;
+}
+
+// Owns SDL's video side for the length of the run.
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    ~Sdl() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+void relayout(Sdl& sdl, EventRouter& router, engine::Runtime& rt) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(sdl.window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(sdl.renderer, &pw, &ph) != 0) pw = ww, ph = wh;
+    router.layout(rt, ww, wh, pw, ph);
+}
+
+}  // namespace
+
+int runWindow(const WindowOptions& o) {
+    FontFile font;
+    std::string error;
+    if (!loadFont(o.font, font, error)) return fail(error, 2);
+
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Sdl sdl;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot open a window: ") + SDL_GetError() +
+                        " (is there a display? --headless runs without one)",
+                    1);
+    if (invisibleDriver())
+        return fail(
+            "no display to open a window on (DISPLAY / WAYLAND_DISPLAY unset?); "
+            "--headless runs without one",
+            1);
+    sdl.window = SDL_CreateWindow("Upmerge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(o.width, kMinWidth), std::max(o.height, kMinHeight),
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) return fail(std::string("cannot open a window: ") + SDL_GetError(), 1);
+    SDL_SetWindowMinimumSize(sdl.window, kMinWidth, kMinHeight);
+    setWindowIcon(sdl.window);
+    sdl.renderer =
+        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError(), 1);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl.renderer, &info);
+    sdl.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    engine::Runtime::Options options;
+    options.data = engine::DataFolder(o.dataDir);
+    options.seed = o.seed ? o.seed : clockSeed();
+    engine::Runtime rt(options);
+    rt.log().setEcho(true);
+    game::registerGame(rt);
+    if (!rt.hasScene(o.scene)) return fail("unknown scene \"" + o.scene + "\"", 2);
+
+    EventRouter router;
+    relayout(sdl, router, rt);
+    std::unique_ptr<MixerAudio> audio = MixerAudio::open(rt.log());
+    if (audio) rt.audio().setBackend(audio.get());
+    auto painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+    if (!painter->text().valid()) return fail(painter->text().error(), 2);
+    if (!rt.start(o.scene, error)) {
+        rt.audio().setBackend(nullptr);
+        return fail(error, 2);
+    }
+    rt.log().info(std::string("window: ") + info.name + " renderer" +
+                  (sdl.vsync ? " with vsync" : "") + ", font " + font.path);
+
+    FrameClock clock(SDL_GetPerformanceFrequency());
+    int frames = 0, code = 0;
+    bool closing = false;
+    while (true) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            EventRouter::Action a = router.handle(e, rt);
+            closing = closing || a.close;
+            if (a.toggleFullscreen) {
+                bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                a.relayout = true;
+            }
+            if (a.relayout) relayout(sdl, router, rt);
+            if (a.resetTextures) painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+        }
+        // The last frame carries the quit to the game, which saves in it.
+        closing = closing || rt.quitRequested() || (o.frames > 0 && frames + 1 >= o.frames);
+        if (closing) rt.postAppEvent(engine::AppEvent::Quit);
+
+        rt.frame(clock.tick(frameStart));
+        ++frames;
+        if (audio) audio->pump();
+
+        if (!router.minimized()) {
+            painter->draw(*rt.root(), router.view(), router.pixelsWidth(), router.pixelsHeight());
+            if (frames == o.snapshotFrame &&
+                !saveRendererPng(sdl.renderer, o.snapshotPath, error)) {
+                std::fprintf(stderr, "upmerge: %s\n", error.c_str());
+                code = 1;
+            }
+            SDL_RenderPresent(sdl.renderer);
+            if (frames == 1) rt.log().info(firstFrameLine());
+        }
+        if (closing) break;
+        // Vsync paces a visible window; without it (or while minimized) we pace ourselves.
+        if (!sdl.vsync || router.minimized()) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                           SDL_GetPerformanceFrequency();
+            if (spent < kFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+        }
+    }
+    if (o.snapshotFrame > frames) {
+        std::fprintf(stderr, "upmerge: frame %d was never reached; no snapshot\n", o.snapshotFrame);
+        code = 1;
+    }
+    rt.log().info("window: closed after " + std::to_string(frames) + " frames");
+    // The scene's sources close their voices through the backend, so it goes after them.
+    rt.stop();
+    rt.audio().setBackend(nullptr);
+    audio.reset();
+    painter.reset();
+    return code;
 }
 
 }  // namespace frontend

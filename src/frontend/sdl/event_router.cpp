@@ -1,0 +1,141 @@
+#include "frontend/sdl/event_router.h"
+
+namespace frontend {
+
+void EventRouter::layout(engine::Runtime& rt, int windowW, int windowH, int pixelsW, int pixelsH) {
+    windowW_ = windowW;
+    windowH_ = windowH;
+    pixelsW_ = pixelsW;
+    pixelsH_ = pixelsH;
+    view_ = View::fit(pixelsW, pixelsH);
+    // A sliver of a window keeps the last real view for the game; nothing is drawn meanwhile.
+    if (!view_.empty()) rt.input().setView(view_.w, view_.h);
+}
+
+engine::Vec2 EventRouter::fromPoints(float x, float y) const {
+    float kx = windowW_ > 0 ? static_cast<float>(pixelsW_) / windowW_ : 1;
+    float ky = windowH_ > 0 ? static_cast<float>(pixelsH_) / windowH_ : 1;
+    return {x * kx - view_.x, y * ky - view_.y};
+}
+
+bool EventRouter::inView(engine::Vec2 p) const {
+    return !view_.empty() && p.x >= 0 && p.y >= 0 && p.x < view_.w && p.y < view_.h;
+}
+
+void EventRouter::press(engine::Runtime& rt, engine::Vec2 p, Source source) {
+    if (down_ != Source::None || !inView(p)) return;  // a press on the letterbox is nobody's
+    down_ = source;
+    rt.input().press(p);
+}
+
+void EventRouter::releaseHeld(engine::Runtime& rt, const engine::Vec2* at) {
+    if (down_ == Source::None) return;
+    if (at) rt.input().move(*at);
+    rt.input().release();
+    down_ = Source::None;
+}
+
+EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt) {
+    Action a;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; they are handled as fingers below.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            press(rt, fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                  Source::Mouse);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || down_ != Source::Mouse) break;
+            rt.input().move(
+                fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                down_ != Source::Mouse)
+                break;
+            {
+                engine::Vec2 p =
+                    fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                releaseHeld(rt, &p);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            engine::Vec2 p{e.tfinger.x * pixelsW_ - view_.x, e.tfinger.y * pixelsH_ - view_.y};
+            if (e.type == SDL_FINGERDOWN) {
+                if (down_ == Source::None && inView(p)) finger_ = e.tfinger.fingerId;
+                press(rt, p, Source::Finger);
+            } else if (down_ == Source::Finger && e.tfinger.fingerId == finger_) {
+                if (e.type == SDL_FINGERMOTION)
+                    rt.input().move(p);
+                else
+                    releaseHeld(rt, &p);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            SDL_Scancode sc = e.key.keysym.scancode;
+            if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)
+                rt.input().setKey("escape", down);
+            else if (sc == SDL_SCANCODE_F11 && down && !e.key.repeat)
+                a.toggleFullscreen = true;
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    rt.postAppEvent(engine::AppEvent::FocusGained);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // The button-up of a press may never come back to us.
+                    releaseHeld(rt, nullptr);
+                    rt.postAppEvent(engine::AppEvent::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!minimized_) rt.postAppEvent(engine::AppEvent::Pause);
+                    minimized_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (minimized_) rt.postAppEvent(engine::AppEvent::Resume);
+                    minimized_ = false;
+                    a.relayout = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    a.relayout = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    a.close = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!minimized_) rt.postAppEvent(engine::AppEvent::Pause);
+            minimized_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (minimized_) rt.postAppEvent(engine::AppEvent::Resume);
+            minimized_ = false;
+            break;
+        case SDL_APP_TERMINATING:
+        case SDL_QUIT:
+            a.close = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            a.resetTextures = true;
+            break;
+        default:
+            break;
+    }
+    return a;
+}
+
+}  // namespace frontend

@@ -1,0 +1,48 @@
+#pragma once
+#include <SDL.h>
+
+#include "engine/runtime.h"
+#include "frontend/sdl/view.h"
+
+namespace frontend {
+
+// Turns SDL events into the runtime's input and app events. The left mouse button and the first
+// finger are the finger; positions arrive in window points, are scaled to renderer pixels (high
+// DPI) and made relative to the letterboxed view, which is what the game's column bands expect.
+class EventRouter {
+  public:
+    // The window's size in points and its renderer's output in pixels. Recomputes the view and
+    // gives its size to the runtime's input.
+    void layout(engine::Runtime& rt, int windowW, int windowH, int pixelsW, int pixelsH);
+    const View& view() const { return view_; }
+    int pixelsWidth() const { return pixelsW_; }
+    int pixelsHeight() const { return pixelsH_; }
+
+    // What the window itself must do after an event.
+    struct Action {
+        bool close = false;             // the app is being closed
+        bool toggleFullscreen = false;  // F11
+        bool relayout = false;          // the window's size changed
+        bool resetTextures = false;     // the renderer lost its textures
+    };
+    Action handle(const SDL_Event& e, engine::Runtime& rt);
+
+    bool minimized() const { return minimized_; }
+    bool pointerDown() const { return down_ != Source::None; }
+
+  private:
+    enum class Source { None, Mouse, Finger };
+    // A point of the window (in points) as pixels of the view.
+    engine::Vec2 fromPoints(float x, float y) const;
+    bool inView(engine::Vec2 p) const;
+    void press(engine::Runtime& rt, engine::Vec2 p, Source source);
+    void releaseHeld(engine::Runtime& rt, const engine::Vec2* at);
+
+    View view_{0, 0, 0, 0};
+    int windowW_ = 0, windowH_ = 0, pixelsW_ = 0, pixelsH_ = 0;
+    Source down_ = Source::None;
+    SDL_FingerID finger_ = 0;
+    bool minimized_ = false;
+};
+
+}  // namespace frontend

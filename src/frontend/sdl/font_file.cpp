@@ -1,0 +1,68 @@
+#include "frontend/sdl/font_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace frontend {
+
+namespace {
+
+constexpr const char* kFontName = "DejaVuSans-Bold.ttf";
+
+bool readAll(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && !out.empty();
+}
+
+}  // namespace
+
+std::vector<std::string> fontCandidates() {
+    std::vector<std::string> dirs = {
+        "/usr/share/fonts/truetype/dejavu",  // Debian, Ubuntu
+        "/usr/share/fonts/TTF",              // Arch
+        "/usr/share/fonts/dejavu",           // Fedora
+        "/usr/share/fonts/dejavu-sans-fonts",
+        "/usr/share/fonts/truetype",
+        "/usr/local/share/fonts",
+        "/usr/X11R6/lib/X11/fonts/TTF",
+        "/Library/Fonts",
+        "/System/Library/Fonts/Supplemental",
+    };
+    if (const char* home = std::getenv("HOME")) {
+        dirs.push_back(std::string(home) + "/.local/share/fonts");
+        dirs.push_back(std::string(home) + "/.fonts");
+        dirs.push_back(std::string(home) + "/Library/Fonts");
+    }
+    if (const char* windir = std::getenv("WINDIR")) dirs.push_back(std::string(windir) + "/Fonts");
+    std::vector<std::string> out;
+    for (auto& d : dirs) out.push_back(d + "/" + kFontName);
+    return out;
+}
+
+bool loadFont(const std::string& path, FontFile& out, std::string& error) {
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!path.empty()) {
+        if (!readAll(path, *bytes)) {
+            error = "cannot read the font " + path;
+            return false;
+        }
+        out = {path, bytes};
+        return true;
+    }
+    for (const std::string& candidate : fontCandidates()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && readAll(candidate, *bytes)) {
+            out = {candidate, bytes};
+            return true;
+        }
+    }
+    error = std::string("no font found: looked for ") + kFontName +
+            " in the usual font folders (install fonts-dejavu-core, or pass --font FILE)";
+    return false;
+}
+
+}  // namespace frontend

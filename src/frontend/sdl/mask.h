@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace frontend {
+
+// An 8-bit coverage picture: what the painter turns into white textures and tints.
+struct Mask {
+    int w = 0, h = 0;
+    std::vector<uint8_t> a;  // row-major, w * h, 0 = empty, 255 = covered
+    uint8_t at(int x, int y) const { return a[static_cast<size_t>(y) * w + x]; }
+};
+
+// The top-left quarter of a rounded rectangle of corner radius `r` pixels: r x r, anti-aliased
+// along the arc. The painter mirrors it for the other three corners.
+Mask cornerMask(int r);
+// A filled, anti-aliased disc `d` pixels across.
+Mask discMask(int d);
+// A soft round glow `d` pixels across: brightest in the middle, fading smoothly to nothing at
+// the rim.
+Mask glowMask(int d);
+
+}  // namespace frontend

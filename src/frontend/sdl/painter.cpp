@@ -1,0 +1,261 @@
+#include "frontend/sdl/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/sdl/icons.h"
+
+namespace frontend {
+
+namespace {
+
+uint8_t byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color toSdl(const engine::Color& c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Color shade(SDL_Color c, float k) {
+    auto f = [k](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * k, 0.0f, 255.0f)); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+SDL_Color mix(SDL_Color c, SDL_Color to, float k) {
+    auto f = [k](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(std::lround(a + (b - a) * k));
+    };
+    return {f(c.r, to.r), f(c.g, to.g), f(c.b, to.b), c.a};
+}
+
+int px(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// A fixed pseudo-random value in [0, 1) for a particle index: the sprites of a burst differ from
+// each other but are the same in every run.
+float hash01(uint32_t i) {
+    i ^= i >> 16;
+    i *= 0x7feb352dU;
+    i ^= i >> 15;
+    i *= 0x846ca68bU;
+    i ^= i >> 16;
+    return (i & 0xFFFFFF) / 16777216.0f;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log)
+    : renderer_(renderer), text_(renderer, std::move(font)), shapes_(renderer), log_(log) {}
+
+void Painter::draw(engine::Object& root, const View& view, int targetW, int targetH) {
+    stats_ = {};
+    view_ = view;
+    scale_ = view.scale();
+    canvas_ = view.canvasRect();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+    SDL_RenderClear(renderer_);
+    if (!view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0) {
+        SDL_Rect clip{canvas_.x, canvas_.y, canvas_.w, canvas_.h};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
+        visit(root, {}, {1, 1, 1}, true);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    text_.endFrame();
+    shapes_.endFrame();
+}
+
+void Painter::visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 parentScale,
+                    bool isRoot) {
+    if (!o.activeSelf()) return;
+    // The same composition as Object::worldPosition / worldScale, done once on the way down.
+    engine::Vec3 pos = isRoot ? o.localPosition : parentPos + o.localPosition.scaled(parentScale);
+    engine::Vec3 scale = isRoot ? o.localScale : parentScale.scaled(o.localScale);
+    if (const engine::Image* img = o.image()) drawImage(o, *img, pos, scale);
+    if (const engine::Text* t = o.text()) drawText(*t, pos, scale);
+    if (const engine::Light2D* l = o.light(); l && l->enabled) drawLight(*l, pos, scale);
+    if (const engine::Particles* p = o.particles(); p && p->playing) drawParticles(*p, pos, scale);
+    for (auto& c : o.children()) visit(*c, pos, scale, false);
+}
+
+bool Painter::offCanvas(const Box& b) const {
+    return b.x1 <= canvas_.x || b.y1 <= canvas_.y || b.x0 >= canvas_.x + canvas_.w ||
+           b.y0 >= canvas_.y + canvas_.h;
+}
+
+void Painter::fillRect(int x0, int y0, int x1, int y1, SDL_Color c) {
+    if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, SDL_Color c) {
+    if (!t || w <= 0 || h <= 0 || c.a == 0) return;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+// Four mirrored corner textures and three rectangles that do not overlap, so a translucent
+// shape has no darker seams. Everything sits on whole pixels.
+void Painter::roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c) {
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    r = std::clamp(r, 0, std::min(w, h) / 2);
+    if (r == 0) return fillRect(x0, y0, x1, y1, c);
+    using C = ShapeTextures::Corner;
+    copy(shapes_.corner(r, C::TopLeft), x0, y0, r, r, c);
+    copy(shapes_.corner(r, C::TopRight), x1 - r, y0, r, r, c);
+    copy(shapes_.corner(r, C::BottomLeft), x0, y1 - r, r, r, c);
+    copy(shapes_.corner(r, C::BottomRight), x1 - r, y1 - r, r, r, c);
+    fillRect(x0 + r, y0, x1 - r, y1, c);
+    fillRect(x0, y0 + r, x0 + r, y1 - r, c);
+    fillRect(x1 - r, y0 + r, x1, y1 - r, c);
+}
+
+// A block: a rounded tile with a darker lip under its face, as if it stood a little off the
+// board. Translucent tiles (an aimed preview, a highlight) are drawn flat: a lip would show
+// through the face.
+void Painter::tile(const Box& b, SDL_Color c) {
+    int x0 = px(b.x0), y0 = px(b.y0), x1 = px(b.x1), y1 = px(b.y1);
+    int h = y1 - y0, w = x1 - x0;
+    int r = px(std::min(w, h) * 0.16f);
+    int lip = std::max(1, px(h * 0.055f));
+    if (c.a < 250 || h < 16 || w < 16) return roundRect(x0, y0, x1, y1, r, c);
+    roundRect(x0, y0, x1, y1, r, shade(c, 0.68f));
+    roundRect(x0, y0, x1, y1 - lip, r, c);
+}
+
+// A card: rounded, with a thin lighter rim on top and a shadow line below, which reads as depth
+// on the dark backgrounds the game uses. A panel that covers the whole canvas is a plain rect.
+void Painter::panel(const Box& b, SDL_Color c) {
+    int x0 = px(b.x0), y0 = px(b.y0), x1 = px(b.x1), y1 = px(b.y1);
+    if (x0 <= canvas_.x && y0 <= canvas_.y && x1 >= canvas_.x + canvas_.w &&
+        y1 >= canvas_.y + canvas_.h)
+        return fillRect(x0, y0, x1, y1, c);
+    int r = px(std::min({(x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 30 * scale_}));
+    if (c.a < 250) return roundRect(x0, y0, x1, y1, r, c);
+    int edge = std::max(1, px(3 * scale_));
+    roundRect(x0, y0 + edge, x1, y1 + edge, r, {0, 0, 0, 90});
+    roundRect(x0, y0, x1, y1, r, mix(c, {255, 255, 255, 255}, 0.12f));
+    roundRect(x0, y0 + std::max(1, edge / 2), x1, y1, r, c);
+}
+
+void Painter::drawImage(const engine::Object& o, const engine::Image& img, engine::Vec3 pos,
+                        engine::Vec3 scale) {
+    SDL_Color c = toSdl(img.color);
+    if (c.a == 0) return;
+    engine::Vec2 centre = view_.toPixels(pos);
+    float w = std::fabs(img.size.x * scale.x) * scale_,
+          h = std::fabs(img.size.y * scale.y) * scale_;
+    if (w < 0.5f || h < 0.5f) return;
+    Box b{centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2};
+    if (offCanvas(b)) return;
+    ++stats_.images;
+    switch (img.shape) {
+        case engine::Shape::Rect:
+            fillRect(px(b.x0), px(b.y0), px(b.x1), px(b.y1), c);
+            break;
+        case engine::Shape::RoundedTile:
+            tile(b, c);
+            break;
+        case engine::Shape::Panel:
+            panel(b, c);
+            break;
+        case engine::Shape::Circle: {
+            int x0 = px(b.x0), y0 = px(b.y0), x1 = px(b.x1), y1 = px(b.y1);
+            copy(shapes_.disc(std::max(x1 - x0, y1 - y0)), x0, y0, x1 - x0, y1 - y0, c);
+            break;
+        }
+        case engine::Shape::Icon: {
+            if (!findIcon(img.icon)) {
+                if (log_)
+                    log_->once("painter.icon." + img.icon, "painter: no icon named \"" + img.icon +
+                                                               "\" (" + o.name() +
+                                                               "); drawn as nothing");
+                --stats_.images;
+                break;
+            }
+            int x0 = px(b.x0), y0 = px(b.y0), iw = px(b.x1) - x0, ih = px(b.y1) - y0;
+            copy(shapes_.icon(img.icon, iw, ih), x0, y0, iw, ih, c);
+            break;
+        }
+    }
+}
+
+void Painter::drawText(const engine::Text& t, engine::Vec3 pos, engine::Vec3 scale) {
+    SDL_Color c = toSdl(t.color);
+    if (c.a == 0 || t.text.empty()) return;
+    float sx = std::fabs(scale.x) * scale_, sy = std::fabs(scale.y) * scale_;
+    int size = px(t.fontSize * sy);
+    if (size < 3) return;
+    float bw = t.box.x * sx, bh = t.box.y * sy;
+    engine::Vec2 centre = view_.toPixels(pos);
+    Box area{centre.x - bw / 2, centre.y - bh / 2, centre.x + bw / 2, centre.y + bh / 2};
+    if (bw > 0 && bh > 0 && offCanvas(area)) return;
+    const TextCache::Label* l =
+        text_.label(t.text, size, px(bw), px(bh), {c.r, c.g, c.b, 255}, t.align);
+    if (!l) return;
+    ++stats_.labels;
+    float x = centre.x - l->w / 2.0f;
+    if (t.align == engine::Align::Left && bw > 0) x = area.x0;
+    if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w;
+    int lx = px(x), ly = px(centre.y - l->h / 2.0f);
+    // Light text gets a soft drop shadow so it stays readable on bright tiles.
+    float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    if (luma > 160 && l->px >= 12) {
+        int d = std::max(1, px(l->px * 0.06f));
+        copy(l->texture, lx, ly + d, l->w, l->h, {0, 0, 0, static_cast<uint8_t>(c.a * 0.32f)});
+    }
+    copy(l->texture, lx, ly, l->w, l->h, c);
+}
+
+void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3 scale) {
+    SDL_Color c = toSdl(l.color);
+    float k = std::max(std::fabs(scale.x), std::fabs(scale.y));
+    int d = std::min(2048, px(2 * l.radius * k * scale_));
+    if (c.a == 0 || d < 2) return;
+    engine::Vec2 centre = view_.toPixels(pos);
+    Box b{centre.x - d / 2.0f, centre.y - d / 2.0f, centre.x + d / 2.0f, centre.y + d / 2.0f};
+    if (offCanvas(b)) return;
+    ++stats_.lights;
+    copy(shapes_.glow(d), px(b.x0), px(b.y0), d, d, c);
+}
+
+// A radial burst: each sprite flies out along its own direction, slowing, shrinking and fading,
+// all derived from the burst's age and the sprite's index.
+void Painter::drawParticles(const engine::Particles& p, engine::Vec3 pos, engine::Vec3 scale) {
+    if (p.lifetime <= 0 || p.age >= p.lifetime || p.count <= 0) return;
+    float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    float fade = std::pow(1 - t, 1.3f);
+    SDL_Color base = toSdl(p.color);
+    base.a = static_cast<uint8_t>(base.a * fade);
+    if (base.a == 0) return;
+    float kx = std::fabs(scale.x), ky = std::fabs(scale.y);
+    int count = std::min(p.count, 256);
+    for (int i = 0; i < count; ++i) {
+        float h1 = hash01(static_cast<uint32_t>(i) * 2 + 1),
+              h2 = hash01(static_cast<uint32_t>(i) * 2 + 2);
+        float angle = 6.2831853f * (i + 0.4f * h1) / count;
+        float speed = p.speed * (0.55f + 0.45f * h2);
+        float dist = speed * p.age * (1 - 0.5f * t);
+        engine::Vec3 at{pos.x + std::cos(angle) * dist * kx, pos.y + std::sin(angle) * dist * ky,
+                        0};
+        float size = p.size * (0.7f + 0.3f * h1) * (1 - 0.55f * t) * std::max(kx, ky) * scale_;
+        int d = std::max(1, px(size));
+        engine::Vec2 c = view_.toPixels(at);
+        Box b{c.x - d / 2.0f, c.y - d / 2.0f, c.x + d / 2.0f, c.y + d / 2.0f};
+        if (offCanvas(b)) continue;
+        ++stats_.sprites;
+        copy(shapes_.disc(d), px(b.x0), px(b.y0), d, d, base);
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,67 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "frontend/sdl/font_file.h"
+#include "frontend/sdl/shape_textures.h"
+#include "frontend/sdl/text_cache.h"
+#include "frontend/sdl/view.h"
+
+namespace frontend {
+
+// Draws a scene graph with an SDL renderer: the same painter serves the window (any renderer)
+// and PNG snapshots (the software renderer on a surface). Draw order is the tree's pre-order:
+// parents before children, older siblings first; hidden subtrees are skipped whole.
+class Painter {
+  public:
+    // `font` may be empty: labels are then skipped. `log` (optional) hears of unknown icons once.
+    Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log = nullptr);
+
+    // Paints a whole target of `targetW` x `targetH` pixels: letterbox bars, then the scene's
+    // canvas fitted into `view`.
+    void draw(engine::Object& root, const View& view, int targetW, int targetH);
+
+    // What the last draw painted, for tests and the benchmark.
+    struct Stats {
+        int images = 0, labels = 0, lights = 0, sprites = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    TextCache& text() { return text_; }
+    ShapeTextures& shapes() { return shapes_; }
+
+    // Colours of the frame around the scene.
+    static constexpr SDL_Color kBars{10, 10, 13, 255};
+    static constexpr SDL_Color kCanvas{0, 0, 0, 255};
+
+  private:
+    struct Box {
+        float x0, y0, x1, y1;  // target pixels
+    };
+    void visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 parentScale, bool isRoot);
+    void drawImage(const engine::Object& o, const engine::Image& img, engine::Vec3 pos,
+                   engine::Vec3 scale);
+    void drawText(const engine::Text& t, engine::Vec3 pos, engine::Vec3 scale);
+    void drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3 scale);
+    void drawParticles(const engine::Particles& p, engine::Vec3 pos, engine::Vec3 scale);
+
+    void fillRect(int x0, int y0, int x1, int y1, SDL_Color c);
+    void roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c);
+    void tile(const Box& b, SDL_Color c);
+    void panel(const Box& b, SDL_Color c);
+    void copy(SDL_Texture* t, int x, int y, int w, int h, SDL_Color c);
+    bool offCanvas(const Box& b) const;
+
+    SDL_Renderer* renderer_;
+    TextCache text_;
+    ShapeTextures shapes_;
+    engine::Log* log_;
+    View view_;
+    View::Rect canvas_{};
+    float scale_ = 1;
+    Stats stats_;
+};
+
+}  // namespace frontend

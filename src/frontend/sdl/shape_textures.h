@@ -1,0 +1,56 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "frontend/sdl/mask.h"
+
+namespace frontend {
+
+// White textures whose alpha is a coverage mask (corners, discs, glows, icons), made at the exact
+// pixel size they are drawn at so no copy is ever scaled, and tinted by colour modulation. Each
+// is made once and dropped after it goes unused for a while.
+class ShapeTextures {
+  public:
+    explicit ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ShapeTextures();
+    ShapeTextures(const ShapeTextures&) = delete;
+    ShapeTextures& operator=(const ShapeTextures&) = delete;
+
+    enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+    // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow in
+    // SDL's software renderer.
+    SDL_Texture* corner(int radius, Corner which);
+    SDL_Texture* disc(int diameter);
+    SDL_Texture* glow(int diameter);
+    // Null when the icon is unknown or the size is empty.
+    SDL_Texture* icon(const std::string& name, int w, int h);
+
+    // Ends a frame: textures unused for `kKeepFrames` frames are destroyed.
+    void endFrame();
+    size_t size() const { return entries_.size(); }
+    int made() const { return made_; }  // textures created so far
+
+    static constexpr uint64_t kKeepFrames = 120;
+
+  private:
+    enum class Kind { Corner, Disc, Glow, Icon };
+    using Key = std::tuple<Kind, int, int, std::string>;
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    template <class Make>
+    SDL_Texture* get(const Key& key, Make&& make);
+    SDL_Texture* upload(const Mask& mask, SDL_BlendMode blend);
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Entry> entries_;
+    uint64_t frame_ = 0;
+    int made_ = 0;
+};
+
+}  // namespace frontend

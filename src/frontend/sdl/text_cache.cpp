@@ -1,0 +1,159 @@
+#include "frontend/sdl/text_cache.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace frontend {
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile)
+    : renderer_(renderer), file_(std::move(fontFile)) {
+    if (file_.empty()) {
+        error_ = "no font";
+        return;
+    }
+    if (TTF_Init() != 0) {
+        error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return;
+    }
+    ttfStarted_ = true;
+    valid_ = font(32) != nullptr;
+    if (!valid_) error_ = file_.path + " is not a TrueType font SDL_ttf can read";
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, e] : labels_)
+        if (e.label.texture) SDL_DestroyTexture(e.label.texture);
+    for (auto& [px, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int px) {
+    auto it = fonts_.find(px);
+    if (it == fonts_.end()) {
+        // Each size gets its own face (and its own glyph cache) over the shared bytes.
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(file_.bytes->data(), static_cast<int>(file_.bytes->size()));
+        TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        it = fonts_.emplace(px, FontEntry{f, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.font;
+}
+
+bool TextCache::measure(const std::string& text, int px, int& w, int& h) {
+    TTF_Font* f = font(px);
+    if (!f) return false;
+    w = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        int lw = 0, lh = 0;
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &lw, &lh) != 0) return false;
+        w = std::max(w, lw);
+        ++lines;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    h = lines == 1 ? TTF_FontHeight(f) : TTF_FontLineSkip(f) * (lines - 1) + TTF_FontHeight(f);
+    return true;
+}
+
+// The largest size at most `px` whose text fits the box. One proportional guess, then single
+// steps, because hinting makes widths only roughly proportional to the size.
+int TextCache::fit(const std::string& text, int px, int boxW, int boxH) {
+    int w = 0, h = 0;
+    if (!measure(text, px, w, h)) return 0;
+    auto fits = [&](int tw, int th) {
+        return (boxW <= 0 || tw <= boxW) && (boxH <= 0 || th <= boxH);
+    };
+    if (fits(w, h)) return px;
+    float k = 1;
+    if (boxW > 0 && w > boxW) k = std::min(k, static_cast<float>(boxW) / w);
+    if (boxH > 0 && h > boxH) k = std::min(k, static_cast<float>(boxH) / h);
+    int guess = std::max(kMinPx, static_cast<int>(px * k));
+    for (int p = guess; p > kMinPx; --p)
+        if (measure(text, p, w, h) && fits(w, h)) return p;
+    return kMinPx;
+}
+
+const TextCache::Label* TextCache::label(const std::string& text, int px, int boxW, int boxH,
+                                         SDL_Color rgb, engine::Align align) {
+    if (!valid_ || text.empty()) return nullptr;
+    px = std::clamp(px, kMinPx, kMaxPx);
+    std::string key = text;
+    key += '\x1f';
+    for (int v : {px, boxW, boxH, static_cast<int>(rgb.r), static_cast<int>(rgb.g),
+                  static_cast<int>(rgb.b), static_cast<int>(align)}) {
+        key += std::to_string(v);
+        key += ',';
+    }
+    if (auto it = labels_.find(key); it != labels_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.label.texture ? &it->second.label : nullptr;
+    }
+
+    Entry e;
+    e.lastUsed = frame_;
+    int fitted = fit(text, px, boxW, boxH);
+    if (TTF_Font* f = fitted > 0 ? font(fitted) : nullptr) {
+        SDL_Color c{rgb.r, rgb.g, rgb.b, 255};
+        SDL_Surface* s = nullptr;
+        if (text.find('\n') == std::string::npos) {
+            s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
+        } else {
+            TTF_SetFontWrappedAlign(f, align == engine::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : align == engine::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                       : TTF_WRAPPED_ALIGN_CENTER);
+            s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, 0);
+        }
+        ++renders_;
+        if (s) {
+            e.label.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.label.w = s->w;
+            e.label.h = s->h;
+            e.label.px = fitted;
+            SDL_FreeSurface(s);
+            if (e.label.texture) SDL_SetTextureBlendMode(e.label.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    // A failed render is remembered too, so it is not retried every frame.
+    auto it = labels_.emplace(std::move(key), e).first;
+    return it->second.label.texture ? &it->second.label : nullptr;
+}
+
+void TextCache::endFrame() {
+    // Unused labels go first; past the cap the oldest go as well.
+    std::vector<std::pair<uint64_t, std::string>> ages;
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (labels_.size() > kMaxLabels) {
+        for (auto& [key, e] : labels_) ages.emplace_back(e.lastUsed, key);
+        std::sort(ages.begin(), ages.end());
+        for (size_t i = 0; i < ages.size() - kMaxLabels; ++i) {
+            auto it = labels_.find(ages[i].second);
+            if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
+            labels_.erase(it);
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
+
+}  // namespace frontend

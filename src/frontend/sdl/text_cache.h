@@ -1,0 +1,71 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/components.h"
+#include "frontend/sdl/font_file.h"
+
+namespace frontend {
+
+// Rendered labels, kept between frames: a frame draws unchanged text from the cache without
+// touching the font, and entries unused for a while are dropped.
+class TextCache {
+  public:
+    // Opens the font; a font that SDL_ttf cannot read leaves the cache invalid with `error` set,
+    // and every label request answers null.
+    TextCache(SDL_Renderer* renderer, FontFile font);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    bool valid() const { return valid_; }
+    const std::string& error() const { return error_; }
+
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  // the texture's size in pixels
+        int px = 0;        // the font size it was drawn at, after shrinking to fit
+    };
+    // `text` drawn at `px` pixels in `rgb`, shrunk until it fits `boxW` x `boxH` pixels (a box of
+    // zero does not constrain). Null for empty text or when there is no font.
+    const Label* label(const std::string& text, int px, int boxW, int boxH, SDL_Color rgb,
+                       engine::Align align);
+
+    void endFrame();
+    size_t size() const { return labels_.size(); }
+    int renders() const { return renders_; }  // labels drawn by the font so far
+
+    static constexpr uint64_t kKeepFrames = 90;
+    static constexpr size_t kMaxLabels = 512;
+    static constexpr int kMinPx = 4, kMaxPx = 400;
+
+  private:
+    struct Entry {
+        Label label;
+        uint64_t lastUsed = 0;
+    };
+    struct FontEntry {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    TTF_Font* font(int px);
+    bool measure(const std::string& text, int px, int& w, int& h);
+    int fit(const std::string& text, int px, int boxW, int boxH);
+
+    SDL_Renderer* renderer_;
+    FontFile file_;
+    bool ttfStarted_ = false;
+    bool valid_ = false;
+    std::string error_;
+    std::unordered_map<std::string, Entry> labels_;
+    std::map<int, FontEntry> fonts_;
+    uint64_t frame_ = 0;
+    int renders_ = 0;
+};
+
+}  // namespace frontend
