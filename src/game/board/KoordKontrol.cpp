@@ -198,10 +198,14 @@ KoordKontrol::Ref KoordKontrol::VHavuzBasi() {
     auto& pool = OyunYonet::disardaBloklarList;
     while (!pool.empty() && !pool.front()) pool.erase(pool.begin());
     if (pool.empty()) {
-        rt().log().once("board.pool-empty", "board: the block pool is empty; no block taken");
+        VHavuzKurudu();
         return Ref();
     }
     return pool.front();
+}
+
+void KoordKontrol::VHavuzKurudu() {
+    rt().log().once("board.pool-empty", "board: the block pool is empty; no block taken");
 }
 
 // --- The preview rule: the next block shows once the preview is unlocked for this game;

@@ -102,6 +102,7 @@ class KoordKontrol : public engine::Behaviour {
     void VPark(Ref block);
     // The front of the pool, or an empty handle (logged once) when it has run dry.
     Ref VHavuzBasi();
+    void VHavuzKurudu();  // logs, once, that the pool could not give a block
 
     // --- Landing and merge resolution (merge.cpp).
     void VFirlatKontrol(Ref fKontrolBlok);

@@ -102,6 +102,13 @@ void KoordKontrol::VYblok(Ref blokGo, const std::string& hangiBlok) {
 
 void KoordKontrol::VYeniBlokOlustur() {
     if (yenibolusturanim) {
+        // Both waiting blocks come from the pool; if it cannot give them, nothing changes and the
+        // draw is tried again next frame.
+        const size_t need = ilkblokuretim ? 1 : 2;
+        if (OyunYonet::disardaBloklarList.size() < need) {
+            VHavuzKurudu();
+            return;
+        }
         if (ilkblokuretim) {
             blokumuz = sonrakiblokumuz;
             if (engine::Object* c = blokumuz.get()) {

@@ -13,6 +13,8 @@ using board_test::rowY;
 
 constexpr float kGrey = 28.0f / 255.0f;
 
+class ThrowTest : public BoardFixture {};
+
 bool isGrey(const engine::ObjectRef& column) {
     const engine::Color& c = column->image()->color;
     return c.r == kGrey && c.g == kGrey && c.b == kGrey && c.a == 1.0f;
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Board, LandingPlaces,
                                            LandingCase{"full_column_has_no_room", 7, -496, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoardFixture, AReleaseOverAFullColumnParksTheBlockAndGivesTheTouchBack) {
+TEST_F(ThrowTest, AReleaseOverAFullColumnParksTheBlockAndGivesTheTouchBack) {
     begin();
     for (int r = 0; r < 7; ++r) place(r % 2 ? "obl_4" : "obl_2", 3, r);
     auto poolBefore = OyunYonet::disardaBloklarList;
@@ -123,7 +125,7 @@ TEST_F(BoardFixture, AReleaseOverAFullColumnParksTheBlockAndGivesTheTouchBack) {
     EXPECT_EQ(cells().back(), tag + "@0,0");
 }
 
-TEST_F(BoardFixture, AQuickTapThrowsWithoutEverShowingThePreview) {
+TEST_F(ThrowTest, AQuickTapThrowsWithoutEverShowingThePreview) {
     begin();
     press(2);
     for (int f = 0; f < 9; ++f) {  // 9 frames: 0.15 s
@@ -145,7 +147,7 @@ TEST_F(BoardFixture, AQuickTapThrowsWithoutEverShowingThePreview) {
     EXPECT_FLOAT_EQ(h.a, 83.0f / 255.0f);  // at y -435
 }
 
-TEST_F(BoardFixture, AHeldPressShowsTheAimedBlockAndHighlightOnceSixteenHundredthsHavePassed) {
+TEST_F(ThrowTest, AHeldPressShowsTheAimedBlockAndHighlightOnceSixteenHundredthsHavePassed) {
     begin();
     press(4);
     frames(10);  // the press frame and 9 more: 0.15 s since the press
@@ -157,7 +159,7 @@ TEST_F(BoardFixture, AHeldPressShowsTheAimedBlockAndHighlightOnceSixteenHundredt
     EXPECT_EQ(h.r, board().yeniBlok->image()->color.r);
 }
 
-TEST_F(BoardFixture, DraggingAcrossColumnsMovesThePreviewAndTheHighlightFollowsAFrameLater) {
+TEST_F(ThrowTest, DraggingAcrossColumnsMovesThePreviewAndTheHighlightFollowsAFrameLater) {
     begin();
     press(0);
     frames(12);
@@ -177,7 +179,7 @@ TEST_F(BoardFixture, DraggingAcrossColumnsMovesThePreviewAndTheHighlightFollowsA
     EXPECT_FALSE(isGrey(cols[1]));
 }
 
-TEST_F(BoardFixture, AThrowIntoTheLastRowFliesMinus435ThenMinus370AndSnapsToMinus372) {
+TEST_F(ThrowTest, AThrowIntoTheLastRowFliesMinus435ThenMinus370AndSnapsToMinus372) {
     begin();
     // Column 3 hangs down to row 5 (y -248): the landing place is the last row.
     for (int r = 0; r < 6; ++r) place(r % 2 ? "obl_4" : "obl_2", 3, r);
@@ -201,7 +203,7 @@ TEST_F(BoardFixture, AThrowIntoTheLastRowFliesMinus435ThenMinus370AndSnapsToMinu
     for (const auto& s : screen().sutunlarI) EXPECT_TRUE(isGrey(s));
 }
 
-TEST_F(BoardFixture, AThrowIntoAnEmptyColumnArrivesOnItsFourteenthFrame) {
+TEST_F(ThrowTest, AThrowIntoAnEmptyColumnArrivesOnItsFourteenthFrame) {
     begin();
     aimAndRelease(0);
     KoordKontrol& k = board();
@@ -214,7 +216,7 @@ TEST_F(BoardFixture, AThrowIntoAnEmptyColumnArrivesOnItsFourteenthFrame) {
     EXPECT_EQ(k.yeniBlok->localPosition, (engine::Vec3{columnX(0), 372, 0}));
 }
 
-TEST_F(BoardFixture, TheReleaseMovesTheBlockFromThePoolToTheBoardAndParksTheCurrentDisplay) {
+TEST_F(ThrowTest, TheReleaseMovesTheBlockFromThePoolToTheBoardAndParksTheCurrentDisplay) {
     begin({2, 3});  // current 8, next 16
     engine::ObjectRef current = KoordKontrol::blokumuz;
     size_t pool = OyunYonet::disardaBloklarList.size();
@@ -235,7 +237,7 @@ TEST_F(BoardFixture, TheReleaseMovesTheBlockFromThePoolToTheBoardAndParksTheCurr
     EXPECT_FLOAT_EQ(board().tiksesnext, rt->time().time() + 0.13f);
 }
 
-TEST_F(BoardFixture, APressBeforeTheFirstBlockIsDrawnDoesNothing) {
+TEST_F(ThrowTest, APressBeforeTheFirstBlockIsDrawnDoesNothing) {
     press(2);
     frames(1);  // the press comes before the queue's first draw in this frame
     EXPECT_FALSE(board().basilibool);
@@ -245,7 +247,7 @@ TEST_F(BoardFixture, APressBeforeTheFirstBlockIsDrawnDoesNothing) {
     EXPECT_TRUE(board().boardTouch());
 }
 
-TEST_F(BoardFixture, ThePlayAreaTouchStaysOffFromThePressToTheEndOfTheTurn) {
+TEST_F(ThrowTest, ThePlayAreaTouchStaysOffFromThePressToTheEndOfTheTurn) {
     begin();
     press(2);
     frames(1);
