@@ -35,10 +35,11 @@ constexpr Color kRed{0.90f, 0.30f, 0.22f, 1};
 constexpr Color kDim{0.02f, 0.02f, 0.05f, 0.72f};
 constexpr Color kCard{0.13f, 0.13f, 0.19f, 1};
 
-// The canvas: 720 × 1280, origin at the centre, y up. The play area's field spans y −364 … 504.
-constexpr float kTopY = 573;    // centre of the top bar
+// The canvas: 720 × 1280, origin at the centre, y up. The board area's frame reaches from
+// y −382 to 522; the two bars keep clear of it.
+constexpr float kTopY = 582;    // centre of the top bar
 constexpr float kPadY = -430;   // the launch spot
-constexpr float kNextX = -168;  // the next-block preview
+constexpr float kNextX = -168;  // the next-block preview, framed by the board area
 constexpr float kNextY = -413.5f;
 
 Object& node(Object& parent, const std::string& name, Vec3 at) {
@@ -129,41 +130,36 @@ engine::AnimClip clip(const std::string& name, float length, bool loop,
 void buildTop(Object& canvas, OyunYonet& m) {
     Object& top = node(canvas, "ustKisim", {0, 0, 0});
     m.ustKisim = &top;
-    image(top, "ustBar", {0, kTopY, 0}, {696, 126}, kBar);
+    image(top, "ustBar", {0, kTopY, 0}, {696, 108}, kBar);
 
-    m.pauseB = &button(top, "pauseB", {-300, kTopY, 0}, {84, 84}, kSlot, "pause", "", 0, [] {});
-    m.statsB = &button(top, "statsB", {-206, kTopY, 0}, {84, 84}, kSlot, "stats", "", 0, [] {});
+    m.pauseB = &button(top, "pauseB", {-300, kTopY, 0}, {80, 80}, kSlot, "pause", "", 0, [] {});
+    m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0, [] {});
 
-    label(top, "puanCaption", {0, kTopY + 42, 0}, "SCORE", 20, kMuted, {200, 26});
-    m.puantext = &label(top, "puantext", {0, kTopY + 6, 0}, "0", 52, kWhite, {250, 58});
-    icon(top, "rekorCrown", {-64, kTopY - 40, 0}, 26, "crown", kGold);
-    m.rekortext = &label(top, "rekortext", {14, kTopY - 40, 0}, "0", 24, kGold, {130, 30});
+    label(top, "puanCaption", {0, kTopY + 39, 0}, "SCORE", 18, kMuted, {200, 24});
+    m.puantext = &label(top, "puantext", {0, kTopY + 7, 0}, "0", 46, kWhite, {250, 50});
+    icon(top, "rekorCrown", {-64, kTopY - 34, 0}, 24, "crown", kGold);
+    m.rekortext = &label(top, "rekortext", {14, kTopY - 34, 0}, "0", 22, kGold, {130, 28});
 
-    Object& gems = image(top, "elmasPill", {252, kTopY + 22, 0}, {176, 60}, kWell);
-    icon(gems, "elmasIcon", {-58, 0, 0}, 42, "gem", kGem);
-    m.elmastext = &label(gems, "elmastext", {18, 0, 0}, "0", 32, kWhite, {112, 44});
+    Object& gems = image(top, "elmasPill", {252, kTopY + 20, 0}, {176, 54}, kWell);
+    icon(gems, "elmasIcon", {-58, 0, 0}, 40, "gem", kGem);
+    m.elmastext = &label(gems, "elmastext", {18, 0, 0}, "0", 30, kWhite, {112, 42});
     m.ad100B =
-        &button(top, "ad100B", {252, kTopY - 38, 0}, {176, 42}, kGreen, "play", "+100", 24, [] {});
+        &button(top, "ad100B", {252, kTopY - 31, 0}, {176, 38}, kGreen, "play", "+100", 22, [] {});
 }
 
 void buildBottom(Object& canvas, OyunYonet& m) {
     Object& bottom = node(canvas, "altKisim", {0, 0, 0});
     m.altKisim = &bottom;
-    // The current block waits on the pad; the preview in its frame, with the unlock buttons
-    // beside it while it is locked.
-    image(bottom, "launchPad", {0, kPadY, 0}, {146, 146}, kSlot);
-    image(bottom, "launchPadRim", {0, kPadY - 82, 0}, {96, 8}, kGold, Shape::RoundedTile);
-    Object& next = image(bottom, "nextFrame", {kNextX, kNextY, 0}, {94, 94}, kWell);
-    label(next, "nextMark", {0, 0, 0}, "?", 40, kMuted, {60, 60});
-    label(bottom, "nextCaption", {kNextX, kNextY - 66, 0}, "NEXT", 18, kMuted, {100, 24});
-
-    m.showNextGemB = &button(bottom, "showNextGemB", {-292, kNextY + 28, 0}, {104, 50}, kViolet,
+    // The board area draws the launch spot and the preview's frame; while the preview is
+    // locked its two unlock buttons stand beside the frame.
+    label(bottom, "nextCaption", {kNextX, kNextY - 62, 0}, "NEXT", 18, kMuted, {100, 24});
+    m.showNextGemB = &button(bottom, "showNextGemB", {-292, kNextY - 12, 0}, {100, 50}, kViolet,
                              "gem", "80", 22, [] {});
-    m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 32, 0}, {104, 50}, kGreen,
+    m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 72, 0}, {100, 50}, kGreen,
                              "play", "Free", 20, [] {});
 
     m.patlatB =
-        &button(bottom, "patlatB", {236, kNextY, 0}, {124, 104}, kRed, "hammer", "150", 22, [] {
+        &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer", "150", 22, [] {
             if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
         });
 }
