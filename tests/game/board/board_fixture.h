@@ -65,7 +65,9 @@ class BoardFixture : public ::testing::Test {
         ASSERT_TRUE(rt->start(scene, error)) << error;
     }
     // Loads the game screen again, as the game does (at the end of a frame), so a test can set
-    // the store and the board file up first.
+    // the store and the board file up first. The old screen runs that frame: before its first
+    // frame it would draw its first blocks then and rewrite the spawn-range keys, so run a frame
+    // before setting those up.
     void reloadScreen() {
         rt->loadScene("Oyun_Ekrani");
         rt->frame(kDt);
