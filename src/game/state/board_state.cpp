@@ -20,31 +20,31 @@ json waiting(const engine::ObjectRef& ref) {
 
 }  // namespace
 
+// Only while a board exists: off the game screen the summary has no board keys at all.
 void addBoardState(json& state, engine::Runtime&) {
     KoordKontrol* board = KoordKontrol::instance;
+    if (!board) return;
     json blocks = json::array();
-    if (board) {
-        for (const engine::ObjectRef& r : OyunYonet::oyundaBloklarList) {
-            engine::Object* b = r.get();
-            if (!b) continue;
-            engine::Object* crown = block_parts::crown(*b);
-            engine::Light2D* light = block_parts::light(*b);
-            blocks.push_back({{"tag", b->tag},
-                              {"x", b->localPosition.x},
-                              {"y", b->localPosition.y},
-                              {"scale", b->localScale.x},
-                              {"crown", crown && crown->activeSelf()},
-                              {"light", light && light->enabled}});
-        }
+    for (const engine::ObjectRef& r : OyunYonet::oyundaBloklarList) {
+        engine::Object* b = r.get();
+        if (!b) continue;
+        engine::Object* crown = block_parts::crown(*b);
+        engine::Light2D* light = block_parts::light(*b);
+        blocks.push_back({{"tag", b->tag},
+                          {"x", b->localPosition.x},
+                          {"y", b->localPosition.y},
+                          {"scale", b->localScale.x},
+                          {"crown", crown && crown->activeSelf()},
+                          {"light", light && light->enabled}});
     }
     state["board"] = blocks;
-    state["current"] = board ? waiting(KoordKontrol::blokumuz) : json(nullptr);
-    state["next"] = board ? waiting(KoordKontrol::sonrakiblokumuz) : json(nullptr);
+    state["current"] = waiting(KoordKontrol::blokumuz);
+    state["next"] = waiting(KoordKontrol::sonrakiblokumuz);
     json thrown = nullptr;
-    if (engine::Object* t = board ? board->yeniBlok.get() : nullptr)
+    if (engine::Object* t = board->yeniBlok.get())
         thrown = {{"tag", t->tag}, {"x", t->localPosition.x}, {"y", t->localPosition.y}};
     state["thrown"] = thrown;
-    state["touch"] = board && board->boardTouch();
+    state["touch"] = board->boardTouch();
 }
 
 }  // namespace game
