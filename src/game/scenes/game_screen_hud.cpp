@@ -174,7 +174,7 @@ void buildSmashMode(Object& canvas, OyunYonet& m) {
     Object& banner = image(smash, "smashBanner", {0, kTopY, 0}, {660, 110}, kRed);
     label(banner, "smashHint", {30, 0, 0}, "Tap a block to smash it", 36, kWhite, {520, 60});
     icon(banner, "smashIcon", {-280, 0, 0}, 56, "hammer", kWhite);
-    button(smash, "cancelSmashB", {0, kPadY, 0}, {250, 84}, kSlot, "close", "Cancel", 30,
+    button(smash, "cancelSmashB", {0, -560, 0}, {280, 90}, kSlot, "close", "Cancel", 30,
            [ref = handlers.ref()] {
                if (ref)
                    if (auto* b = ref->behaviour<OE_Butonlar>()) b->VButCancelSmash();
@@ -189,7 +189,7 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     // "+8" under the thrown block, drifting down out of the way.
     Object& cer = node(layer, "alpuanAnimCer", {0, 0, 0});
     Object& holder = node(cer, "alpuanAnimText", {0, 0, 0});
-    label(holder, "alpuanText", {0, 0, 0}, "+0", 40, {kGold.r, kGold.g, kGold.b, 210.0f / 255},
+    label(holder, "alpuanText", {0, 0, 0}, "", 40, {kGold.r, kGold.g, kGold.b, 210.0f / 255},
           {220, 54});
     auto& pop = holder.addAnimator();
     pop.clips.push_back(clip("alpuan", 0.75f, false,
@@ -203,7 +203,7 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     // "Combo x3" pops, floats a little, then drops away.
     Object& ccer = node(layer, "comboXAnimCer", {0, 0, 0});
     Object& combo = node(ccer, "comboXAnim", {0, 0, 0});
-    label(combo, "combo_TMP", {0, 0, 0}, "Combo x3", 46, {1.0f, 0.55f, 0.12f, 1}, {320, 60});
+    label(combo, "combo_TMP", {0, 0, 0}, "", 46, {1.0f, 0.55f, 0.12f, 1}, {320, 60});
     auto& ca = combo.addAnimator();
     ca.clips.push_back(
         clip("combo", 1.0f, false,
@@ -217,7 +217,7 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
 
 void buildPraise(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     using engine::AnimProperty;
-    Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "Great!", 76, kGold, {620, 110});
+    Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "", 76, kGold, {620, 110});
     auto& a = praise.addAnimator();
     a.clips.push_back(clip(
         "congrats", 1.2f, false,
@@ -243,6 +243,16 @@ void buildMilestonePanel(Object& canvas, OyunYonet& m) {
     Object& card = *p.child("panelNewBlockCard");
     label(card, "nbSubtitle", {0, 250, 0}, "Your highest block so far", 26, kMuted, {540, 36});
 
+    // The burst comes out from behind the new block.
+    Object& burst = node(card, "newBlockPartS", {0, 70, 0});
+    auto& ps = burst.addParticles();
+    ps.color = kGold;
+    ps.count = 36;
+    ps.lifetime = 1.0f;
+    ps.speed = 380;
+    ps.size = 18;
+    m.newBlockPartS = &burst;
+
     auto tile = [&](const std::string& name, float x, float size, float font, engine::ObjectRef& I,
                     engine::ObjectRef& text) {
         Object& t = image(card, name + "I", {x, 70, 0}, {size, size}, kSlot, Shape::RoundedTile);
@@ -256,18 +266,9 @@ void buildMilestonePanel(Object& canvas, OyunYonet& m) {
     label(card, "nbArrowR", {112, 70, 0}, ">", 40, kMuted, {30, 50});
     icon(card, "nbCrown", {0, 186, 0}, 58, "crown", kGold);
 
-    Object& burst = node(card, "newBlockPartS", {0, 70, 0});
-    auto& ps = burst.addParticles();
-    ps.color = kGold;
-    ps.count = 36;
-    ps.lifetime = 1.0f;
-    ps.speed = 380;
-    ps.size = 18;
-    m.newBlockPartS = &burst;
-
     label(card, "nbRewardCaption", {0, -92, 0}, "REWARD", 24, kMuted, {300, 32});
     icon(card, "nbRewardGem", {-64, -146, 0}, 54, "gem", kGem);
-    m.rewardText = &label(card, "rewardText", {34, -146, 0}, "+10", 54, kWhite, {170, 66});
+    m.rewardText = &label(card, "rewardText", {34, -146, 0}, "", 54, kWhite, {170, 66});
     // The claims are wired by the screen's button handlers.
     button(card, "claimB", {-146, -290, 0}, {250, 92}, kGreen, "check", "Claim", 32, [] {});
     button(card, "claimx3B", {146, -290, 0}, {250, 92}, kViolet, "play", "Claim x3", 32, [] {});
