@@ -44,7 +44,7 @@ void registerGame(engine::Runtime& runtime) {
 }
 
 std::string firstScene() {
-    return "demo";
+    return "Oyun_Ekrani";
 }
 
 nlohmann::json stateSummary(engine::Runtime& runtime) {
