@@ -42,15 +42,19 @@ inline void setLight(engine::Object& block, bool on) {
     }
 }
 
+// Gives the block's burst the tile's colour (a running burst changes with it).
+inline void tintBurst(engine::Object& block) {
+    engine::Particles* p = particles(block);
+    if (p && block.image()) {
+        const engine::Color& c = block.image()->color;
+        p->color = {c.r, c.g, c.b, 1};
+    }
+}
+
 // Plays the block's burst in the tile's colour.
 inline void burst(engine::Object& block) {
-    if (engine::Particles* p = particles(block)) {
-        if (block.image()) {
-            const engine::Color& c = block.image()->color;
-            p->color = {c.r, c.g, c.b, 1};
-        }
-        p->play();
-    }
+    tintBurst(block);
+    if (engine::Particles* p = particles(block)) p->play();
 }
 
 inline void setLabel(engine::Object& block, const std::string& text) {

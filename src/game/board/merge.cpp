@@ -204,8 +204,9 @@ void KoordKontrol::VMerge(Ref centre) {
     block_parts::setLabel(*m, donusText);
     VBlokRengi(centre);
     m->tag = VSayiTagCevir(donusBlokSayi);
-    // The glow follows the new colour.
+    // The glow and the burst take the new colour.
     block_parts::setLight(*m, true);
+    block_parts::tintBurst(*m);
 
     VPuanEkle(centre);
 

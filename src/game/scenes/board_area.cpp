@@ -103,9 +103,9 @@ void buildBoardArea(engine::Runtime& rt, engine::Object& canvas, OyunYonet& mana
 
     for (const Deco& d : kDecor) image(area, d.name, d.at, d.size, d.shape, d.colour);
     for (int i = 0; i < 5; ++i) {
-        manager.sutunlarI.push_back(&image(
-            area, "sutun" + std::to_string(i), {-248.0f + 124.0f * i, 0, 0}, {120, kBoardHeight},
-            Shape::RoundedTile, {kColumnGrey, kColumnGrey, kColumnGrey, 1}));
+        manager.sutunlarI.push_back(
+            &image(area, "sutun" + std::to_string(i), {-248.0f + 124.0f * i, 0, 0},
+                   {120, kBoardHeight}, Shape::Panel, {kColumnGrey, kColumnGrey, kColumnGrey, 1}));
     }
 
     // The waiting blocks hang here: over the board and the bars, under the pop-ups and panels.
