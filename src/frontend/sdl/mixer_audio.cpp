@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "frontend/sdl/sound_synth.h"
-#include "game/sounds.h"
 
 namespace frontend {
 
@@ -36,7 +35,7 @@ std::vector<uint8_t> toDeviceFormat(const std::vector<float>& mono, uint16_t for
     return out;
 }
 
-std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log) {
+std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log, std::vector<game::SoundClip> clips) {
     auto silent = [&](const std::string& why) {
         log.once("audio.none", "audio: " + why + "; the game runs silent");
         return nullptr;
@@ -59,7 +58,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log) {
         return silent("the audio device wants a sample format we do not write");
     }
     std::unique_ptr<MixerAudio> audio(new MixerAudio(log, frequency, format, channels));
-    audio->startWorker();
+    audio->startWorker(std::move(clips));
     return audio;
 }
 
@@ -83,8 +82,7 @@ MixerAudio::~MixerAudio() {
 }
 
 // Short effects first: they are wanted soonest and take the least time.
-void MixerAudio::startWorker() {
-    std::vector<game::SoundClip> order(game::kSoundClips.begin(), game::kSoundClips.end());
+void MixerAudio::startWorker(std::vector<game::SoundClip> order) {
     std::stable_partition(order.begin(), order.end(), [](auto& c) { return !c.music; });
     clipsLeft_ = static_cast<int>(order.size());
     worker_ = std::thread([this, order] {

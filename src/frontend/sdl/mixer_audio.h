@@ -12,6 +12,7 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "game/sounds.h"
 
 namespace frontend {
 
@@ -25,7 +26,10 @@ class MixerAudio : public engine::AudioBackend {
   public:
     // Opens the default audio device. Without one it returns null and says once in `log` that
     // the game runs silent; that is not an error.
-    static std::unique_ptr<MixerAudio> open(engine::Log& log);
+    // `clips` are the clips to make (tests pass a few short ones).
+    static std::unique_ptr<MixerAudio> open(engine::Log& log, std::vector<game::SoundClip> clips = {
+                                                                  game::kSoundClips.begin(),
+                                                                  game::kSoundClips.end()});
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -54,7 +58,7 @@ class MixerAudio : public engine::AudioBackend {
 
   private:
     MixerAudio(engine::Log& log, int frequency, uint16_t format, int channels);
-    void startWorker();
+    void startWorker(std::vector<game::SoundClip> order);
     void toChunk(const std::string& name, std::vector<uint8_t> pcm);
     bool start(int voice, const std::string& clip, float volume, bool loop);
 

@@ -49,11 +49,12 @@ class Track {
 
     // A sine whose pitch glides from f0 to f1 (exponentially) over the note.
     void sweep(double start, double dur, double f0, double f1, double amp, Env env) {
-        double phase = 0, n = std::max(1.0, dur * rate_), i = 0;
+        double phase = 0, f = f0;
+        double step = std::pow(f1 / f0, 1 / std::max(1.0, dur * rate_));
         note(start, dur, amp, env, [&] {
-            double f = f0 * std::pow(f1 / f0, std::min(1.0, i++ / n));
             double s = std::sin(phase);
             phase += kTwoPi * f / rate_;
+            f *= step;
             return s;
         });
     }
@@ -62,15 +63,17 @@ class Track {
     // value for that many frames and rounds it coarsely, for grit.
     void noise(double start, double dur, double amp, Env env, double c0, double c1, int crush = 1,
                uint32_t seed = 1) {
-        double lp = 0, n = std::max(1.0, dur * rate_), i = 0, held = 0;
+        double lp = 0, held = 0, cutoff = c0;
+        double step = std::pow(c1 / c0, 1 / std::max(1.0, dur * rate_));
+        long i = 0;
         uint32_t state = seed * 2654435761u + 1;
         note(start, dur, amp, env, [&] {
             state = state * 1664525u + 1013904223u;
             double white = (state >> 8) / 8388608.0 - 1;
-            double cutoff = c0 * std::pow(c1 / c0, std::min(1.0, i / n));
-            double a = 1 - std::exp(-kTwoPi * cutoff / rate_);
-            lp += a * (white - lp);
-            if (static_cast<int>(i++) % crush == 0) held = crush > 1 ? std::round(lp * 6) / 6 : lp;
+            double w = kTwoPi * cutoff / rate_;
+            lp += w / (1 + w) * (white - lp);  // one-pole low-pass
+            cutoff *= step;
+            if (i++ % crush == 0) held = crush > 1 ? std::round(lp * 6) / 6 : lp;
             return held * 2;
         });
     }
@@ -97,17 +100,20 @@ class Track {
         if (buf_.empty() || dur <= 0) return;
         long first = std::lround(start * rate_);
         long frames = std::lround(dur * rate_);
+        long attack = std::max(1L, std::lround(env.attack * rate_));
+        long release = std::max(1L, std::lround(env.release * rate_));
         long size = static_cast<long>(buf_.size());
+        // The level moves by one multiplication a frame: no exp() in the loop.
+        double fall = std::exp(-1.0 / (env.decay * rate_)), level = 1;
         for (long i = 0; i < frames; ++i) {
             long at = first + i;
             if (wrap_)
                 at %= size;
             else if (at >= size)
                 break;
-            double t = static_cast<double>(i) / rate_;
-            double g = t < env.attack ? t / env.attack : std::exp(-(t - env.attack) / env.decay);
-            double left = dur - t;
-            if (left < env.release) g *= left / env.release;
+            double g = i < attack ? static_cast<double>(i) / attack : (level *= fall);
+            long left = frames - i;
+            if (left < release) g *= static_cast<double>(left) / release;
             buf_[static_cast<size_t>(at)] += static_cast<float>(amp * g * osc());
         }
     }

@@ -97,7 +97,9 @@ int runWindow(const WindowOptions& o) {
     if (!sdl.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError(), 1);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl.renderer, &info);
-    sdl.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer takes the vsync flag but cannot wait for the display.
+    sdl.vsync =
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
 
     engine::Runtime::Options options;
     options.data = engine::DataFolder(o.dataDir);
@@ -156,10 +158,11 @@ int runWindow(const WindowOptions& o) {
             if (frames == 1) rt.log().info(firstFrameLine());
         }
         if (closing) break;
-        // Vsync paces a visible window; without it (or while minimized) we pace ourselves.
-        if (!sdl.vsync || router.minimized()) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                           SDL_GetPerformanceFrequency();
+        // Vsync paces a visible window; without it, while minimized, or when a present came
+        // back far too soon to have waited for the display, we pace ourselves.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                       SDL_GetPerformanceFrequency();
+        if (!sdl.vsync || router.minimized() || spent < kFrameSeconds / 4) {
             if (spent < kFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
         }
