@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/gamescreen/PanelGameOver.h"
 #include "game/persistence/AS_Yonetim.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/scenes/demo_scene.h"
@@ -32,6 +33,7 @@ void resetStatics() {
     OyunYonet::resetStatics();
     KoordKontrol::resetStatics();
     VeriKumesi::resetStatics();
+    PanelGameOver::resetStatics();
 }
 
 }  // namespace
