@@ -93,10 +93,10 @@ TEST_F(WindowProcess, AnUnwritableSnapshotIsReportedAndTheGameStillEnds) {
 }
 
 TEST_F(WindowProcess, UnderXvfbTakesClicksAndDragsAndClosesOnTheCloseButton) {
-    for (const char* tool : {"xvfb-run", "xdotool", "import", "python3"}) {
+    for (const char* tool : {"xvfb-run", "xdotool", "python3"}) {
         if (have(tool)) continue;
         if (std::getenv("CI"))
-            FAIL() << tool << " is missing (apt-get install xvfb xauth xdotool imagemagick)";
+            FAIL() << tool << " is missing (scripts/setup installs it)";
         GTEST_SKIP() << tool << " is missing";
     }
     std::string script = std::string(UPMERGE_SOURCE_DIR) + "/tests/frontend/sdl/window_test.sh";

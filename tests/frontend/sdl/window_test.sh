@@ -34,11 +34,7 @@ for _ in $(seq 100); do
 done
 [ -n "$WID" ] || fail "no window appeared"
 
-pixel() {
-    import -window "$WID" "$WORK/shot.png" 2>/dev/null || return 1
-    /usr/bin/convert "$WORK/shot.png" -format \
-        "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info:
-}
+pixel() { python3 "$HERE/xwin.py" pixel "$WID" "$1" "$2" 2>/dev/null; }
 # Colours by kind: the demo's background, the letterbox bars, the magenta tile, the orange tile.
 is() {
     local r=$2 g=$3 b=$4
@@ -75,7 +71,7 @@ waitFor 480 728 magenta "the canvas sits between the bars"
 xdotool mousemove --window "$WID" 594 606 click 1          # the button, 275 further right
 waitFor 480 728 background "a click through the letterbox reaches the button"
 
-python3 "$HERE/wm_close.py" "$WID" || fail "cannot send the close request"
+python3 "$HERE/xwin.py" close "$WID" || fail "cannot send the close request"
 for _ in $(seq 100); do
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.1
