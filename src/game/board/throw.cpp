@@ -149,11 +149,12 @@ void KoordKontrol::onRelease(engine::Vec2) {
     VSutunAlphaAcKapat(true);
 
     if (!koyulabilirbool) {
-        // No room: the aimed block goes back where the press found it, still first in the pool,
-        // and the player may aim again.
+        // No room: the aimed block goes back where the press found it, still first in the pool.
+        // No turn follows to hand the board back, so the touch comes back here (unless the game
+        // is over or a panel owns the screen) and the player may aim again.
         VPark(yeniBlok);
         VSutunAlphaAcKapat(false);
-        setBoardTouch(true);
+        VColliderPanelEnableKontrol();
         return;
     }
 

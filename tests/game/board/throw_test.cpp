@@ -125,6 +125,18 @@ TEST_F(ThrowTest, AReleaseOverAFullColumnParksTheBlockAndGivesTheTouchBack) {
     EXPECT_EQ(cells().back(), tag + "@0,0");
 }
 
+TEST_F(ThrowTest, AReleaseOverAFullColumnLeavesTheTouchOffWhileAPanelOwnsTheScreen) {
+    begin();
+    for (int r = 0; r < 7; ++r) place(r % 2 ? "obl_4" : "obl_2", 3, r);
+    press(3);
+    frames(12);
+    ASSERT_TRUE(screen().panelNewBlock);
+    OyunYonet::show(screen().panelNewBlock, true);
+    release();
+    frames(1);
+    EXPECT_FALSE(board().boardTouch());
+}
+
 TEST_F(ThrowTest, AQuickTapThrowsWithoutEverShowingThePreview) {
     begin();
     press(2);
