@@ -21,8 +21,7 @@ void buildBusyScene(engine::Runtime&, engine::Object& root) {
     auto& canvas = root.createChild("canvas");
     int moving = 0;
     for (int i = 0; i < 200; ++i) {
-        std::string name = std::to_string(i);
-        auto& o = canvas.createChild(name.insert(0, 1, 'o'));
+        auto& o = canvas.createChild("o" + std::to_string(i));
         o.localPosition = {static_cast<float>(i % 5) * 124 - 248, static_cast<float>(i / 5) * 10,
                            0};
         o.addImage();
