@@ -55,13 +55,21 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     scale_ = view.scale();
     canvas_ = view.canvasRect();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
-    SDL_RenderClear(renderer_);
-    if (!view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0) {
+    bool drawable = !view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0;
+    // Every pixel is painted every frame, but none twice where it can be helped: the bars only
+    // when there are bars, the canvas's own black only when the scene has no opaque backdrop.
+    bool bars = !drawable || canvas_.x > 0 || canvas_.y > 0 || canvas_.x + canvas_.w < targetW ||
+                canvas_.y + canvas_.h < targetH;
+    if (bars) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (drawable) {
         SDL_Rect clip{canvas_.x, canvas_.y, canvas_.w, canvas_.h};
         SDL_RenderSetClipRect(renderer_, &clip);
-        fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
+        if (!hasBackdrop(root))
+            fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
         visit(root, {}, {1, 1, 1}, true);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -82,23 +90,54 @@ void Painter::visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 pare
     for (auto& c : o.children()) visit(*c, pos, scale, false);
 }
 
+// Whether the first image drawn is an opaque rectangle over the whole canvas.
+bool Painter::hasBackdrop(engine::Object& root) const {
+    const engine::Object* first = nullptr;
+    engine::Vec3 pos, scale;
+    auto find = [&](auto& self, const engine::Object& o, engine::Vec3 p, engine::Vec3 s,
+                    bool isRoot) -> void {
+        if (first || !o.activeSelf()) return;
+        p = isRoot ? o.localPosition : p + o.localPosition.scaled(s);
+        s = isRoot ? o.localScale : s.scaled(o.localScale);
+        if (const engine::Image* img = o.image(); img && img->color.a > 0) {
+            first = &o, pos = p, scale = s;
+            return;
+        }
+        for (auto& c : o.children()) self(self, *c, p, s, false);
+    };
+    find(find, root, {}, {1, 1, 1}, true);
+    if (!first) return false;
+    const engine::Image& img = *first->image();
+    if (img.color.a < 1 || (img.shape != engine::Shape::Rect && img.shape != engine::Shape::Panel))
+        return false;
+    engine::Vec2 c = view_.toPixels(pos);
+    float w = std::fabs(img.size.x * scale.x) * scale_,
+          h = std::fabs(img.size.y * scale.y) * scale_;
+    return px(c.x - w / 2) <= canvas_.x && px(c.y - h / 2) <= canvas_.y &&
+           px(c.x + w / 2) >= canvas_.x + canvas_.w && px(c.y + h / 2) >= canvas_.y + canvas_.h;
+}
+
 bool Painter::offCanvas(const Box& b) const {
     return b.x1 <= canvas_.x || b.y1 <= canvas_.y || b.x0 >= canvas_.x + canvas_.w ||
            b.y0 >= canvas_.y + canvas_.h;
 }
 
+// Opaque and as wide as the canvas: the renderer's own fill, which streams whole rows fastest.
+// Opaque and narrower: one pixel of the colour stretched over the rectangle, as the software
+// renderer's fill is slow on short rows. Translucent: a blended fill.
 void Painter::fillRect(int x0, int y0, int x1, int y1, SDL_Color c) {
     if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
+    bool fullWidth = x0 <= canvas_.x && x1 >= canvas_.x + canvas_.w;
+    if (c.a == 255 && !fullWidth) return copy(shapes_.solid(c), x0, y0, x1 - x0, y1 - y0, 255);
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRect(renderer_, &r);
 }
 
-void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, SDL_Color c) {
-    if (!t || w <= 0 || h <= 0 || c.a == 0) return;
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
+void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha) {
+    if (!t || w <= 0 || h <= 0 || alpha == 0) return;
+    SDL_SetTextureAlphaMod(t, alpha);
     SDL_Rect dst{x, y, w, h};
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
@@ -111,10 +150,10 @@ void Painter::roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c) {
     r = std::clamp(r, 0, std::min(w, h) / 2);
     if (r == 0) return fillRect(x0, y0, x1, y1, c);
     using C = ShapeTextures::Corner;
-    copy(shapes_.corner(r, C::TopLeft), x0, y0, r, r, c);
-    copy(shapes_.corner(r, C::TopRight), x1 - r, y0, r, r, c);
-    copy(shapes_.corner(r, C::BottomLeft), x0, y1 - r, r, r, c);
-    copy(shapes_.corner(r, C::BottomRight), x1 - r, y1 - r, r, r, c);
+    copy(shapes_.corner(r, C::TopLeft, c), x0, y0, r, r, c.a);
+    copy(shapes_.corner(r, C::TopRight, c), x1 - r, y0, r, r, c.a);
+    copy(shapes_.corner(r, C::BottomLeft, c), x0, y1 - r, r, r, c.a);
+    copy(shapes_.corner(r, C::BottomRight, c), x1 - r, y1 - r, r, r, c.a);
     fillRect(x0 + r, y0, x1 - r, y1, c);
     fillRect(x0, y0 + r, x0 + r, y1 - r, c);
     fillRect(x1 - r, y0 + r, x1, y1 - r, c);
@@ -122,19 +161,20 @@ void Painter::roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c) {
 
 // A block: a rounded tile with a darker lip under its face, as if it stood a little off the
 // board. Translucent tiles (an aimed preview, a highlight) are drawn flat: a lip would show
-// through the face.
+// through the face. Only the band of the lip that can show is drawn: every pixel costs.
 void Painter::tile(const Box& b, SDL_Color c) {
     int x0 = px(b.x0), y0 = px(b.y0), x1 = px(b.x1), y1 = px(b.y1);
     int h = y1 - y0, w = x1 - x0;
-    int r = px(std::min(w, h) * 0.16f);
+    int r = std::clamp(px(std::min(w, h) * 0.16f), 0, std::min(w, h) / 2);
     int lip = std::max(1, px(h * 0.055f));
     if (c.a < 250 || h < 16 || w < 16) return roundRect(x0, y0, x1, y1, r, c);
-    roundRect(x0, y0, x1, y1, r, shade(c, 0.68f));
+    roundRect(x0, std::max(y0, y1 - lip - 2 * r), x1, y1, r, shade(c, 0.68f));
     roundRect(x0, y0, x1, y1 - lip, r, c);
 }
 
-// A card: rounded, with a thin lighter rim on top and a shadow line below, which reads as depth
-// on the dark backgrounds the game uses. A panel that covers the whole canvas is a plain rect.
+// A card: rounded, with a thin lighter rim on top and a soft shadow line below, which reads as
+// depth on the dark backgrounds the game uses. As with tiles, rim and shadow are drawn only
+// where they show. A panel that covers the whole canvas is a plain rect.
 void Painter::panel(const Box& b, SDL_Color c) {
     int x0 = px(b.x0), y0 = px(b.y0), x1 = px(b.x1), y1 = px(b.y1);
     if (x0 <= canvas_.x && y0 <= canvas_.y && x1 >= canvas_.x + canvas_.w &&
@@ -142,10 +182,10 @@ void Painter::panel(const Box& b, SDL_Color c) {
         return fillRect(x0, y0, x1, y1, c);
     int r = px(std::min({(x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 30 * scale_}));
     if (c.a < 250) return roundRect(x0, y0, x1, y1, r, c);
-    int edge = std::max(1, px(3 * scale_));
-    roundRect(x0, y0 + edge, x1, y1 + edge, r, {0, 0, 0, 90});
-    roundRect(x0, y0, x1, y1, r, mix(c, {255, 255, 255, 255}, 0.12f));
-    roundRect(x0, y0 + std::max(1, edge / 2), x1, y1, r, c);
+    int edge = std::max(1, px(3 * scale_)), rim = std::max(1, edge / 2);
+    roundRect(x0, std::max(y0 + edge, y1 - 2 * r), x1, y1 + edge, r, {0, 0, 0, 90});
+    roundRect(x0, y0, x1, std::min(y1, y0 + rim + 2 * r), r, mix(c, {255, 255, 255, 255}, 0.12f));
+    roundRect(x0, y0 + rim, x1, y1, r, c);
 }
 
 void Painter::drawImage(const engine::Object& o, const engine::Image& img, engine::Vec3 pos,
@@ -171,7 +211,7 @@ void Painter::drawImage(const engine::Object& o, const engine::Image& img, engin
             break;
         case engine::Shape::Circle: {
             int x0 = px(b.x0), y0 = px(b.y0), x1 = px(b.x1), y1 = px(b.y1);
-            copy(shapes_.disc(std::max(x1 - x0, y1 - y0)), x0, y0, x1 - x0, y1 - y0, c);
+            copy(shapes_.disc(std::max(x1 - x0, y1 - y0), c), x0, y0, x1 - x0, y1 - y0, c.a);
             break;
         }
         case engine::Shape::Icon: {
@@ -184,7 +224,7 @@ void Painter::drawImage(const engine::Object& o, const engine::Image& img, engin
                 break;
             }
             int x0 = px(b.x0), y0 = px(b.y0), iw = px(b.x1) - x0, ih = px(b.y1) - y0;
-            copy(shapes_.icon(img.icon, iw, ih), x0, y0, iw, ih, c);
+            copy(shapes_.icon(img.icon, iw, ih, c), x0, y0, iw, ih, c.a);
             break;
         }
     }
@@ -200,21 +240,17 @@ void Painter::drawText(const engine::Text& t, engine::Vec3 pos, engine::Vec3 sca
     engine::Vec2 centre = view_.toPixels(pos);
     Box area{centre.x - bw / 2, centre.y - bh / 2, centre.x + bw / 2, centre.y + bh / 2};
     if (bw > 0 && bh > 0 && offCanvas(area)) return;
-    const TextCache::Label* l =
-        text_.label(t.text, size, px(bw), px(bh), {c.r, c.g, c.b, 255}, t.align);
+    // Light text gets a soft drop shadow so it stays readable on bright tiles.
+    float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    bool shadow = luma > 160 && size >= 12;
+    const TextCache::Label* l = text_.label(t.text, size, px(bw), px(bh), {c.r, c.g, c.b, 255},
+                                            t.align, shadow ? kShadowAlpha : 0);
     if (!l) return;
     ++stats_.labels;
     float x = centre.x - l->w / 2.0f;
     if (t.align == engine::Align::Left && bw > 0) x = area.x0;
     if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w;
-    int lx = px(x), ly = px(centre.y - l->h / 2.0f);
-    // Light text gets a soft drop shadow so it stays readable on bright tiles.
-    float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    if (luma > 160 && l->px >= 12) {
-        int d = std::max(1, px(l->px * 0.06f));
-        copy(l->texture, lx, ly + d, l->w, l->h, {0, 0, 0, static_cast<uint8_t>(c.a * 0.32f)});
-    }
-    copy(l->texture, lx, ly, l->w, l->h, c);
+    copy(l->texture, px(x), px(centre.y - (l->h - l->shadow) / 2.0f), l->w, l->h, c.a);
 }
 
 void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3 scale) {
@@ -226,7 +262,7 @@ void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3
     Box b{centre.x - d / 2.0f, centre.y - d / 2.0f, centre.x + d / 2.0f, centre.y + d / 2.0f};
     if (offCanvas(b)) return;
     ++stats_.lights;
-    copy(shapes_.glow(d), px(b.x0), px(b.y0), d, d, c);
+    copy(shapes_.glow(d, c), px(b.x0), px(b.y0), d, d, c.a);
 }
 
 // A radial burst: each sprite flies out along its own direction, slowing, shrinking and fading,
@@ -254,7 +290,7 @@ void Painter::drawParticles(const engine::Particles& p, engine::Vec3 pos, engine
         Box b{c.x - d / 2.0f, c.y - d / 2.0f, c.x + d / 2.0f, c.y + d / 2.0f};
         if (offCanvas(b)) continue;
         ++stats_.sprites;
-        copy(shapes_.disc(d), px(b.x0), px(b.y0), d, d, base);
+        copy(shapes_.disc(d, base), px(b.x0), px(b.y0), d, d, base.a);
     }
 }
 

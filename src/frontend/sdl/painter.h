@@ -35,6 +35,8 @@ class Painter {
     // Colours of the frame around the scene.
     static constexpr SDL_Color kBars{10, 10, 13, 255};
     static constexpr SDL_Color kCanvas{0, 0, 0, 255};
+    // How dark the drop shadow under light text is.
+    static constexpr uint8_t kShadowAlpha = 82;
 
   private:
     struct Box {
@@ -51,8 +53,9 @@ class Painter {
     void roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c);
     void tile(const Box& b, SDL_Color c);
     void panel(const Box& b, SDL_Color c);
-    void copy(SDL_Texture* t, int x, int y, int w, int h, SDL_Color c);
+    void copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha);
     bool offCanvas(const Box& b) const;
+    bool hasBackdrop(engine::Object& root) const;
 
     SDL_Renderer* renderer_;
     TextCache text_;

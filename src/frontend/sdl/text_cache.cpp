@@ -1,6 +1,7 @@
 #include "frontend/sdl/text_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace frontend {
@@ -80,14 +81,54 @@ int TextCache::fit(const std::string& text, int px, int boxW, int boxH) {
     return kMinPx;
 }
 
+// The text over a copy of itself in black, `offset` pixels lower and `alpha` strong, in one
+// picture: one copy a frame instead of two.
+SDL_Surface* TextCache::withShadow(SDL_Surface* text, int offset, uint8_t alpha) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h + offset, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_LockSurface(src) == 0) {
+        if (SDL_LockSurface(out) == 0) {
+            auto row = [](SDL_Surface* s, int y) {
+                return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            };
+            for (int y = 0; y < out->h; ++y) {
+                uint32_t* o = row(out, y);
+                const uint32_t* t = y < src->h ? row(src, y) : nullptr;
+                const uint32_t* sh = y >= offset ? row(src, y - offset) : nullptr;
+                for (int x = 0; x < out->w; ++x) {
+                    float ta = t ? (t[x] >> 24) / 255.0f : 0;
+                    float sa = sh ? (sh[x] >> 24) / 255.0f * alpha / 255.0f : 0;
+                    float a = ta + sa * (1 - ta);
+                    uint32_t rgb = 0;
+                    if (a > 0 && t) {
+                        // Text over black: the colour scales by the text's share of the coverage.
+                        float k = ta / a;
+                        uint32_t r = static_cast<uint32_t>(((t[x] >> 16) & 0xFF) * k + 0.5f);
+                        uint32_t g = static_cast<uint32_t>(((t[x] >> 8) & 0xFF) * k + 0.5f);
+                        uint32_t b = static_cast<uint32_t>((t[x] & 0xFF) * k + 0.5f);
+                        rgb = (r << 16) | (g << 8) | b;
+                    }
+                    o[x] = (static_cast<uint32_t>(a * 255 + 0.5f) << 24) | rgb;
+                }
+            }
+            SDL_UnlockSurface(out);
+        }
+        SDL_UnlockSurface(src);
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
+
 const TextCache::Label* TextCache::label(const std::string& text, int px, int boxW, int boxH,
-                                         SDL_Color rgb, engine::Align align) {
+                                         SDL_Color rgb, engine::Align align, uint8_t shadow) {
     if (!valid_ || text.empty()) return nullptr;
     px = std::clamp(px, kMinPx, kMaxPx);
     std::string key = text;
     key += '\x1f';
     for (int v : {px, boxW, boxH, static_cast<int>(rgb.r), static_cast<int>(rgb.g),
-                  static_cast<int>(rgb.b), static_cast<int>(align)}) {
+                  static_cast<int>(rgb.b), static_cast<int>(align), static_cast<int>(shadow)}) {
         key += std::to_string(v);
         key += ',';
     }
@@ -111,6 +152,13 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
             s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, 0);
         }
         ++renders_;
+        if (s && shadow > 0) {
+            int d = std::max(1, static_cast<int>(std::lround(fitted * 0.06f)));
+            SDL_Surface* both = withShadow(s, d, shadow);
+            SDL_FreeSurface(s);
+            s = both;
+            e.label.shadow = s ? d : 0;
+        }
         if (s) {
             e.label.texture = SDL_CreateTextureFromSurface(renderer_, s);
             e.label.w = s->w;

@@ -30,11 +30,13 @@ class TextCache {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // the texture's size in pixels
         int px = 0;        // the font size it was drawn at, after shrinking to fit
+        int shadow = 0;    // rows of shadow below the text (part of h)
     };
     // `text` drawn at `px` pixels in `rgb`, shrunk until it fits `boxW` x `boxH` pixels (a box of
-    // zero does not constrain). Null for empty text or when there is no font.
+    // zero does not constrain). A `shadow` above 0 adds a black drop shadow of that strength
+    // under the text, in the same picture. Null for empty text or when there is no font.
     const Label* label(const std::string& text, int px, int boxW, int boxH, SDL_Color rgb,
-                       engine::Align align);
+                       engine::Align align, uint8_t shadow = 0);
 
     void endFrame();
     size_t size() const { return labels_.size(); }
@@ -56,6 +58,7 @@ class TextCache {
     TTF_Font* font(int px);
     bool measure(const std::string& text, int px, int& w, int& h);
     int fit(const std::string& text, int px, int boxW, int boxH);
+    static SDL_Surface* withShadow(SDL_Surface* text, int offset, uint8_t alpha);
 
     SDL_Renderer* renderer_;
     FontFile file_;
