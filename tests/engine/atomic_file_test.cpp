@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,15 +80,8 @@ std::span<const std::uint8_t> span(const std::string& s) {
 
 class AtomicFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("upmerge-atomic-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    test_support::TempFolder temp_{"upmerge-atomic"};
+    const fs::path& dir_ = temp_.path();
 };
 
 const std::string kOld = "the old board, whole";

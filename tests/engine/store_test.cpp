@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,21 +17,14 @@ namespace {
 
 class StoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("upmerge-store-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::unique_ptr<engine::SqliteStore> open() {
         std::string error;
         auto s = engine::SqliteStore::open(dir / "prefs.sqlite3", log, error);
         EXPECT_TRUE(s) << error;
         return s;
     }
-    fs::path dir;
+    test_support::TempFolder temp{"upmerge-store"};
+    const fs::path& dir = temp.path();
     engine::Log log;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/runtime.h"
 #include "game/game.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -18,11 +19,6 @@ namespace {
 class DriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("upmerge-driver-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         engine::Runtime::Options o;
         o.data = engine::DataFolder(dir);
         rt = std::make_unique<engine::Runtime>(o);
@@ -34,12 +30,12 @@ class DriverTest : public ::testing::Test {
     void TearDown() override {
         driver.reset();
         rt.reset();
-        fs::remove_all(dir);
     }
     json send(const std::string& line) { return json::parse(driver->handle(line)); }
     json state() { return send(R"({"cmd":"state"})")["state"]; }
 
-    fs::path dir;
+    test_support::TempFolder temp{"upmerge-driver"};
+    const fs::path& dir = temp.path();
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<frontend::Driver> driver;
 };

@@ -15,6 +15,7 @@
 
 #include "engine/nrbf.h"
 #include "engine/nrbf_fixtures.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 namespace nrbf = engine::nrbf;
@@ -44,20 +45,9 @@ std::string quote(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
-std::string slurpText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Bytes slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test_support::readBytes;
+using test_support::readText;
+using test_support::writeBytes;
 
 // Runs a shell command; returns its exit status, with stdout in `out` and stderr in `err`.
 int run(const std::string& command, std::string& out, std::string& err, const fs::path& dir) {
@@ -69,7 +59,7 @@ int run(const std::string& command, std::string& out, std::string& err, const fs
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
     const int status = ::pclose(pipe);
-    err = slurpText(errFile);
+    err = readText(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -229,7 +219,7 @@ class Interop : public ::testing::TestWithParam<Board> {
                                    (shared ? " --shared" : "") + " <" + quote(input),
                                out, err, dir_);
         EXPECT_EQ(status, 0) << err;
-        return slurp(output);
+        return readBytes(output);
     }
 
     static inline bool ready_ = false;
@@ -244,7 +234,7 @@ class Interop : public ::testing::TestWithParam<Board> {
 TEST_P(Interop, AgreesWithTheReferenceSerializer) {
     const Lists& lists = GetParam().lists;
     const fs::path file = dir_ / (std::string(GetParam().name) + ".bin");
-    put(file, ours(lists));
+    writeBytes(file, ours(lists));
     EXPECT_EQ(referenceRead(file), lists);
 
     for (bool shared : {false, true}) {

@@ -10,6 +10,7 @@
 #include "engine/storage.h"
 #include "game/persistence/AS_Yonetim.h"
 #include "game/persistence/keys.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,17 +21,9 @@ class ProgressTest : public ::testing::Test {
   protected:
     void SetUp() override {
         AS_Yonetim::resetStatics();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               (std::string("upmerge-progress-") + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
         folder = engine::DataFolder(root);
     }
-    void TearDown() override {
-        AS_Yonetim::resetStatics();
-        fs::remove_all(root);
-    }
+    void TearDown() override { AS_Yonetim::resetStatics(); }
     void writeOldBoardFile() { std::ofstream(folder.file("player.bin")) << "old board"; }
     // A store as a player who has played leaves it: a game screen was opened and saved.
     void storeOfAPlayer(std::optional<int32_t> kayitlioyun) {
@@ -48,7 +41,8 @@ class ProgressTest : public ::testing::Test {
         store.setInt(keys::soundonoff.name, 0);
     }
 
-    fs::path root;
+    test_support::TempFolder temp{"upmerge-progress"};
+    const fs::path& root = temp.path();
     engine::DataFolder folder;
     engine::MemoryStore store;
     engine::Log log;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/nrbf_fixtures.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,29 +17,18 @@ namespace {
 
 class SaveCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("upmerge-savecli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     int write(const std::string& json, const fs::path& target) {
         std::istringstream in(json);
         err_.str("");
         return saveWrite(target.string(), in, err_);
     }
 
-    fs::path dir_;
+    test_support::TempFolder temp_{"upmerge-savecli"};
+    const fs::path& dir_ = temp_.path();
     std::ostringstream out_, err_;
 };
 
-std::vector<std::uint8_t> slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::readBytes;
 
 const char* const kFiveJson = R"({"tags":["obl_8","obl_8","obl_16k","obl_1024","obl_inf"],)"
                               R"("xs":[-248,-248,0,124,248],"ys":[372,248,372,372,372]})";
@@ -61,9 +51,9 @@ TEST_F(SaveCli, DumpPrintsTheShortestExactFloats) {
 TEST_F(SaveCli, WritesTheReferenceBytes) {
     const fs::path target = dir_ / "player.bin";
     ASSERT_EQ(write(kFiveJson, target), 0) << err_.str();
-    EXPECT_EQ(slurp(target), nrbf_fixtures::bytes("five"));
+    EXPECT_EQ(readBytes(target), nrbf_fixtures::bytes("five"));
     ASSERT_EQ(write(R"({"tags":[],"xs":[],"ys":[]})", target), 0) << err_.str();
-    EXPECT_EQ(slurp(target), nrbf_fixtures::bytes("empty"));
+    EXPECT_EQ(readBytes(target), nrbf_fixtures::bytes("empty"));
 }
 
 TEST_F(SaveCli, DumpRefusesWhatTheGameWouldRefuse) {

@@ -10,21 +10,15 @@
 #include "engine/nrbf_fixtures.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test_support::readBytes;
+using test_support::writeBytes;
 
 void setLists(std::vector<std::string> tags, std::vector<float> xs, std::vector<float> ys) {
     VeriKumesi::kBlokTagList = std::move(tags);
@@ -35,22 +29,15 @@ void setLists(std::vector<std::string> tags, std::vector<float> xs, std::vector<
 class SaveSystemTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) /
-                ("upmerge-save-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
         folder_ = engine::DataFolder(root_);
         VeriKumesi::resetStatics();
     }
-    void TearDown() override {
-        fs::remove_all(root_);
-        VeriKumesi::resetStatics();
-    }
+    void TearDown() override { VeriKumesi::resetStatics(); }
     fs::path file() const { return folder_.file(SaveSystem::kFileName); }
     fs::path bad() const { return folder_.file(SaveSystem::kRejectedFileName); }
 
-    fs::path root_;
+    test_support::TempFolder temp_{"upmerge-save"};
+    const fs::path& root_ = temp_.path();
     engine::DataFolder folder_;
     engine::Log log_;
 };
@@ -65,7 +52,7 @@ const std::vector<float> kBoardYs = {372, 372};
 TEST_F(SaveSystemTest, LoadsEveryReferenceFile) {
     for (const char* name : nrbf_fixtures::kNames) {
         const auto want = nrbf_fixtures::lists(name);
-        put(file(), nrbf_fixtures::bytes(name));
+        writeBytes(file(), nrbf_fixtures::bytes(name));
         setLists(kBoardTags, kBoardXs, kBoardYs);
         EXPECT_TRUE(SaveSystem::LoadPlayer(folder_, log_)) << name;
         EXPECT_EQ(VeriKumesi::kBlokTagList, want.tags) << name;
@@ -80,7 +67,7 @@ TEST_F(SaveSystemTest, SavesWhatTheReferenceWrites) {
         const auto lists = nrbf_fixtures::lists(name);
         setLists(lists.tags, lists.xs, lists.ys);
         ASSERT_TRUE(SaveSystem::SavePlayer(folder_, log_)) << name;
-        EXPECT_EQ(slurp(file()), nrbf_fixtures::bytes(name)) << name;
+        EXPECT_EQ(readBytes(file()), nrbf_fixtures::bytes(name)) << name;
     }
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
@@ -109,7 +96,7 @@ TEST_F(SaveSystemTest, MissingFileChangesNothing) {
 TEST_F(SaveSystemTest, LeftoverTempFileIsIgnoredThenReplaced) {
     setLists(kBoardTags, kBoardXs, kBoardYs);
     ASSERT_TRUE(SaveSystem::SavePlayer(folder_, log_));
-    put(file().string() + ".tmp", Bytes(100, 0xEE));  // a crash during the next save
+    writeBytes(file().string() + ".tmp", Bytes(100, 0xEE));  // a crash during the next save
     VeriKumesi::resetStatics();
     ASSERT_TRUE(SaveSystem::LoadPlayer(folder_, log_));
     EXPECT_EQ(VeriKumesi::kBlokTagList, kBoardTags);
@@ -129,12 +116,12 @@ TEST_F(SaveSystemTest, UnreadableFileIsLoggedAndLeftInPlace) {
 
 TEST_F(SaveSystemTest, RefusedFileStaysWhenItCannotBeMovedAside) {
     const Bytes junk = {'j', 'u', 'n', 'k'};
-    put(file(), junk);
+    writeBytes(file(), junk);
     fs::create_directories(bad() / "in-the-way");
     setLists(kBoardTags, kBoardXs, kBoardYs);
     EXPECT_FALSE(SaveSystem::LoadPlayer(folder_, log_));
     EXPECT_EQ(VeriKumesi::kBlokTagList, kBoardTags);
-    EXPECT_EQ(slurp(file()), junk);
+    EXPECT_EQ(readBytes(file()), junk);
     ASSERT_EQ(log_.pending().size(), 1u);
     EXPECT_NE(log_.pending()[0].find("could not move it to player.bin.bad"), std::string::npos)
         << log_.pending()[0];
@@ -152,7 +139,7 @@ TEST_F(SaveSystemTest, SaveFailureIsLoggedAndReturnsFalse) {
 TEST_F(SaveSystemTest, RefusesToSaveABoardItCouldNotLoad) {
     setLists(kBoardTags, kBoardXs, kBoardYs);
     ASSERT_TRUE(SaveSystem::SavePlayer(folder_, log_));
-    const Bytes good = slurp(file());
+    const Bytes good = readBytes(file());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         std::vector<std::string> tags;
@@ -167,7 +154,7 @@ TEST_F(SaveSystemTest, RefusesToSaveABoardItCouldNotLoad) {
         EXPECT_FALSE(SaveSystem::SavePlayer(folder_, log_));
         ASSERT_EQ(log_.pending().size(), 1u);
         EXPECT_NE(log_.pending()[0].find(c.says), std::string::npos) << log_.pending()[0];
-        EXPECT_EQ(slurp(file()), good);
+        EXPECT_EQ(readBytes(file()), good);
     }
 }
 
@@ -237,8 +224,8 @@ class SaveSystemRejects : public SaveSystemTest, public ::testing::WithParamInte
 
 TEST_P(SaveSystemRejects, KeepsTheListsAndTheFile) {
     const BadFile& c = GetParam();
-    put(file(), c.bytes);
-    put(bad(), Bytes{'o', 'l', 'd'});  // an older refused file is replaced
+    writeBytes(file(), c.bytes);
+    writeBytes(bad(), Bytes{'o', 'l', 'd'});  // an older refused file is replaced
     setLists(kBoardTags, kBoardXs, kBoardYs);
 
     EXPECT_FALSE(SaveSystem::LoadPlayer(folder_, log_));
@@ -246,7 +233,7 @@ TEST_P(SaveSystemRejects, KeepsTheListsAndTheFile) {
     EXPECT_EQ(VeriKumesi::kBlokXList, kBoardXs);
     EXPECT_EQ(VeriKumesi::kBlokYList, kBoardYs);
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(slurp(bad()), c.bytes);
+    EXPECT_EQ(readBytes(bad()), c.bytes);
     ASSERT_EQ(log_.pending().size(), 1u);
     const std::string& line = log_.pending()[0];
     EXPECT_NE(line.find(c.says), std::string::npos) << line;
