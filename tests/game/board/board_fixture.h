@@ -16,6 +16,7 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/persistence/AS_Yonetim.h"
 #include "game/values/ladder.h"
+#include "support/temp_folder.h"
 
 namespace board_test {
 
@@ -37,21 +38,8 @@ struct BlockView {
 
 class BoardFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            std::string("upmerge-board-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        startProcess();
-    }
-    void TearDown() override {
-        rt.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { startProcess(); }
+    void TearDown() override { rt.reset(); }
 
     // Starts the process on a scene; the game screen is created at game time 0, no frame run yet.
     void startProcess(const std::string& scene = "Oyun_Ekrani") {
@@ -206,7 +194,8 @@ class BoardFixture : public ::testing::Test {
     }
 
     float viewWidth = 720, viewHeight = 1280;
-    std::filesystem::path dir;
+    test_support::TempFolder temp{"upmerge-board"};
+    const std::filesystem::path& dir = temp.path();
     std::unique_ptr<engine::Runtime> rt;
 };
 
