@@ -53,8 +53,8 @@ Mask glowMask(int d) {
         for (int x = 0; x < d; ++x) {
             float dx = (x + 0.5f - c) / c, dy = (y + 0.5f - c) / c;
             float q = std::max(0.0f, 1 - (dx * dx + dy * dy));
-            // Squared falloff: a bright core without a visible edge.
-            m.a[static_cast<size_t>(y) * d + x] = coverage(q * q);
+            // Squared falloff: a soft core without a visible edge, never quite white.
+            m.a[static_cast<size_t>(y) * d + x] = coverage(0.6f * q * q);
         }
     return m;
 }

@@ -70,7 +70,11 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
         SDL_RenderSetClipRect(renderer_, &clip);
         if (!hasBackdrop(root))
             fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
+        lights_.clear();
+        bursts_.clear();
         visit(root, {}, {1, 1, 1}, true);
+        for (const Effect<engine::Light2D>& e : lights_) drawLight(*e.what, e.pos, e.scale);
+        for (const Effect<engine::Particles>& e : bursts_) drawParticles(*e.what, e.pos, e.scale);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     text_.endFrame();
@@ -85,8 +89,11 @@ void Painter::visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 pare
     engine::Vec3 scale = isRoot ? o.localScale : parentScale.scaled(o.localScale);
     if (const engine::Image* img = o.image()) drawImage(o, *img, pos, scale);
     if (const engine::Text* t = o.text()) drawText(*t, pos, scale);
-    if (const engine::Light2D* l = o.light(); l && l->enabled) drawLight(*l, pos, scale);
-    if (const engine::Particles* p = o.particles(); p && p->playing) drawParticles(*p, pos, scale);
+    // Glows and bursts go on top of the whole scene afterwards, so a block's halo spreads over
+    // every neighbour alike instead of hiding under the ones drawn after it.
+    if (const engine::Light2D* l = o.light(); l && l->enabled) lights_.push_back({l, pos, scale});
+    if (const engine::Particles* p = o.particles(); p && p->playing)
+        bursts_.push_back({p, pos, scale});
     for (auto& c : o.children()) visit(*c, pos, scale, false);
 }
 
@@ -271,7 +278,8 @@ void Painter::drawParticles(const engine::Particles& p, engine::Vec3 pos, engine
     if (p.lifetime <= 0 || p.age >= p.lifetime || p.count <= 0) return;
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     float fade = std::pow(1 - t, 1.3f);
-    SDL_Color base = toSdl(p.color);
+    // Lighter than the burst's colour, so sparks show over the tile they leave.
+    SDL_Color base = mix(toSdl(p.color), {255, 255, 255, 255}, 0.45f);
     base.a = static_cast<uint8_t>(base.a * fade);
     if (base.a == 0) return;
     float kx = std::fabs(scale.x), ky = std::fabs(scale.y);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -56,6 +57,14 @@ class Painter {
     void copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha);
     bool offCanvas(const Box& b) const;
     bool hasBackdrop(engine::Object& root) const;
+
+    template <class T>
+    struct Effect {
+        const T* what;
+        engine::Vec3 pos, scale;
+    };
+    std::vector<Effect<engine::Light2D>> lights_;
+    std::vector<Effect<engine::Particles>> bursts_;
 
     SDL_Renderer* renderer_;
     TextCache text_;

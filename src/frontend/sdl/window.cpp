@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,32 @@ struct Sdl {
     }
 };
 
+// Without a graphics device, OpenGL would be Mesa's CPU rasteriser: some 100 MB of memory and a
+// shader compile before the first frame, to do what SDL's own software renderer does in a
+// fraction of both. So the software renderer is the choice there (SDL_RENDER_DRIVER overrides).
+bool noGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    // The software renderer draws into the window's own framebuffer, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::getenv("SDL_RENDER_DRIVER") || !noGraphicsDevice())
+        if (SDL_Renderer* r = SDL_CreateRenderer(
+                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+            return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 void relayout(Sdl& sdl, EventRouter& router, engine::Runtime& rt) {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(sdl.window, &ww, &wh);
@@ -90,9 +117,7 @@ int runWindow(const WindowOptions& o) {
     if (!sdl.window) return fail(std::string("cannot open a window: ") + SDL_GetError(), 1);
     SDL_SetWindowMinimumSize(sdl.window, kMinWidth, kMinHeight);
     setWindowIcon(sdl.window);
-    sdl.renderer =
-        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    sdl.renderer = createRenderer(sdl.window);
     if (!sdl.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError(), 1);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl.renderer, &info);

@@ -205,6 +205,22 @@ TEST_F(PainterTest, LightGlowsAdditivelyAndFadesToNothing) {
     EXPECT_EQ(at(101, 0), kBackground);
 }
 
+TEST_F(PainterTest, GlowsGoOverTheBlocksDrawnAfterTheirOwn) {
+    Object& lit = image(*root, "lit", {-60, 0, 0}, {116, 116}, {0.5f, 0.5f, 0.5f, 1}, Shape::Rect);
+    Light2D& l = lit.createChild("glow").addLight();
+    l.color = {1, 1, 1, 1};
+    l.radius = 150;
+    image(*root, "next", {60, 0, 0}, {116, 116}, {0.5f, 0.5f, 0.5f, 1}, Shape::Rect);
+    draw();
+    Rgb before = at(-20, 0), after = at(20, 0);  // the same distance either side of the light
+    EXPECT_EQ(at(200, 0), kBackground);
+    l.enabled = true;
+    draw();
+    EXPECT_GT(at(20, 0).r, after.r + 40);
+    EXPECT_PRED3(near, at(20, 0), at(-20, 0), 2);
+    (void)before;
+}
+
 TEST_F(PainterTest, ParticlesBurstWhilePlayingTheSameEveryRun) {
     Object& o = root->createChild("burst");
     Particles& p = o.addParticles();
