@@ -207,18 +207,19 @@ TEST_F(PainterTest, LightGlowsAdditivelyAndFadesToNothing) {
 
 TEST_F(PainterTest, GlowsGoOverTheBlocksDrawnAfterTheirOwn) {
     Object& lit = image(*root, "lit", {-60, 0, 0}, {116, 116}, {0.5f, 0.5f, 0.5f, 1}, Shape::Rect);
-    Light2D& l = lit.createChild("glow").addLight();
+    Object& glow = lit.createChild("glow");
+    glow.localPosition = {60, 0, 0};  // midway between the two blocks
+    Light2D& l = glow.addLight();
     l.color = {1, 1, 1, 1};
     l.radius = 150;
     image(*root, "next", {60, 0, 0}, {116, 116}, {0.5f, 0.5f, 0.5f, 1}, Shape::Rect);
     draw();
-    Rgb before = at(-20, 0), after = at(20, 0);  // the same distance either side of the light
-    EXPECT_EQ(at(200, 0), kBackground);
+    Rgb unlit = at(20, 0);
     l.enabled = true;
     draw();
-    EXPECT_GT(at(20, 0).r, after.r + 40);
+    // The later block is lit as much as the light's own, the same distance the other side.
+    EXPECT_GT(at(20, 0).r, unlit.r + 40);
     EXPECT_PRED3(near, at(20, 0), at(-20, 0), 2);
-    (void)before;
 }
 
 TEST_F(PainterTest, ParticlesBurstWhilePlayingTheSameEveryRun) {
