@@ -63,22 +63,30 @@ bool TextCache::measure(const std::string& text, int px, int& w, int& h) {
     return true;
 }
 
-// The largest size at most `px` whose text fits the box. One proportional guess, then single
-// steps, because hinting makes widths only roughly proportional to the size.
+// The largest size at most `px` whose text fits the box: one proportional guess (widths are
+// only roughly proportional to the size, hinting rounds them), then a binary search below it.
 int TextCache::fit(const std::string& text, int px, int boxW, int boxH) {
     int w = 0, h = 0;
     if (!measure(text, px, w, h)) return 0;
-    auto fits = [&](int tw, int th) {
-        return (boxW <= 0 || tw <= boxW) && (boxH <= 0 || th <= boxH);
+    auto fits = [&](int p) {
+        int tw = 0, th = 0;
+        return measure(text, p, tw, th) && (boxW <= 0 || tw <= boxW) && (boxH <= 0 || th <= boxH);
     };
-    if (fits(w, h)) return px;
+    if ((boxW <= 0 || w <= boxW) && (boxH <= 0 || h <= boxH)) return px;
     float k = 1;
     if (boxW > 0 && w > boxW) k = std::min(k, static_cast<float>(boxW) / w);
     if (boxH > 0 && h > boxH) k = std::min(k, static_cast<float>(boxH) / h);
-    int guess = std::max(kMinPx, static_cast<int>(px * k));
-    for (int p = guess; p > kMinPx; --p)
-        if (measure(text, p, w, h) && fits(w, h)) return p;
-    return kMinPx;
+    int guess = std::clamp(static_cast<int>(px * k), kMinPx, px - 1);
+    if (fits(guess)) return guess;
+    int lo = kMinPx, hi = guess - 1;  // the answer is in [lo, hi], or kMinPx when nothing fits
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
 }
 
 // The text over a copy of itself in black, `offset` pixels lower and `alpha` strong, in one

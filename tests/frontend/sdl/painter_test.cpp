@@ -321,6 +321,11 @@ TEST_F(PainterTest, LongLabelsShrinkToFitTheirBox) {
         EXPECT_GT(l->px, 10);
     }
     EXPECT_EQ(painter.text().label("", 40, 100, 100, {255, 255, 255, 255}, Align::Center), nullptr);
+    // Text that cannot fit at any size is drawn at the smallest, not searched for forever.
+    const frontend::TextCache::Label* l = painter.text().label(std::string(3000, 'W'), 80, 100, 40,
+                                                               {255, 255, 255, 255}, Align::Center);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->px, frontend::TextCache::kMinPx);
 }
 
 TEST_F(PainterTest, LabelsAlignInTheirBox) {

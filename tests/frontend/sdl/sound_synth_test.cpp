@@ -7,6 +7,13 @@
 
 #include "game/sounds.h"
 
+namespace game {
+// Test names and messages show a clip by its name.
+void PrintTo(const SoundClip& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace game
+
 namespace {
 
 using frontend::synthesizeClip;
@@ -59,14 +66,19 @@ TEST_P(EveryClip, EndsWithoutAClickOrLoopsSeamlessly) {
     EXPECT_GT(rms(s, s.size() - rate, s.size()), 0.02f);
 }
 
-TEST_P(EveryClip, IsTheSameEveryRun) {
-    const game::SoundClip& c = GetParam();
-    if (c.music) GTEST_SKIP() << "long; the effects show the synthesis is deterministic";
-    EXPECT_EQ(synthesizeClip(c.name, c.seconds, 44100), synthesizeClip(c.name, c.seconds, 44100));
-}
-
 INSTANTIATE_TEST_SUITE_P(Sounds, EveryClip, ::testing::ValuesIn(game::kSoundClips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The effects show the synthesis is the same every run; the music is long and made by the same
+// code.
+TEST(SoundSynth, EffectsAreTheSameEveryRun) {
+    for (const auto& c : game::kSoundClips) {
+        if (c.music) continue;
+        EXPECT_EQ(synthesizeClip(c.name, c.seconds, 44100),
+                  synthesizeClip(c.name, c.seconds, 44100))
+            << c.name;
+    }
+}
 
 TEST(SoundSynth, EffectsSoundDifferentFromEachOther) {
     std::vector<std::vector<float>> clips;

@@ -61,7 +61,7 @@ xdotool mousemove --window "$WID" 319 606 click 1          # the button at canva
 waitFor 205 728 magenta "a click on the button shows the hidden tile"
 
 xdotool mousemove --window "$WID" 225 337 mousedown 1      # the pad, under the tile at (0, 100)
-for x in 250 280 310 330; do xdotool mousemove --window "$WID" "$x" 337; sleep 0.05; done
+for x in 250 280 310 330; do xdotool mousemove --window "$WID" "$x" 337; done
 waitFor 330 310 orange "a drag on the pad moves the tile with the pointer"
 xdotool mouseup 1
 
