@@ -95,8 +95,7 @@ TEST_F(WindowProcess, AnUnwritableSnapshotIsReportedAndTheGameStillEnds) {
 TEST_F(WindowProcess, UnderXvfbTakesClicksAndDragsAndClosesOnTheCloseButton) {
     for (const char* tool : {"xvfb-run", "xdotool", "python3"}) {
         if (have(tool)) continue;
-        if (std::getenv("CI"))
-            FAIL() << tool << " is missing (scripts/setup installs it)";
+        if (std::getenv("CI")) FAIL() << tool << " is missing (scripts/setup installs it)";
         GTEST_SKIP() << tool << " is missing";
     }
     std::string script = std::string(UPMERGE_SOURCE_DIR) + "/tests/frontend/sdl/window_test.sh";
