@@ -87,7 +87,8 @@ void paintFrames(benchmark::State& state, bool changeLabels) {
             state.PauseTiming();
             ++frame;
             int i = 0;
-            for (auto& b : g.blocks) block_parts::setLabel(*b.get(), std::to_string((frame * 35 + i++) % 100000));
+            for (auto& b : g.blocks)
+                block_parts::setLabel(*b.get(), std::to_string((frame * 35 + i++) % 100000));
             state.ResumeTiming();
         }
         painter.draw(*g.rt->root(), view, 720, 1280);
