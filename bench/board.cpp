@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/values/ladder.h"
+#include "support/game_screen.h"
 
 namespace {
 
@@ -37,24 +38,14 @@ const Columns kThreeMerges = {
     {"obl_256"}, {"obl_512"}, {"obl_8", "obl_4", "obl_2"}, {"obl_512"}, {"obl_256"},
 };
 
-// The game screen on a data folder of its own, with the current block drawn.
-class Game {
+// The game screen with the current block drawn.
+class Game : public bench_support::GameScreen {
   public:
-    Game() {
-        dir_ = fs::temp_directory_path() / ("upmerge-bench-board-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        rt = std::make_unique<engine::Runtime>(
-            engine::Runtime::Options{.data = engine::DataFolder(dir_), .memoryStore = true});
-        game::registerGame(*rt);
-        ok = rt->start("Oyun_Ekrani", error);
+    Game() : GameScreen("board") {
+        if (!ok) return;
         for (int i = 0; i < 64; ++i) rt->random().queue(0);
         rt->frame(kDt);
         while (board().yenibanimbaslat) rt->frame(kDt);
-    }
-    ~Game() {
-        rt.reset();
-        fs::remove_all(dir_);
     }
 
     KoordKontrol& board() { return *KoordKontrol::instance; }
@@ -64,7 +55,8 @@ class Game {
         auto onBoard = OyunYonet::oyundaBloklarList;
         for (const auto& b : onBoard) board().VDisariAl(b);
         for (size_t c = 0; c < columns.size(); ++c)
-            for (size_t r = 0; r < columns[c].size(); ++r) place(columns[c][r], c, r);
+            for (size_t r = 0; r < columns[c].size(); ++r)
+                place(ladder::stepOfTag(columns[c][r]), static_cast<int>(c), static_cast<int>(r));
         board().y_blokSayiindis = 0;
         board().y_blokColor = ladder::paintColor(ladder::colorAt(0));
         rt->random().queue(0);
@@ -84,26 +76,6 @@ class Game {
         release();
         while (!board().animyapbool) rt->frame(kDt);
     }
-
-    std::unique_ptr<engine::Runtime> rt;
-    bool ok = false;
-    std::string error;
-
-  private:
-    void place(const std::string& tag, size_t column, size_t row) {
-        auto& pool = OyunYonet::disardaBloklarList;
-        engine::ObjectRef ref = pool.front();
-        pool.erase(pool.begin());
-        engine::Object* b = ref.get();
-        int step = ladder::stepOfTag(tag);
-        b->image()->color = ladder::paintColor(ladder::colorAt(step));
-        block_parts::setLabel(*b, ladder::textAt(step));
-        b->tag = tag;
-        b->setParent(OyunYonet::instance->oyunalani.get());
-        b->localPosition = {-248.0f + 124.0f * column, 372.0f - 124.0f * row, 0};
-        OyunYonet::oyundaBloklarList.push_back(ref);
-    }
-    fs::path dir_;
 };
 
 // The controller's own frame step, frame after frame of a six-merge chain on a full board.

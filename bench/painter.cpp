@@ -18,55 +18,26 @@
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/values/ladder.h"
+#include "support/game_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FullBoard {
+// Every cell of the board filled: steps 0 … 34, so labels run from "2" to "32b".
+class FullBoard : public bench_support::GameScreen {
   public:
-    FullBoard() {
-        dir_ = fs::temp_directory_path() / ("upmerge-bench-painter-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        rt = std::make_unique<engine::Runtime>(
-            engine::Runtime::Options{.data = engine::DataFolder(dir_), .memoryStore = true});
-        game::registerGame(*rt);
-        ok = rt->start("Oyun_Ekrani", error);
+    FullBoard() : GameScreen("painter") {
         if (!ok) return;
         rt->frame(1 / 60.0f);
-        // Every cell: steps 0 … 34, so labels run from "2" to "32b".
         int step = 0;
         for (int column = 0; column < 5; ++column)
-            for (int row = 0; row < 7; ++row) place(step++, column, row);
+            for (int row = 0; row < 7; ++row)
+                if (engine::ObjectRef b = place(step++, column, row)) blocks.push_back(b);
         if (!blocks.empty()) block_parts::setCrown(*blocks.back().get(), true);
     }
-    ~FullBoard() {
-        rt.reset();
-        fs::remove_all(dir_);
-    }
 
-    std::unique_ptr<engine::Runtime> rt;
     std::vector<engine::ObjectRef> blocks;
-    bool ok = false;
-    std::string error;
-
-  private:
-    void place(int step, int column, int row) {
-        auto& pool = OyunYonet::disardaBloklarList;
-        if (pool.empty()) return;
-        engine::ObjectRef ref = pool.front();
-        pool.erase(pool.begin());
-        engine::Object* b = ref.get();
-        b->image()->color = ladder::paintColor(ladder::colorAt(step));
-        block_parts::setLabel(*b, ladder::textAt(step));
-        b->tag = ladder::tagAt(step);
-        b->setParent(OyunYonet::instance->oyunalani.get());
-        b->localPosition = {-248.0f + 124.0f * column, 372.0f - 124.0f * row, 0};
-        OyunYonet::oyundaBloklarList.push_back(ref);
-        blocks.push_back(ref);
-    }
-    fs::path dir_;
 };
 
 void paintFrames(benchmark::State& state, bool changeLabels) {

@@ -3,6 +3,7 @@
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "game/values/ladder.h"
 
 // The children every block object carries (the scene builds them, the board reads them). Kept in
 // one place so the scene and the code never spell a name twice.
@@ -59,6 +60,13 @@ inline void burst(engine::Object& block) {
 
 inline void setLabel(engine::Object& block, const std::string& text) {
     if (engine::Text* t = block.label()) t->text = text;
+}
+
+// Makes the block show a ladder step: its colour (alpha 1), tag and label.
+inline void dress(engine::Object& block, int step, engine::Log* log = nullptr) {
+    if (block.image()) block.image()->color = ladder::paintColor(ladder::colorAt(step, log));
+    block.tag = ladder::tagAt(step, log);
+    setLabel(block, ladder::textAt(step, log));
 }
 
 }  // namespace block_parts

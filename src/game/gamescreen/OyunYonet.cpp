@@ -138,11 +138,9 @@ void OyunYonet::restoreBoard() {
         const int step = ladder::stepOfTag(tags[i], &log);
         engine::Object* b = kopBloklarList[i].get();
         if (!b || step == ladder::kNoStep) continue;
-        if (b->image()) b->image()->color = ladder::paintColor(ladder::colorAt(step, &log));
-        block_parts::setLabel(*b, ladder::textAt(step, &log));
+        block_parts::dress(*b, step, &log);
         if (b->touchArea()) b->touchArea()->enabled = false;
         if (engine::Object* area = oyunalani.get()) b->setParent(area);
-        b->tag = tags[i];
         b->localPosition = {VeriKumesi::kBlokXList[i], VeriKumesi::kBlokYList[i], 0};
         oyundaBloklarList.push_back(kopBloklarList[i]);
         auto it =

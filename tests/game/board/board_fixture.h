@@ -89,9 +89,7 @@ class BoardFixture : public ::testing::Test {
         engine::Object* b = ref.get();
         int step = ladder::stepOfTag(tag);
         EXPECT_NE(step, ladder::kNoStep) << tag;
-        b->image()->color = ladder::paintColor(ladder::colorAt(step));
-        block_parts::setLabel(*b, ladder::textAt(step));
-        b->tag = tag;
+        block_parts::dress(*b, step);
         b->touchArea()->enabled = false;
         b->setParent(&area());
         b->setActive(true);
