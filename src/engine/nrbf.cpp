@@ -310,16 +310,26 @@ bool Reader::readListHeader(Element element, Header& header, std::string& error)
     return true;
 }
 
-bool Reader::readStringArray(const Header& header, std::vector<std::string>& out,
-                             std::string& error) {
-    if (!expectByte(kArraySingleString, "string array record", error)) return false;
-    std::int32_t id, length;
+// The array record's start: its kind, the id the list referred to, and a capacity that holds
+// the list's size.
+bool Reader::readArrayStart(std::uint8_t record, const char* what, const Header& header,
+                            std::int32_t& length, std::string& error) {
+    if (!expectByte(record, what, error)) return false;
+    std::int32_t id;
     if (!i32(id) || !i32(length)) return fail(error, "truncated array record");
     if (id != header.arrayId) return fail(error, "array id " + std::to_string(id) + " unexpected");
     if (length < header.size || length > kMaxCapacity)
         return fail(error, "array length " + std::to_string(length) + " out of range (" +
                                std::to_string(header.size) + ".." + std::to_string(kMaxCapacity) +
                                ")");
+    return true;
+}
+
+bool Reader::readStringArray(const Header& header, std::vector<std::string>& out,
+                             std::string& error) {
+    std::int32_t length;
+    if (!readArrayStart(kArraySingleString, "string array record", header, length, error))
+        return false;
     // Every entry inside the size costs at least five bytes, so this never reserves more than
     // the input could fill.
     out.reserve(std::min<std::size_t>(header.size, (bytes_.size() - pos_) / 5));
@@ -394,14 +404,9 @@ bool Reader::readStringArray(const Header& header, std::vector<std::string>& out
 }
 
 bool Reader::readFloatArray(const Header& header, std::vector<float>& out, std::string& error) {
-    if (!expectByte(kArraySinglePrimitive, "float array record", error)) return false;
-    std::int32_t id, length;
-    if (!i32(id) || !i32(length)) return fail(error, "truncated array record");
-    if (id != header.arrayId) return fail(error, "array id " + std::to_string(id) + " unexpected");
-    if (length < header.size || length > kMaxCapacity)
-        return fail(error, "array length " + std::to_string(length) + " out of range (" +
-                               std::to_string(header.size) + ".." + std::to_string(kMaxCapacity) +
-                               ")");
+    std::int32_t length;
+    if (!readArrayStart(kArraySinglePrimitive, "float array record", header, length, error))
+        return false;
     if (!expectByte(kSingle, "element type", error)) return false;
     if (!need(static_cast<std::size_t>(length) * 4)) return fail(error, "truncated float array");
     out.resize(static_cast<std::size_t>(header.size));

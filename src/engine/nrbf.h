@@ -64,6 +64,8 @@ class Reader {
     };
 
     bool readListHeader(Element element, Header& header, std::string& error);
+    bool readArrayStart(std::uint8_t record, const char* what, const Header& header,
+                        std::int32_t& length, std::string& error);
     bool readStringArray(const Header& header, std::vector<std::string>& out, std::string& error);
     bool readFloatArray(const Header& header, std::vector<float>& out, std::string& error);
     bool readMessageEnd(std::string& error);
