@@ -144,6 +144,29 @@ void KoordKontrol::VNewBlockColors(Ref blockI, float blockrak) {
 
 // --- Saving the board.
 
+// A save can come at any moment (the app is paused or closed mid-turn). A block caught moving is
+// stored in the cell its move ends in, and a neighbour being pulled into a merge not at all, so
+// the saved board always has every block on a cell and every column without gaps.
+bool KoordKontrol::VDinlenmeYeri(const Ref& block, engine::Vec3& at) const {
+    engine::Object* b = block.get();
+    if (!b) return false;
+    at = b->localPosition;
+    if (firlatbool && block == yeniBlok) {
+        at = {bakyerX, bakyerY, 0};
+        return true;
+    }
+    if (animyapbool && cekbool) {
+        const bool pulled = (mergeturu.find("ust") != std::string::npos && block == ustBlok) ||
+                            (mergeturu.find("sol") != std::string::npos && block == solBlok) ||
+                            (mergeturu.find("sag") != std::string::npos && block == sagBlok);
+        if (pulled) return false;
+    }
+    if ((animyapbool || patyukaricekbasla) && hedeflerGoList.size() == hedeflerYList.size())
+        for (size_t i = 0; i < hedeflerGoList.size(); ++i)
+            if (hedeflerGoList[i] == block) at.y = hedeflerYList[i];
+    return true;
+}
+
 void KoordKontrol::VBlokYerKaydet() {
     engine::KeyValueStore& store = rt().prefs();
     store.setFloat(keys::kpuanrak.name, AS_Yonetim::puanrak);
@@ -153,10 +176,11 @@ void KoordKontrol::VBlokYerKaydet() {
     VeriKumesi::kBlokYList.clear();
     for (const Ref& r : OyunYonet::oyundaBloklarList) {
         engine::Object* b = r.get();
-        if (!b) continue;
+        engine::Vec3 at;
+        if (!b || !VDinlenmeYeri(r, at)) continue;
         VeriKumesi::kBlokTagList.push_back(b->tag);
-        VeriKumesi::kBlokXList.push_back(b->localPosition.x);
-        VeriKumesi::kBlokYList.push_back(b->localPosition.y);
+        VeriKumesi::kBlokXList.push_back(at.x);
+        VeriKumesi::kBlokYList.push_back(at.y);
     }
     SaveSystem::SavePlayer(rt().data(), rt().log());
     store.setFloat(keys::kuebsayi.name, AS_Yonetim::uebsayi);

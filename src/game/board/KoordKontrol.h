@@ -45,7 +45,9 @@ class KoordKontrol : public engine::Behaviour {
     void update() override;  // the frame step, in its fixed order
 
     // --- Public operations other screen objects call.
-    void VBlokYerKaydet();      // save the board
+    void VBlokYerKaydet();  // save the board
+    // Where a block comes to rest; false for a neighbour being pulled into a merge.
+    bool VDinlenmeYeri(const Ref& block, engine::Vec3& at) const;
     void VDisariAl(Ref block);  // the return step: park a block in the pool
     void VEtrafKontrol(Ref etKontrolBlok);
     void VBittiKontrol();
