@@ -39,7 +39,8 @@ public:
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
     std::vector<std::string> sceneNames() const;
-    // Run at every process start, before the store opens: resets process-wide statics.
+    // Run at every process start, once the store is open and before the first scene is built:
+    // resets process-wide statics and loads what the game keeps across processes.
     void setProcessStart(std::function<void()> hook) { processStart_ = std::move(hook); }
 
     // Starts the process: statics reset, store opened, the first scene built and created at

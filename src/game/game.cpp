@@ -5,44 +5,69 @@
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_screen.h"
 #include "game/sounds.h"
-#include "game/state/state.h"
+#include "game/summary/summary.h"
+#include "game/values/ladder_lists.h"
 
 namespace game {
 
 namespace {
 
-struct SceneEntry {
-    const char* name;
+// One row per screen: everything a screen adds to the game. A new screen is a new row.
+struct ScreenRow {
+    const char* scene;
     engine::SceneBuilder build;
+    // Back to a fresh process's values: the statics of every class the screen holds.
+    void (*resetStatics)();
+    // The screen's own part of the driver's state, while it is loaded.
+    void (*summarise)(nlohmann::json& state, engine::Runtime& rt);
 };
 
-// One table from scene name to builder.
-const SceneEntry kScenes[] = {
-    {"demo", buildDemoScene},
-    {"Oyun_Ekrani", buildGameScreen},
-};
-
-// Restores every process-wide static of the game to its fresh-process value.
-void resetStatics() {
-    AS_Yonetim::resetStatics();
+void resetGameScreenStatics() {
     OyunYonet::resetStatics();
     KoordKontrol::resetStatics();
-    VeriKumesi::resetStatics();
     PanelGameOver::resetStatics();
+}
+
+void summariseGameScreen(nlohmann::json& state, engine::Runtime& rt) {
+    addBoardState(state, rt);
+}
+
+const ScreenRow kScreens[] = {
+    {"Oyun_Ekrani", buildGameScreen, resetGameScreenStatics, summariseGameScreen},
+    // The engine's own test scene: no statics, never opened by the game.
+    {"demo", buildDemoScene, nullptr, summariseDemoScene},
+};
+
+// What no single screen owns: the progress and switches every screen shares (hosted by the main
+// screen's manager, read before any screen) and the board image of the last save or load.
+void resetSharedStatics() {
+    AS_Yonetim::resetStatics();
+    VeriKumesi::resetStatics();
+}
+
+// The start of a process, before its first screen is built: every static as in a fresh process,
+// the ladder lists built, and the stored progress loaded, so whichever screen opens first finds
+// the player's diamonds, best score and switches rather than a new player's.
+void startProcess(engine::Runtime& runtime) {
+    resetSharedStatics();
+    for (const ScreenRow& row : kScreens)
+        if (row.resetStatics) row.resetStatics();
+    ladder::buildLists();
+    AS_Yonetim::loadStoredProgress(runtime.prefs());
 }
 
 }  // namespace
 
 void registerGame(engine::Runtime& runtime) {
-    for (const auto& s : kScenes) runtime.registerScene(s.name, s.build);
+    for (const ScreenRow& row : kScreens) runtime.registerScene(row.scene, row.build);
     for (const auto& c : kSoundClips)
         runtime.audio().registerClip(std::string(c.name), c.seconds, c.music);
-    runtime.setProcessStart(resetStatics);
+    runtime.setProcessStart([&runtime] { startProcess(runtime); });
 }
 
 std::string firstScene() {
@@ -51,17 +76,9 @@ std::string firstScene() {
 
 nlohmann::json stateSummary(engine::Runtime& runtime) {
     nlohmann::json s = nlohmann::json::object();
-    addBoardState(s, runtime);
     addScreenState(s, runtime);
-    if (runtime.isLoaded("demo")) {
-        if (engine::Object* b = runtime.find("demoButton"))
-            s["demo"]["button"] = b->button()->interactable;
-        if (engine::Object* t = runtime.find("demoTile")) s["demo"]["tileX"] = t->localPosition.x;
-        if (engine::Object* c = runtime.find("demoCounter")) s["demo"]["counter"] = c->text()->text;
-        if (engine::Object* h = runtime.find("demoHidden")) s["demo"]["hidden"] = !h->activeSelf();
-        if (engine::Object* p = runtime.find("demoPulse"))
-            s["demo"]["pulseScale"] = p->localScale.x;
-    }
+    for (const ScreenRow& row : kScreens)
+        if (row.summarise && runtime.isLoaded(row.scene)) row.summarise(s, runtime);
     return s;
 }
 

@@ -1,13 +1,14 @@
 // The board controller's statics, its creation and frame steps, and the operations every board
 // file shares: the ladder conversions, the play area's touch, saving the board and parking blocks.
 #include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
 
 #include <algorithm>
 
 #include "engine/runtime.h"
 #include "game/board/block_parts.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/keys.h"
@@ -50,7 +51,7 @@ void KoordKontrol::awake() {
 
     bakbloklarList.clear();
     yokedilecekTaglerList.clear();
-    bakyerY = 372;
+    bakyerY = board::kTopRowY;
     yokedileceksayi = 0;
 
     yenibolusturanim = true;

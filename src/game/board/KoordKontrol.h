@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/color.h"
 #include "engine/object.h"
+#include "game/board/geometry.h"
 
 // The board controller. It sits on the play area, whose touch area is its own, and owns all turn
 // state: aiming and throwing (throw.cpp), landing and merging (merge.cpp), the queue of waiting
@@ -85,7 +86,7 @@ class KoordKontrol : public engine::Behaviour {
 
     float scWidth = 0;
     int sutunX = 0;
-    float bakyerX = 0, bakyerY = 372;
+    float bakyerX = 0, bakyerY = board::kTopRowY;
     std::vector<Ref> bakbloklarList;
     float mouX1 = 0, mouX2 = 0;
     bool ilktik = false;
@@ -93,7 +94,7 @@ class KoordKontrol : public engine::Behaviour {
     float yerbaknext = 0;
     Ref yeniBlok;
     bool firlatbool = false;
-    float yp = -500;
+    float yp = board::kLaunchY;
     Ref downSutunI, upSutunI;
     float tiksesnext = 0;
     engine::AudioSource* aSource = nullptr;
@@ -129,7 +130,7 @@ class KoordKontrol : public engine::Behaviour {
     std::vector<Ref> etkilenenlerList;
     float hedefyyy = 0;
     Ref hedefEnYuksekGo;
-    float hedefenuksekY = -373;
+    float hedefenuksekY = board::kUnderLowestRowY;
     float donusBlokSayi = 0, donusEBBlokSayi = 0;
     Ref crownBlok;
     std::string donusText;
@@ -186,7 +187,7 @@ class KoordKontrol : public engine::Behaviour {
     void VPanellerKontrol();
     void VGoverSayiAyarla();  // the revive offer
 
-    float oyunAltiCizgiBolum = 1, oyunAltiCizgiEnaltY = 372;
+    float oyunAltiCizgiBolum = 1, oyunAltiCizgiEnaltY = board::kTopRowY;
 
     // --- Smash tool (smash.cpp).
     void VPatKucult();

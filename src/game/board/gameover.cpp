@@ -4,12 +4,14 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 #include "game/values/ladder.h"
+#include "game/sounds.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ namespace {
 constexpr const char* kLeaderboardScore = "leaderboard_score";
 
 // The lowest row, the game-over row.
-constexpr float kEnAltSira = -372;
+constexpr float kEnAltSira = board::kLowestRowY;
 
 // "inf": the float nearest to 10^12, which is the threshold itself.
 constexpr float kSonBlok = ladder::kSteps[ladder::kLastStep].number;
@@ -135,21 +137,21 @@ void KoordKontrol::VGoverSayiAyarla() {
     }
 
     engine::AudioSource* own = panel ? panel->object().audioSource() : nullptr;
-    if (AS_Yonetim::soundOnOff == 1 && !(own && own->isPlaying()) && aSource) {
-        std::string clip = panel ? panel->gameOverSound : std::string("gameOverSound");
-        aSource->playOneShot(clip, 1.0f);
-    }
+    if (!(own && own->isPlaying()))
+        game::playEffect(aSource, panel ? panel->gameOverSound : std::string("gameOverSound"),
+                         1.0f);
 }
 
 void KoordKontrol::VAltCizgiRengi() {
     oyunAltiCizgiBolum = 1;
-    oyunAltiCizgiEnaltY = 372;
+    oyunAltiCizgiEnaltY = board::kTopRowY;
     for (const Ref& b : OyunYonet::oyundaBloklarList) {
         if (!b) continue;
         float y = b->localPosition.y;
         if (y < oyunAltiCizgiEnaltY) {
             oyunAltiCizgiEnaltY = y;
-            oyunAltiCizgiBolum = (496 - y) / 124;
+            // Rows count from 1 at the top.
+            oyunAltiCizgiBolum = (board::kTopRowY + board::kCell - y) / board::kCell;
         }
     }
     // Rows 1 and 2 stay dark red; from row 3 each row adds 60/255, full red in the lowest.
@@ -176,7 +178,7 @@ void KoordKontrol::VPanellerKontrol() {
         if (oy)
             if (engine::Object* p = oy->newBlockPartS.get(); p && p->particles())
                 p->particles()->play();
-        if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(levelupSes, 0.6f);
+        game::playEffect(aSource, levelupSes, 0.6f);
 
         for (const Ref& b : OyunYonet::oyundaBloklarList)
             if (b) block_parts::setCrown(*b, false);

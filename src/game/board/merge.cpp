@@ -4,13 +4,15 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
+#include "game/sounds.h"
 
 namespace {
 
-constexpr float kRow = 124;
+constexpr float kRow = board::kCell;
 constexpr float kPullSide = 480;  // a side neighbour (or the one above, with a side) slides in
 constexpr float kPullUp = 620;    // the block above alone slides down faster
 constexpr float kRise = 620;
@@ -49,8 +51,8 @@ void KoordKontrol::VMergeBelirle(Ref merKontrolBlok) {
         siraBlok = r;
         siraX = s->localPosition.x;
         siraY = s->localPosition.y;
-        if (!(blokX - 248 < siraX && siraX < blokX + 248 && blokY - 248 < siraY &&
-              siraY < blokY + 248))
+        if (!(blokX - 2 * kRow < siraX && siraX < blokX + 2 * kRow && blokY - 2 * kRow < siraY &&
+              siraY < blokY + 2 * kRow))
             continue;
         if (siraX == blokX && siraY == blokY + kRow) {
             ustBlok = r;
@@ -120,7 +122,7 @@ void KoordKontrol::VHedefler2ListYap(Ref bakBlok) {
     }
 
     if (hedeflerGoList.empty()) return;
-    hedefenuksekY = -373;
+    hedefenuksekY = board::kUnderLowestRowY;
     for (const Ref& r : hedeflerGoList) {
         engine::Object* t = r.get();
         if (t && t->localPosition.y > hedefenuksekY) {
@@ -189,8 +191,7 @@ void KoordKontrol::VMerge(Ref centre) {
     block_parts::setLight(*m, true);
     m->localScale = {kMergeScale, kMergeScale, kMergeScale};
 
-    if (AS_Yonetim::soundOnOff == 1 && rt().time().time() > tiksesnext && aSource)
-        aSource->playOneShot(mergeSes, 0.3f);
+    if (rt().time().time() > tiksesnext) game::playEffect(aSource, mergeSes, 0.3f);
 
     const bool single = mergeturu == "ust" || mergeturu == "sol" || mergeturu == "sag";
     donusBlokSayi = single ? VTagSayi2Cevir(m->tag) : VTagSayi3Cevir(m->tag);

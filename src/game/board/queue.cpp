@@ -6,7 +6,7 @@
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 #include "game/values/ladder.h"
 

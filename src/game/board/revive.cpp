@@ -2,14 +2,16 @@
 // the board, then play goes on.
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 
 void KoordKontrol::VRevive3blok() {
     blyansonList.clear();
     // Rows at y −372, −248 and −124. Columns fill from the top, so what stays has no gaps.
     for (const Ref& b : OyunYonet::oyundaBloklarList)
-        if (b && b->localPosition.y > -373 && b->localPosition.y < -123) blyansonList.push_back(b);
+        if (b && b->localPosition.y > board::kReviveBandLow &&
+            b->localPosition.y < board::kReviveBandHigh) blyansonList.push_back(b);
     gameoverbool = false;
     blyansonsayi = 0;
     blyansonbaslatbool = true;

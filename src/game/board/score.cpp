@@ -7,8 +7,9 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/number_display.h"
+#include "game/sounds.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void KoordKontrol::VPuanSatirlari() {
             congratsbool = true;
             if (engine::Object* c = congratsAnim.get()) c->setActive(true);
             restart(congratsAnim, kCongratsClip);
-            if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(congratsSes, 0.3f);
+            game::playEffect(aSource, congratsSes, 0.3f);
             if (OyunYonet* oy = OyunYonet::instance)
                 if (engine::Object* p = oy->congratParts.get(); p && p->particles())
                     p->particles()->play();

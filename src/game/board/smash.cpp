@@ -4,15 +4,17 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 #include "game/values/ladder.h"
 #include "game/values/number_display.h"
+#include "game/sounds.h"
 
 namespace {
 
-constexpr float kPatlatFiyat = 150;
+constexpr float kPatlatFiyat = board::kSmashPrice;
 
 void show(const engine::ObjectRef& o, bool shown) {
     OyunYonet::show(o, shown);
@@ -55,7 +57,7 @@ void KoordKontrol::VPatlatBlockButton() {
             if (engine::Text* l = t->label()) l->text = numberDisplay(AS_Yonetim::elmasrak);
         show(oy->panelNoDiamond, true);
     }
-    if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(noDiamondSes, 0.6f);
+    game::playEffect(aSource, noDiamondSes, 0.6f);
     if (panel) {
         AS_Yonetim::musicHold(rt().prefs());
         VButonlarPasif();
@@ -68,7 +70,7 @@ void KoordKontrol::VPatlatBlockButton() {
 void KoordKontrol::VPatlatBlock(Ref block) {
     if (!patlatilabilirbool || !block) return;
     if (block->touchArea()) block->touchArea()->enabled = false;
-    if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(patlatSes, 0.4f);
+    game::playEffect(aSource, patlatSes, 0.4f);
     setBoardTouch(false);
     OyunYonet* oy = OyunYonet::instance;
     if (oy) {
@@ -79,11 +81,8 @@ void KoordKontrol::VPatlatBlock(Ref block) {
     show(blokumuz, true);
     if (AS_Yonetim::shownextblock == 1) show(sonrakiblokumuz, true);
 
-    AS_Yonetim::elmasrak -= kPatlatFiyat;
-    if (oy)
-        if (engine::Object* t = oy->elmastext.get())
-            if (engine::Text* l = t->label()) l->text = numberDisplay(AS_Yonetim::elmasrak);
-    rt().prefs().setFloat(keys::elmasrak.name, AS_Yonetim::elmasrak);
+    // The balance was checked when smash mode began and nothing else spends meanwhile.
+    AS_Yonetim::spendDiamonds(rt(), kPatlatFiyat);
 
     patlatilabilirbool = false;
     VCollidersKapat();
@@ -119,10 +118,10 @@ void KoordKontrol::VPatKucult() {
     for (const Ref& s : OyunYonet::oyundaBloklarList) {
         if (!s) continue;
         const engine::Vec3 p = s->localPosition;
-        if (p.x > blokX - 248 && p.x < blokX + 248 && p.y < blokY) etkilenenlerList.push_back(s);
+        if (p.x > blokX - 2 * board::kCell && p.x < blokX + 2 * board::kCell && p.y < blokY) etkilenenlerList.push_back(s);
         if (p.x == blokX && p.y < blokY) {
             hedeflerGoList.push_back(s);
-            hedeflerYList.push_back(p.y + 124);
+            hedeflerYList.push_back(p.y + board::kCell);
         }
     }
     if (hedeflerGoList.empty()) {
@@ -130,10 +129,10 @@ void KoordKontrol::VPatKucult() {
         return;
     }
     // The block whose arrival ends the pull: the same choice as the landing's target search.
-    hedefenuksekY = -373;
+    hedefenuksekY = board::kUnderLowestRowY;
     for (const Ref& s : hedeflerGoList) {
         if (s->localPosition.y > hedefenuksekY) {
-            hedefenuksekY = s->localPosition.y + 124;
+            hedefenuksekY = s->localPosition.y + board::kCell;
             hedefEnYuksekGo = s;
         }
     }
@@ -196,7 +195,7 @@ void KoordKontrol::VCokluYoket(Ref block) {
     for (const Ref& s : OyunYonet::oyundaBloklarList) {
         if (s && s->localPosition.x == blokX && s->localPosition.y < blokY) {
             hedeflerGoList.push_back(s);
-            hedeflerYList.push_back(s->localPosition.y + 124);
+            hedeflerYList.push_back(s->localPosition.y + board::kCell);
         }
     }
     for (size_t i = 0; i < hedeflerGoList.size(); ++i)

@@ -5,16 +5,15 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/ladder.h"
+#include "game/sounds.h"
 
 namespace {
 
-constexpr float kTopRow = 372;
-constexpr float kRow = 124;
-constexpr float kLaunchY = -500;
 constexpr float kFlightSpeed = 3900;  // canvas units a second
 constexpr float kShowDelay = 0.16f;   // a quicker tap never shows the aimed block
 constexpr float kTapSoundGap = 0.13f;
@@ -40,12 +39,12 @@ engine::Color withAlpha(const engine::Object* from, float a) {
 float KoordKontrol::VTikKoordX(float bolgeX) {
     float w = rt().input().screenWidth();
     scWidth = w;
-    for (int i = 0; i < 5; ++i) {
-        float left = w * 0.06944f + w * 0.17222f * static_cast<float>(i);
-        float right = w * 0.06944f + w * 0.17222f * static_cast<float>(i + 1);
+    for (int i = 0; i < board::kColumns; ++i) {
+        float left = w * board::kBandMargin + w * board::kBandWidth * static_cast<float>(i);
+        float right = w * board::kBandMargin + w * board::kBandWidth * static_cast<float>(i + 1);
         if (left < bolgeX && bolgeX < right) {
             sutunX = i;
-            bakyerX = -248.0f + 124.0f * static_cast<float>(i);
+            bakyerX = board::columnX(i);
             return bakyerX;
         }
     }
@@ -62,16 +61,16 @@ void KoordKontrol::VYerBak() {
     for (const Ref& r : OyunYonet::oyundaBloklarList)
         if (engine::Object* b = r.get(); b && b->localPosition.x == bakyerX)
             bakbloklarList.push_back(r);
-    bakyerY = kTopRow;
+    bakyerY = board::kTopRowY;
     for (const Ref& r : bakbloklarList)
         if (engine::Object* b = r.get(); b && bakyerY > b->localPosition.y)
             bakyerY = b->localPosition.y;
-    if (!bakbloklarList.empty()) bakyerY -= kRow;
+    if (!bakbloklarList.empty()) bakyerY -= board::kCell;
     bakbloklarList.clear();
 
     // A column already holding a block in the lowest row has no room; the preview still shows
     // one row under it.
-    koyulabilirbool = bakyerY > -496.0f;
+    koyulabilirbool = bakyerY > board::kFullColumnY;
     if (bakyerY > -620.0f) {
         VYerdeGoster();
         ilktik = true;
@@ -161,10 +160,10 @@ void KoordKontrol::onRelease(engine::Vec2) {
     VDisariAl(blokumuz);
     if (!araBloklarList.empty()) araBloklarList.erase(araBloklarList.begin());
     setAlpha(b, 1);
-    yp = kLaunchY;
+    yp = board::kLaunchY;
     // The preview normally put it in the play area already; a throw must fly there in any case.
     if (OyunYonet* m = OyunYonet::instance; m && m->oyunalani) b->setParent(m->oyunalani.get());
-    b->localPosition = {bakyerX, kLaunchY, 0};
+    b->localPosition = {bakyerX, board::kLaunchY, 0};
     OyunYonet::oyundaBloklarList.push_back(yeniBlok);
     auto& pool = OyunYonet::disardaBloklarList;
     if (auto it = std::find(pool.begin(), pool.end(), yeniBlok); it != pool.end()) pool.erase(it);
@@ -191,7 +190,7 @@ void KoordKontrol::VFirlat() {
         return;
     }
 
-    if (AS_Yonetim::soundOnOff == 1 && aSource) aSource->playOneShot(tikses, 0.6f);
+    game::playEffect(aSource, tikses, 0.6f);
     b->localPosition = {bakyerX, bakyerY, 0};
     block_parts::burst(*b);
     VSutunAlphaAcKapat(false);

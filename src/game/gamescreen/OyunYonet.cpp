@@ -8,11 +8,12 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/keys.h"
 #include "game/values/ladder.h"
+#include "game/values/ladder_lists.h"
 #include "game/values/number_display.h"
 
 OyunYonet* OyunYonet::instance = nullptr;
@@ -30,6 +31,18 @@ OyunYonet::Ref OyunYonet::sonAcikPanel;
 bool OyunYonet::sonAcikPanelAcik = false;
 bool OyunYonet::odul100animoynat = false;
 std::string OyunYonet::goverAnaAgain = "again";
+std::vector<std::string>& OyunYonet::blokTagList = ladder::lists().tags;
+std::vector<float>& OyunYonet::blokSayiList = ladder::lists().numbers;
+std::vector<std::string>& OyunYonet::blokTextList = ladder::lists().texts;
+std::vector<engine::Color>& OyunYonet::blokRenkList = ladder::lists().colours;
+
+void OyunYonet::buildLadder() {
+    ladder::buildLists();
+}
+
+void OyunYonet::clearLadder() {
+    ladder::clearLists();
+}
 
 void OyunYonet::resetStatics() {
     instance = nullptr;
@@ -150,8 +163,6 @@ void OyunYonet::restoreBoard() {
 }
 
 void OyunYonet::update() {
-    engine::KeyValueStore& store = rt().prefs();
-
     // A held back key repeats this every frame; over the game-over panel it does nothing.
     if (rt().input().keyHeld("escape") && panelPause && !shown(panelGameOver)) {
         if (engine::Object* area = oyunalani.get(); area && area->touchArea())
@@ -170,9 +181,7 @@ void OyunYonet::update() {
                 o->setActive(false);
                 o->setWorldPosition(claimAnimPos);
                 o->localScale = claimAnimScale;
-                AS_Yonetim::elmasrak += claimrak;
-                setLabel(elmastext, numberDisplay(AS_Yonetim::elmasrak));
-                store.setFloat(keys::elmasrak.name, AS_Yonetim::elmasrak);
+                AS_Yonetim::addDiamonds(rt(), claimrak);
                 claimanimoynatbool = false;
             }
         }
@@ -186,7 +195,7 @@ void OyunYonet::update() {
                 o->setWorldPosition(adodulPos);
                 o->localScale = adodulScale;
                 odul100animoynat = false;
-                setLabel(elmastext, numberDisplay(AS_Yonetim::elmasrak));
+                AS_Yonetim::showDiamonds(rt());
             }
         }
     }

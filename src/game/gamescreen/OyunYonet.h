@@ -8,9 +8,9 @@
 
 // The game screen's manager. It owns the screen's panels, labels and buttons, the fixed set of
 // block objects and, as process-wide statics, the block pool, the on-board list and the block
-// value ladder: four parallel lists indexed by the ladder step 0 … 39. The ladder lists are empty
-// until the game screen is first created, and every reader goes through the bounds-checked
-// lookups of values/ladder.h.
+// value ladder: four parallel lists indexed by the ladder step 0 … 39. The process builds the
+// ladder lists at its start, and every reader goes through the bounds-checked lookups of
+// values/ladder.h.
 class OyunYonet : public engine::Behaviour {
   public:
     using Ref = engine::ObjectRef;
@@ -46,11 +46,12 @@ class OyunYonet : public engine::Behaviour {
     static std::vector<Ref> oyundaBloklarList;   // on the board, in the order they joined it
     static Ref disardaParent;
     static engine::Vec3 disardaPos, disardaScale;
-    static std::vector<std::string> blokTagList;
-    static std::vector<float> blokSayiList;
-    static std::vector<std::string> blokTextList;
+    // The ladder lists under the screen's names; values/ladder_lists.h owns them.
+    static std::vector<std::string>& blokTagList;
+    static std::vector<float>& blokSayiList;
+    static std::vector<std::string>& blokTextList;
     // Red, green and blue on 0–255, alpha 1; painters use ladder::paintColor.
-    static std::vector<engine::Color> blokRenkList;
+    static std::vector<engine::Color>& blokRenkList;
     static bool claimanimoynatbool;
     static engine::Vec3 claimAnimPos, claimAnimScale;
     static float claimrak;

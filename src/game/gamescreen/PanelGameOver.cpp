@@ -1,6 +1,6 @@
 #include "game/gamescreen/PanelGameOver.h"
 
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/number_display.h"
 
 PanelGameOver* PanelGameOver::instance = nullptr;

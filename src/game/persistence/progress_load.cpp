@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/storage.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 
 namespace {
@@ -42,7 +42,10 @@ bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataF
 
 void AS_Yonetim::loadProgress(engine::KeyValueStore& store) {
     store.setString(keys::ekran.name, keys::kAnaEkran);
+    loadProgressFields(store);
+}
 
+void AS_Yonetim::loadProgressFields(engine::KeyValueStore& store) {
     puanrak = keys::kpuanrak.fallback;
     storeFloatIfMissing(store, keys::kpuanrak);
     uebsayi = keys::kuebsayi.fallback;
@@ -69,12 +72,17 @@ void AS_Yonetim::readSwitches(engine::KeyValueStore& store) {
     soundOnOff = intOr(store, keys::soundonoff);
 }
 
+void AS_Yonetim::loadStoredProgress(engine::KeyValueStore& store) {
+    loadProgressFields(store);
+    musicRestore(store);
+    readSwitches(store);
+}
+
 void AS_Yonetim::loadAtMainScreen(engine::KeyValueStore& store, const engine::DataFolder& folder,
                                   engine::Log* log) {
     firstRunReset(store, folder, log);
-    loadProgress(store);
-    musicRestore(store);
-    readSwitches(store);
+    store.setString(keys::ekran.name, keys::kAnaEkran);
+    loadStoredProgress(store);
 }
 
 void AS_Yonetim::musicHold(engine::KeyValueStore& store) {

@@ -1,7 +1,7 @@
 // The saved game's fields in the key-value store: restored when the game screen is created,
 // cleared by a restart.
 #include "engine/prefs.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 
 bool AS_Yonetim::hasSavedGame(const engine::KeyValueStore& store) {

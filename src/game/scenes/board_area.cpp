@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/scenes/game_screen.h"
 
@@ -23,7 +24,7 @@ using engine::Vec3;
 // with a little to spare.
 constexpr int kBlockCount = 40;
 constexpr float kColumnGrey = 28.0f / 255.0f;
-constexpr float kBoardHeight = 7 * 124;
+constexpr float kBoardHeight = board::kRows * board::kCell;
 
 struct Deco {
     const char* name;
@@ -37,7 +38,7 @@ struct Deco {
 // (0, -430)) and the frame of the next-block preview (canvas (-168, -413.5)).
 constexpr Deco kDecor[] = {
     {"tahtaIc", {0, 0, 0}, {640, 884}, Shape::Panel, {0.065f, 0.07f, 0.095f, 1}},
-    {"firlatmaYeri", {0, -500, 0}, {136, 136}, Shape::RoundedTile, {0.17f, 0.19f, 0.26f, 0.85f}},
+    {"firlatmaYeri", {0, board::kLaunchY, 0}, {136, 136}, Shape::RoundedTile, {0.17f, 0.19f, 0.26f, 0.85f}},
     {"sonrakiCerceve",
      {-168, -483.5f, 0},
      {84, 84},
@@ -102,9 +103,9 @@ void buildBoardArea(engine::Runtime& rt, engine::Object& canvas, OyunYonet& mana
     area.addAudioSource(rt.audio());
 
     for (const Deco& d : kDecor) image(area, d.name, d.at, d.size, d.shape, d.colour);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < board::kColumns; ++i) {
         manager.sutunlarI.push_back(
-            &image(area, "sutun" + std::to_string(i), {-248.0f + 124.0f * i, 0, 0},
+            &image(area, "sutun" + std::to_string(i), {board::columnX(i), 0, 0},
                    {120, kBoardHeight}, Shape::Panel, {kColumnGrey, kColumnGrey, kColumnGrey, 1}));
     }
 

@@ -4,6 +4,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
+#include "game/sounds.h"
 
 namespace game {
 
@@ -30,11 +31,11 @@ class DemoBehaviour : public engine::Behaviour {
         pad->touchArea()->onRelease = [this](engine::Vec2) {
             ++releases;
             object().find("demoPad")->touchArea()->enabled = true;
-            object().audioSource()->playOneShot("tikses", 0.6f);
+            game::playEffect(object().audioSource(), "tikses", 0.6f);
         };
         object().find("demoButton")->button()->onClick = [this] {
             ++clicks;
-            object().audioSource()->playOneShot("mergeSes", 0.3f);
+            game::playEffect(object().audioSource(), "mergeSes", 0.3f);
             if (engine::Object* h = object().find("demoHidden")) h->setActive(!h->activeSelf());
         };
     }
@@ -104,6 +105,15 @@ void buildDemoScene(engine::Runtime& rt, engine::Object& root) {
 
     engine::Object& hidden = tile(canvas, "demoHidden", {0, -560, 0}, {0.98f, 0.26f, 1, 1}, "2");
     hidden.setActive(false);
+}
+
+void summariseDemoScene(nlohmann::json& s, engine::Runtime& runtime) {
+    if (engine::Object* b = runtime.find("demoButton"))
+        s["demo"]["button"] = b->button()->interactable;
+    if (engine::Object* t = runtime.find("demoTile")) s["demo"]["tileX"] = t->localPosition.x;
+    if (engine::Object* c = runtime.find("demoCounter")) s["demo"]["counter"] = c->text()->text;
+    if (engine::Object* h = runtime.find("demoHidden")) s["demo"]["hidden"] = !h->activeSelf();
+    if (engine::Object* p = runtime.find("demoPulse")) s["demo"]["pulseScale"] = p->localScale.x;
 }
 
 }  // namespace game

@@ -154,12 +154,13 @@ void buildBottom(Object& canvas, OyunYonet& m) {
     // locked its two unlock buttons stand beside the frame.
     label(bottom, "nextCaption", {kNextX, kNextY - 62, 0}, "NEXT", 18, kMuted, {100, 24});
     m.showNextGemB = &button(bottom, "showNextGemB", {-292, kNextY - 12, 0}, {100, 50}, kViolet,
-                             "gem", "80", 22, [] {});
+                             "gem", board::priceCaption(board::kPreviewPrice), 22, [] {});
     m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 72, 0}, {100, 50}, kGreen,
                              "play", "Free", 20, [] {});
 
     m.patlatB =
-        &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer", "150", 22, [] {
+        &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer",
+                board::priceCaption(board::kSmashPrice), 22, [] {
             if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
         });
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "game/gamescreen/OyunYonet.h"
+#include "game/values/ladder_lists.h"
 
 namespace ladder {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // Lists that were never built are a different fault from a value that is not on the ladder;
 // logging them apart tells a reader which one happened.
 bool built(engine::Log* log) {
-    if (!OyunYonet::blokTagList.empty()) return true;
+    if (!lists().tags.empty()) return true;
     if (log) log->once("ladder.empty", "ladder: looked up before the ladder lists were built");
     return false;
 }
@@ -29,7 +29,7 @@ T entry(const std::vector<T>& list, int step, const T& fallback, engine::Log* lo
 int stepUp(const std::string& tag, int by, engine::Log* log) {
     int step = stepOfTag(tag, log);
     if (step == kNoStep) return kNoStep;
-    int last = static_cast<int>(OyunYonet::blokSayiList.size()) - 1;
+    int last = static_cast<int>(lists().numbers.size()) - 1;
     if (step + by <= last) return step + by;
     if (log)
         log->once("ladder.past-top",
@@ -41,7 +41,7 @@ int stepUp(const std::string& tag, int by, engine::Log* log) {
 
 int stepOfTag(const std::string& tag, engine::Log* log) {
     if (!built(log)) return kNoStep;
-    const auto& tags = OyunYonet::blokTagList;
+    const auto& tags = lists().tags;
     for (size_t i = 0; i < tags.size(); ++i)
         if (tags[i] == tag) return static_cast<int>(i);
     if (log) log->once("ladder.unknown-tag", "ladder: no step has the tag \"" + tag + "\"");
@@ -50,7 +50,7 @@ int stepOfTag(const std::string& tag, engine::Log* log) {
 
 int stepOfNumber(float number, engine::Log* log) {
     if (!built(log)) return kNoStep;
-    const auto& numbers = OyunYonet::blokSayiList;
+    const auto& numbers = lists().numbers;
     for (size_t i = 0; i < numbers.size(); ++i)
         if (numbers[i] == number) return static_cast<int>(i);
     if (log)
@@ -60,19 +60,19 @@ int stepOfNumber(float number, engine::Log* log) {
 }
 
 std::string tagAt(int step, engine::Log* log) {
-    return entry(OyunYonet::blokTagList, step, std::string(), log);
+    return entry(lists().tags, step, std::string(), log);
 }
 
 float numberAt(int step, engine::Log* log) {
-    return entry(OyunYonet::blokSayiList, step, kUnknownNumber, log);
+    return entry(lists().numbers, step, kUnknownNumber, log);
 }
 
 std::string textAt(int step, engine::Log* log) {
-    return entry(OyunYonet::blokTextList, step, std::string(), log);
+    return entry(lists().texts, step, std::string(), log);
 }
 
 engine::Color colorAt(int step, engine::Log* log) {
-    return entry(OyunYonet::blokRenkList, step, kUnknownColor, log);
+    return entry(lists().colours, step, kUnknownColor, log);
 }
 
 float tagNumber(const std::string& tag, engine::Log* log) {

@@ -9,8 +9,8 @@ class Log;
 }
 
 // The block value ladder: the constant table and the lookups every board reader goes through.
-// The lookups read OyunYonet's lists (built when the game screen is created), never this table
-// directly, so they see exactly what the screen built.
+// The lookups read the ladder lists (ladder_lists.h), never this table directly, so they see
+// exactly what was built.
 //
 // No lookup ever reads outside the lists. What they answer when the ladder has no entry:
 //  - a step past the last one (a merge from "obl_512b" two up, or from "obl_inf") is clamped to

@@ -1,36 +1,32 @@
-#include "game/gamescreen/OyunYonet.h"
+#include "game/values/ladder_lists.h"
 
 #include "game/values/ladder.h"
 
-std::vector<std::string> OyunYonet::blokTagList;
-std::vector<float> OyunYonet::blokSayiList;
-std::vector<std::string> OyunYonet::blokTextList;
-std::vector<engine::Color> OyunYonet::blokRenkList;
+namespace ladder {
 
-void OyunYonet::buildLadder() {
-    // New lists rather than clear(): an earlier screen's lists are replaced whole.
-    std::vector<std::string> tags, texts;
-    std::vector<float> numbers;
-    std::vector<engine::Color> colours;
-    tags.reserve(ladder::kStepCount);
-    texts.reserve(ladder::kStepCount);
-    numbers.reserve(ladder::kStepCount);
-    colours.reserve(ladder::kStepCount);
-    for (const ladder::Step& s : ladder::kSteps) {
-        tags.emplace_back(s.tag);
-        numbers.push_back(s.number);
-        texts.emplace_back(s.text);
-        colours.push_back(engine::Color{s.r, s.g, s.b, 1.0f});
+Lists& lists() {
+    static Lists theLists;
+    return theLists;
+}
+
+void buildLists() {
+    // New lists rather than clear(): an earlier build's lists are replaced whole.
+    Lists fresh;
+    fresh.tags.reserve(kStepCount);
+    fresh.numbers.reserve(kStepCount);
+    fresh.texts.reserve(kStepCount);
+    fresh.colours.reserve(kStepCount);
+    for (const Step& s : kSteps) {
+        fresh.tags.emplace_back(s.tag);
+        fresh.numbers.push_back(s.number);
+        fresh.texts.emplace_back(s.text);
+        fresh.colours.push_back(engine::Color{s.r, s.g, s.b, 1.0f});
     }
-    blokTagList = std::move(tags);
-    blokSayiList = std::move(numbers);
-    blokTextList = std::move(texts);
-    blokRenkList = std::move(colours);
+    lists() = std::move(fresh);
 }
 
-void OyunYonet::clearLadder() {
-    blokTagList = {};
-    blokSayiList = {};
-    blokTextList = {};
-    blokRenkList = {};
+void clearLists() {
+    lists() = Lists{};
 }
+
+}  // namespace ladder

@@ -14,7 +14,7 @@
 #include "game/board/block_parts.h"
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/ladder.h"
 #include "support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 #include "engine/prefs.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/keys.h"

@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/storage.h"
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "game/persistence/AS_Yonetim.h"
+#include "game/mainscreen/AS_Yonetim.h"
 
 #include "game/persistence/keys.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/runtime.h"
-#include "game/persistence/AS_Yonetim.h"
-#include "game/state/state.h"
+#include "game/mainscreen/AS_Yonetim.h"
+#include "game/summary/summary.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@ namespace engine {
 class DataFolder;
 class KeyValueStore;
 class Log;
+class Runtime;
 }  // namespace engine
 
 // The main screen's manager. It hosts the progress and switch fields both screens share; they
@@ -26,6 +27,17 @@ class AS_Yonetim {
 
     static void resetStatics();
 
+    // --- The diamonds: the one path that changes the balance, its key and its labels together.
+
+    // Adds to the balance and stores it at once. The labels follow now, or later through
+    // showDiamonds when a fly-in is to land first.
+    static void addDiamonds(engine::Runtime& rt, float amount, bool showNow = true);
+    // Pays a price when the balance holds at least that much: subtracts, stores and shows the new
+    // balance. Returns false and changes nothing when it is short.
+    static bool spendDiamonds(engine::Runtime& rt, float price);
+    // Writes the balance into every label of the current screen that shows it.
+    static void showDiamonds(engine::Runtime& rt);
+
     // --- The main screen's load, in the order the main screen runs it.
 
     // First run (no "ilkoyun"): deletes the old board file if there is one, then every key.
@@ -36,10 +48,16 @@ class AS_Yonetim {
     // diamonds and spawn range; the saved score and highest block count only when a saved game
     // exists.
     static void loadProgress(engine::KeyValueStore& store);
+    // The same without "ekran": seeds the missing progress keys and loads the fields.
+    static void loadProgressFields(engine::KeyValueStore& store);
     // Reads both switches; a missing key is on.
     static void readSwitches(engine::KeyValueStore& store);
-    // All of the above plus the music restore, in order (the labels and switch pictures are the
-    // screen's to show afterwards).
+    // The progress and the switches as the store holds them: the fields, the music restore and
+    // the switches, in that order. The first screen of a process runs it, whichever screen that
+    // is, so no screen ever shows or saves a first run's values over a player's.
+    static void loadStoredProgress(engine::KeyValueStore& store);
+    // The main screen's whole load: the first-run reset, "ekran", then loadStoredProgress (the
+    // labels and switch pictures are the screen's to show afterwards).
     static void loadAtMainScreen(engine::KeyValueStore& store, const engine::DataFolder& folder,
                                  engine::Log* log = nullptr);
 

@@ -4,7 +4,7 @@
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/state/state.h"
+#include "game/summary/summary.h"
 
 namespace game {
 
