@@ -1,12 +1,12 @@
 // The board controller's statics, its creation and frame steps, and the operations every board
 // file shares: the ladder conversions, the play area's touch, saving the board and parking blocks.
 #include "game/board/KoordKontrol.h"
-#include "game/board/geometry.h"
 
 #include <algorithm>
 
 #include "engine/runtime.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/SaveSystem.h"
