@@ -10,6 +10,7 @@
 #include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/scenes/game_screen.h"
+#include "game/scenes/scene_kit.h"
 
 namespace game {
 
@@ -48,13 +49,7 @@ constexpr Deco kDecor[] = {
 
 engine::Object& image(engine::Object& parent, const std::string& name, Vec3 at, Vec2 size,
                       Shape shape, Color colour) {
-    engine::Object& o = parent.createChild(name);
-    o.localPosition = at;
-    engine::Image& img = o.addImage();
-    img.size = size;
-    img.shape = shape;
-    img.color = colour;
-    return o;
+    return scene_kit::image(parent, name, at, size, colour, shape);
 }
 
 // A tile with its label, crown, glow and burst. Its own touch is for the smash tool only.

@@ -5,14 +5,15 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/scene_kit.h"
 
 namespace game {
 
 void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     engine::Object& canvas = root.createChild("canvas");
     OyunYonet& manager = canvas.addBehaviour<OyunYonet>();
-    canvas.createChild("arkaPlan").addImage() = {
-        {0.047f, 0.051f, 0.071f, 1}, {720, 1280}, engine::Shape::Rect, "", false};
+    scene_kit::image(canvas, "arkaPlan", {0, 0, 0}, {720, 1280}, scene_kit::kBackground,
+                     engine::Shape::Rect);
 
     // The play area comes before the top and bottom parts, so their buttons stay on top of the
     // board's wide touch; the board area builder fills it.

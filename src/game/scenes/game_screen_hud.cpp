@@ -1,15 +1,13 @@
 // The game screen around the board: the top part (score, best, diamonds, pause, leaderboard),
 // the bottom part (launch pad, next-block frame, smash and preview buttons), smash mode's hint
 // and cancel, the merge pop-ups, combo and praise, the bottom line, and the panels.
-#include <algorithm>
-#include <functional>
-
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/scenes/game_screen.h"
+#include "game/scenes/scene_kit.h"
 
 namespace game {
 
@@ -20,20 +18,7 @@ using engine::Object;
 using engine::Shape;
 using engine::Vec2;
 using engine::Vec3;
-
-// The screen's palette: deep night blue with warm accents.
-constexpr Color kBar{0.12f, 0.12f, 0.17f, 1};
-constexpr Color kWell{0.07f, 0.07f, 0.10f, 1};
-constexpr Color kSlot{0.15f, 0.15f, 0.21f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kMuted{0.62f, 0.64f, 0.72f, 1};
-constexpr Color kGold{1.0f, 0.80f, 0.24f, 1};
-constexpr Color kGem{0.36f, 0.84f, 1.0f, 1};
-constexpr Color kGreen{0.20f, 0.72f, 0.36f, 1};
-constexpr Color kViolet{0.52f, 0.36f, 0.95f, 1};
-constexpr Color kRed{0.90f, 0.30f, 0.22f, 1};
-constexpr Color kDim{0.02f, 0.02f, 0.05f, 0.72f};
-constexpr Color kCard{0.13f, 0.13f, 0.19f, 1};
+using namespace scene_kit;
 
 // The canvas: 720 × 1280, origin at the centre, y up. The board area's frame reaches from
 // y −382 to 522; the two bars keep clear of it.
@@ -41,74 +26,6 @@ constexpr float kTopY = 582;    // centre of the top bar
 constexpr float kPadY = -430;   // the launch spot
 constexpr float kNextX = -168;  // the next-block preview, framed by the board area
 constexpr float kNextY = -413.5f;
-
-Object& node(Object& parent, const std::string& name, Vec3 at) {
-    Object& o = parent.createChild(name);
-    o.localPosition = at;
-    return o;
-}
-
-Object& image(Object& parent, const std::string& name, Vec3 at, Vec2 size, Color c,
-              Shape shape = Shape::Panel) {
-    Object& o = node(parent, name, at);
-    auto& img = o.addImage();
-    img.color = c;
-    img.size = size;
-    img.shape = shape;
-    return o;
-}
-
-Object& icon(Object& parent, const std::string& name, Vec3 at, float size, const char* what,
-             Color c) {
-    Object& o = image(parent, name, at, {size, size}, c, Shape::Icon);
-    o.image()->icon = what;
-    return o;
-}
-
-Object& label(Object& parent, const std::string& name, Vec3 at, const std::string& text, float font,
-              Color c, Vec2 box, engine::Align align = engine::Align::Center) {
-    Object& o = node(parent, name, at);
-    o.addText() = {text, font, c, align, box};
-    return o;
-}
-
-// A rounded button with an optional icon left of (or above) its caption.
-Object& button(Object& parent, const std::string& name, Vec3 at, Vec2 size, Color c,
-               const char* iconName, const std::string& caption, float font,
-               std::function<void()> onClick) {
-    Object& b = image(parent, name, at, size, c);
-    b.addButton().onClick = std::move(onClick);
-    const bool both = iconName && !caption.empty();
-    const bool stacked = both && size.y > 90;
-    if (iconName) {
-        float s = std::min(size.x, size.y) * (both ? 0.46f : 0.56f);
-        Vec3 p = !both     ? Vec3{}
-                 : stacked ? Vec3{0, size.y * 0.14f, 0}
-                           : Vec3{-size.x * 0.26f, 0, 0};
-        icon(b, name + "Icon", p, s, iconName, kWhite);
-    }
-    if (!caption.empty()) {
-        Vec3 p = !both     ? Vec3{}
-                 : stacked ? Vec3{0, -size.y * 0.28f, 0}
-                           : Vec3{size.x * 0.14f, 0, 0};
-        Vec2 box = !both     ? Vec2{size.x - 16, size.y - 12}
-                   : stacked ? Vec2{size.x - 12, size.y * 0.34f}
-                             : Vec2{size.x * 0.62f, size.y - 12};
-        label(b, name + "Text", p, caption, font, kWhite, box);
-    }
-    return b;
-}
-
-// A full-screen dimmed panel that swallows every press under it, with a card in the middle.
-Object& panel(Object& parent, const std::string& name, Vec2 card, const std::string& title) {
-    Object& p = image(parent, name, {0, 0, 0}, {720, 1280}, kDim);
-    p.image()->blocksInput = true;
-    Object& c = image(p, name + "Card", {0, 40, 0}, card, kCard);
-    if (!title.empty())
-        label(c, name + "Title", {0, card.y / 2 - 70, 0}, title, 54, kGold, {card.x - 60, 80});
-    p.setActive(false);
-    return p;
-}
 
 // The layer that shares the play area's frame, so the pop-ups are placed in board coordinates
 // while being drawn over every block.
@@ -120,11 +37,6 @@ Object& boardLayer(Object& canvas, OyunYonet& manager) {
         layer.localScale = {c.x ? s.x / c.x : 1, c.y ? s.y / c.y : 1, 1};
     }
     return layer;
-}
-
-engine::AnimClip clip(const std::string& name, float length, bool loop,
-                      std::vector<engine::AnimTrack> tracks) {
-    return {name, length, loop, std::move(tracks)};
 }
 
 void buildTop(Object& canvas, OyunYonet& m) {
