@@ -15,6 +15,7 @@
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/summary/summary.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -38,17 +39,7 @@ json vec(const engine::Vec3& v) {
 // Every process-wide static of the game, as values a comparison can read.
 json statics() {
     json s;
-    s["AS_Yonetim"] = {{"puanrak", AS_Yonetim::puanrak},
-                       {"rekorrak", AS_Yonetim::rekorrak},
-                       {"elmasrak", AS_Yonetim::elmasrak},
-                       {"uebsayi", AS_Yonetim::uebsayi},
-                       {"goversayi", AS_Yonetim::goversayi},
-                       {"shownextblock", AS_Yonetim::shownextblock},
-                       {"bloksayiBas", AS_Yonetim::bloksayiBas},
-                       {"bloksayiSon", AS_Yonetim::bloksayiSon},
-                       {"musicOnOff", AS_Yonetim::musicOnOff},
-                       {"soundOnOff", AS_Yonetim::soundOnOff},
-                       {"muzikdurdubool", AS_Yonetim::muzikdurdubool}};
+    s["AS_Yonetim"] = game::progressSummary();
     s["OyunYonet"] = {{"instance", OyunYonet::instance != nullptr},
                       {"disardaBloklarList", refs(OyunYonet::disardaBloklarList)},
                       {"oyundaBloklarList", refs(OyunYonet::oyundaBloklarList)},
