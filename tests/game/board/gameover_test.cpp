@@ -92,7 +92,8 @@ class NewBestTest : public GameOverTest, public ::testing::WithParamInterface<Be
 
 TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     const BestCase& c = GetParam();
-    rt->games().setSignedIn(c.signedIn);
+    auto& games = dynamic_cast<engine::LocalGamesService&>(rt->games());
+    games.setSignedIn(c.signedIn);
     fullColumn();
     ready("obl_2");
     rt->prefs().setFloat(keys::rekorrak.name, c.stored);
@@ -103,7 +104,7 @@ TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     ASSERT_TRUE(KoordKontrol::gameoverbool);
     EXPECT_EQ(board().hiScoreAnim->activeSelf(), c.anim);
     EXPECT_EQ(shown(board().hiScoreAnim), c.anim);
-    const auto& sent = rt->games().reported();
+    const auto& sent = games.reported();
     ASSERT_EQ(sent.size(), c.report ? 1u : 0u);
     if (c.report) {
         EXPECT_EQ(sent[0].leaderboard, "leaderboard_score");
