@@ -10,7 +10,9 @@ Runtime::Runtime(Options options) : options_(std::move(options)), random_(option
     setGamesService(nullptr);
 }
 
-Runtime::~Runtime() { stop(); }
+Runtime::~Runtime() {
+    stop();
+}
 
 void Runtime::setAdNetwork(std::unique_ptr<AdNetwork> network) {
     ads_ = network ? std::move(network) : std::make_unique<NoAdNetwork>();
@@ -126,11 +128,21 @@ void Runtime::deliverAppEvents() {
     for (AppEvent e : events) {
         for (Behaviour* b : behavioursInTreeOrder(false)) {
             switch (e) {
-                case AppEvent::Quit: b->onAppQuit(); break;
-                case AppEvent::FocusLost: b->onAppFocus(false); break;
-                case AppEvent::FocusGained: b->onAppFocus(true); break;
-                case AppEvent::Pause: b->onAppPause(true); break;
-                case AppEvent::Resume: b->onAppPause(false); break;
+                case AppEvent::Quit:
+                    b->onAppQuit();
+                    break;
+                case AppEvent::FocusLost:
+                    b->onAppFocus(false);
+                    break;
+                case AppEvent::FocusGained:
+                    b->onAppFocus(true);
+                    break;
+                case AppEvent::Pause:
+                    b->onAppPause(true);
+                    break;
+                case AppEvent::Resume:
+                    b->onAppPause(false);
+                    break;
             }
         }
         // What the game stored for the event must be on disk before the OS may kill us.

@@ -26,7 +26,7 @@ enum class AppEvent { Quit, FocusLost, FocusGained, Pause, Resume };
 
 // The platform the game runs on: one scene at a time, stepped frame by frame.
 class Runtime {
-public:
+  public:
     struct Options {
         DataFolder data;
         bool memoryStore = false;  // unit tests: no database file
@@ -85,7 +85,7 @@ public:
     void setGamesService(std::unique_ptr<GamesService> service);
     const Options& options() const { return options_; }
 
-private:
+  private:
     void buildScene(const std::string& name);
     void deliverAppEvents();
     std::vector<Behaviour*> behavioursInTreeOrder(bool shownOnly);

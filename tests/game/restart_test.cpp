@@ -136,8 +136,7 @@ TEST(Restart, APlayedProcessStartedAgainEqualsAFreshOne) {
 
     const auto out = temp / "fresh.json";
     const std::string command = "UPMERGE_FRESH_SNAPSHOT_DIR='" + data.string() +
-                                "' UPMERGE_FRESH_SNAPSHOT_OUT='" + out.string() +
-                                "' '" +
+                                "' UPMERGE_FRESH_SNAPSHOT_OUT='" + out.string() + "' '" +
                                 std::filesystem::read_symlink("/proc/self/exe").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const json fresh = json::parse(test_support::readText(out), nullptr, false);

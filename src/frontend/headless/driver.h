@@ -2,9 +2,8 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 class Runtime;
@@ -15,7 +14,7 @@ namespace frontend {
 // The JSON-lines driver: one command a line in, one answer a line out. It never throws on a bad
 // line; failed expects (and failed commands) make run() return non-zero at the end.
 class Driver {
-public:
+  public:
     // Answers one command object; the command's name is already checked.
     using Handler = std::function<nlohmann::json(const nlohmann::json& cmd)>;
 
@@ -29,7 +28,7 @@ public:
     int run(std::istream& in, std::ostream& out, std::ostream& err);
     int failures() const { return failures_; }
 
-private:
+  private:
     nlohmann::json frames(const nlohmann::json& cmd);
     nlohmann::json pointer(const nlohmann::json& cmd, const std::string& kind);
     nlohmann::json tap(const nlohmann::json& cmd);

@@ -43,7 +43,6 @@ nlohmann::json progressSummary() {
     };
 }
 
-
 void addScreenState(nlohmann::json& state, engine::Runtime& rt) {
     state["progress"] = progressSummary();
     nlohmann::json panels = nlohmann::json::object();
