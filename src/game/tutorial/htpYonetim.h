@@ -14,6 +14,7 @@ namespace htp {
 // A colour as 8-bit components, the way the tutorial's colours are given.
 struct Colour8 {
     int r, g, b, a = 255;
+    friend bool operator==(const Colour8&, const Colour8&) = default;
 };
 constexpr engine::Color paint(Colour8 c) {
     return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
