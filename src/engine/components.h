@@ -138,6 +138,7 @@ class AudioSource {
     bool isPaused() const;
     void setVolume(float v);
     int voice() const { return voice_; }
+    Audio& audio() const { return audio_; }
 
   private:
     Audio& audio_;

@@ -39,6 +39,15 @@ class Object : public std::enable_shared_from_this<Object> {
 
     static std::shared_ptr<Object> create(std::string name);
 
+    // A deep copy of this object and its subtree, not yet in any scene (give it a parent with
+    // setParent): name (or `name` when one is given), tag, shown flag, local position and scale,
+    // and every component with its settings. Behaviours are not copied, as they hold the state of
+    // the object they were made for; an audio source comes over as a new, silent voice.
+    std::shared_ptr<Object> clone(std::string name = {}) const;
+    // Takes this object and its subtree out of the scene at once: they are freed and every handle
+    // to them reads as empty. Not for an object whose own behaviour is running.
+    void destroy();
+
     const std::string& name() const { return name_; }
     std::string tag;
     Vec3 localPosition;

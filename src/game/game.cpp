@@ -9,8 +9,10 @@
 #include "game/persistence/VeriKumesi.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_screen.h"
+#include "game/scenes/howtoplay.h"
 #include "game/sounds.h"
 #include "game/summary/summary.h"
+#include "game/tutorial/htpYonetim.h"
 #include "game/values/ladder_lists.h"
 
 namespace game {
@@ -37,8 +39,14 @@ void summariseGameScreen(nlohmann::json& state, engine::Runtime& rt) {
     addBoardState(state, rt);
 }
 
+// The tutorial's column presses and buttons keep no statics of their own: the manager's are all.
+void resetTutorialStatics() {
+    htpYonetim::resetStatics();
+}
+
 const ScreenRow kScreens[] = {
     {"Oyun_Ekrani", buildGameScreen, resetGameScreenStatics, summariseGameScreen},
+    {"howtoplay", buildHowToPlay, resetTutorialStatics, addTutorialState},
     // The engine's own test scene: no statics, never opened by the game.
     {"demo", buildDemoScene, nullptr, summariseDemoScene},
 };

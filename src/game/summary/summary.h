@@ -13,5 +13,7 @@ void addBoardState(nlohmann::json& state, engine::Runtime& rt);
 nlohmann::json progressSummary();
 // The driver's view of the rest of the screen: progress, panels, buttons, labels.
 void addScreenState(nlohmann::json& state, engine::Runtime& rt);
+// The driver's view of the tutorial: its blocks, finger, columns, pop-up, question and buttons.
+void addTutorialState(nlohmann::json& state, engine::Runtime& rt);
 
 }  // namespace game
