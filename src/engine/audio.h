@@ -7,7 +7,7 @@ namespace engine {
 
 // What a frontend does with sound. The headless runner has none; the window plays through SDL.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void play(int voice, const std::string& clip, float volume, bool loop) = 0;
     virtual void pause(int voice) = 0;
@@ -24,7 +24,7 @@ struct PlayedSound {
 // The runtime's audio: clip lengths, the voices of every audio source, and a log of the
 // one-shots played, which the driver and tests read.
 class Audio {
-public:
+  public:
     void registerClip(const std::string& name, float seconds, bool music = false);
     float clipLength(const std::string& name) const;
     bool isMusic(const std::string& name) const;
@@ -44,24 +44,19 @@ public:
     void setVolume(int voice, float volume);
     bool isPlaying(int voice) const;
     bool isPaused(int voice) const;
-
-    // Looping clips on a source, for the driver's music summary.
-    struct LoopState {
-        std::string clip;
-        bool playing;
-        bool paused;
-        float volume;
-    };
-    std::vector<LoopState> loops() const;
+    // How far into the clip of its last play() the voice is, in seconds: kept while paused, 0
+    // once a clip played through has ended.
+    float position(int voice) const;
 
     // Moves the clock on: one-shots end when their clip's length has passed.
     void advance(float dt);
     void reset();
 
-private:
+  private:
     struct Voice {
         std::string clip;
         float remaining = 0;  // seconds left of the longest sound on the voice
+        float position = 0;   // seconds into the clip of the last play()
         bool loop = false;
         bool paused = false;
         float volume = 1;

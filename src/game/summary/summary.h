@@ -11,5 +11,8 @@ namespace game {
 void addBoardState(nlohmann::json& state, engine::Runtime& rt);
 // The driver's view of the rest of the screen: progress, panels, buttons, labels.
 void addScreenState(nlohmann::json& state, engine::Runtime& rt);
+// The screen's music player: playing, paused, volumeScale, clip and position (seconds); all off
+// in a scene without one.
+void addMusicState(nlohmann::json& state, engine::Runtime& rt);
 
 }  // namespace game
