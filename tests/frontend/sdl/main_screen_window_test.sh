@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the game in a real window under Xvfb, as a player would: the main screen, its settings
-# panel (music switched off and on again), then Exit and Yes, which must close the window cleanly.
+# panel (music switched off and on again), the exit panel from the back key (Escape) closed with
+# No, then Exit and Yes, which must close the window cleanly.
 #   main_screen_window_test.sh UPMERGE_BINARY WORK_DIR [SHOTS_DIR]
 # With SHOTS_DIR, the main screen, the settings panel and the exit panel are saved there as PNGs.
 # Exits 0 when every step showed on screen and the game ended with status 0; the game's log is
@@ -42,6 +43,7 @@ is() {
         green) [ "$r" -le 90 ] && [ "$g" -ge 150 ] && [ "$b" -le 130 ] ;;
         red) [ "$r" -ge 190 ] && [ "$g" -le 110 ] && [ "$b" -le 90 ] ;;
         plate) [ "$r" -ge 30 ] && [ "$r" -le 46 ] && [ "$b" -ge 46 ] && [ "$b" -le 62 ] ;;
+        dark) [ "$r" -le 30 ] && [ "$g" -le 30 ] && [ "$b" -le 40 ] ;;
     esac
 }
 waitFor() {  # X Y KIND WHAT
@@ -68,6 +70,13 @@ shot settings.png
 xdotool mousemove --window "$WID" 144 375 click 1          # and on again
 xdotool mousemove --window "$WID" 370 280 click 1          # the panel's close control
 waitFor 178 375 green "the settings panel closes on its close control"
+
+# The back key, held for a few frames as a finger would (the game tests it as held).
+xdotool windowfocus --sync "$WID" keydown Escape
+waitFor 88 450 red "the back key opens the exit panel"
+xdotool keyup Escape
+xdotool mousemove --window "$WID" 306 450 click 1          # No
+waitFor 88 450 dark "No closes the exit panel"
 
 xdotool mousemove --window "$WID" 331 625 click 1          # Exit at canvas (170, -360)
 waitFor 88 450 red "the exit panel's Yes"
