@@ -124,10 +124,12 @@ void buildButtons(Object& canvas, Object& handlers, AS_Buttons& b) {
 }
 
 // A switch: its picture is the button's own image, on a round plate that takes the taps with it.
+// It starts on its `on` picture, which a stored value other than 0 or 1 leaves it showing.
 Object& switchButton(Object& card, const std::string& name, float x, const std::string& caption,
-                     std::function<void()> onClick) {
+                     const Image& on, std::function<void()> onClick) {
     Object& plate = image(card, name + "Plate", {x, 0, 0}, {150, 150}, kSlot, Shape::Circle);
-    Object& sw = image(plate, name, {0, 0, 0}, {kSwitchSize, kSwitchSize}, kWhite, Shape::Icon);
+    Object& sw = node(plate, name, {0, 0, 0});
+    sw.addImage() = on;
     engine::Button& button = sw.addButton();
     button.size = {150, 150};
     button.onClick = std::move(onClick);
@@ -139,16 +141,14 @@ void buildSettings(Object& canvas, Object& handlers, AS_Yonetim& m, AS_Buttons& 
     Object& p = panel(canvas, "panelSettings", {600, 440}, "Settings");
     b.panelSettings = &p;
     Object& card = *p.child("panelSettingsCard");
-    Object& music = switchButton(card, "musicOnOffB", -130, "Music",
-                                 call(handlers, &AS_Buttons::VButMusicOnOff));
-    Object& sound = switchButton(card, "soundOnOffB", 130, "Sound",
-                                 call(handlers, &AS_Buttons::VButSoundOnOff));
-    m.musicOnOffB = b.musicOnOffB = &music;
-    m.soundOnOffB = b.soundOnOffB = &sound;
     m.sp_musicon = b.sp_musicon = picture("music", kGold);
     m.sp_musicoff = b.sp_musicoff = picture("musicOff", kMuted);
     m.sp_soundon = b.sp_soundon = picture("sound", kGold);
     m.sp_soundoff = b.sp_soundoff = picture("soundOff", kMuted);
+    m.musicOnOffB = b.musicOnOffB = &switchButton(card, "musicOnOffB", -130, "Music", m.sp_musicon,
+                                                  call(handlers, &AS_Buttons::VButMusicOnOff));
+    m.soundOnOffB = b.soundOnOffB = &switchButton(card, "soundOnOffB", 130, "Sound", m.sp_soundon,
+                                                  call(handlers, &AS_Buttons::VButSoundOnOff));
     button(card, "settingsCloseB", {232, 152, 0}, {76, 76}, kSlot, "close", "", 0,
            call(handlers, &AS_Buttons::VButPanelSettingsClose));
 }

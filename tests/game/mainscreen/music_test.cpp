@@ -96,11 +96,11 @@ TEST_F(MusicTest, AStoredSwitchOtherThanZeroOrOneNeitherStartsNorPausesNorToggle
     frames(10);
     EXPECT_FALSE(playing());
     EXPECT_FALSE(bgMusic::musicpaused);
-    const std::string before = picture("musicOnOffB");
+    EXPECT_EQ(picture("musicOnOffB"), "music") << "the scene's picture, untouched";
     tapMusicSwitch();
     EXPECT_EQ(AS_Yonetim::musicOnOff, 7);
     EXPECT_EQ(rt->prefs().getInt(keys::musiconoff.name), 7);
-    EXPECT_EQ(picture("musicOnOffB"), before);
+    EXPECT_EQ(picture("musicOnOffB"), "music");
     frames(5);
     EXPECT_FALSE(playing());
 }
