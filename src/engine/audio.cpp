@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -51,7 +52,7 @@ void Audio::play(int voice, const std::string& clip, float volume, bool loop) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     Voice& v = it->second;
-    v = Voice{clip, clipLength(clip), loop, false, volume};
+    v = Voice{clip, clipLength(clip), 0, loop, false, volume};
     if (backend_) backend_->play(voice, clip, volume, loop);
 }
 
@@ -98,17 +99,24 @@ bool Audio::isPaused(int voice) const {
     return it != voices_.end() && it->second.paused;
 }
 
-std::vector<Audio::LoopState> Audio::loops() const {
-    std::vector<LoopState> out;
-    for (auto& [id, v] : voices_)
-        if (v.loop || (v.paused && isMusic(v.clip)))
-            out.push_back({v.clip, !v.paused, v.paused, v.volume});
-    return out;
+float Audio::position(int voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return 0;
+    const Voice& v = it->second;
+    return v.loop || v.remaining > 0 ? v.position : 0.0f;
 }
 
 void Audio::advance(float dt) {
-    for (auto& [id, v] : voices_)
-        if (!v.paused && !v.loop && v.remaining > 0) v.remaining = std::max(0.0f, v.remaining - dt);
+    for (auto& [id, v] : voices_) {
+        if (v.paused) continue;
+        if (v.loop) {
+            const float length = clipLength(v.clip);
+            v.position = length > 0 ? std::fmod(v.position + dt, length) : 0.0f;
+        } else if (v.remaining > 0) {
+            v.remaining = std::max(0.0f, v.remaining - dt);
+            v.position = std::min(v.position + dt, clipLength(v.clip));
+        }
+    }
 }
 
 void Audio::reset() {

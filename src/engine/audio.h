@@ -44,15 +44,9 @@ class Audio {
     void setVolume(int voice, float volume);
     bool isPlaying(int voice) const;
     bool isPaused(int voice) const;
-
-    // Looping clips on a source, for the driver's music summary.
-    struct LoopState {
-        std::string clip;
-        bool playing;
-        bool paused;
-        float volume;
-    };
-    std::vector<LoopState> loops() const;
+    // How far into the clip of its last play() the voice is, in seconds: kept while paused, 0
+    // once a clip played through has ended.
+    float position(int voice) const;
 
     // Moves the clock on: one-shots end when their clip's length has passed.
     void advance(float dt);
@@ -62,6 +56,7 @@ class Audio {
     struct Voice {
         std::string clip;
         float remaining = 0;  // seconds left of the longest sound on the voice
+        float position = 0;   // seconds into the clip of the last play()
         bool loop = false;
         bool paused = false;
         float volume = 1;

@@ -90,8 +90,8 @@ AudioSource::~AudioSource() {
 void AudioSource::playOneShot(const std::string& c, float v) {
     audio_.playOneShot(voice_, c, v);
 }
-void AudioSource::play() {
-    if (!clip.empty()) audio_.play(voice_, clip, volume, loop);
+void AudioSource::play(float volumeScale) {
+    if (!clip.empty()) audio_.play(voice_, clip, volume * volumeScale, loop);
 }
 void AudioSource::pause() {
     audio_.pause(voice_);
@@ -107,6 +107,9 @@ bool AudioSource::isPlaying() const {
 }
 bool AudioSource::isPaused() const {
     return audio_.isPaused(voice_);
+}
+float AudioSource::time() const {
+    return audio_.position(voice_);
 }
 void AudioSource::setVolume(float v) {
     volume = v;

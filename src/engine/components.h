@@ -130,12 +130,16 @@ class AudioSource {
     float volume = 1;
 
     void playOneShot(const std::string& clip, float volume);
-    void play();
+    // Starts `clip` from its beginning at `volume` times the scale, replacing what the source
+    // played; without `loop` it plays through once.
+    void play(float volumeScale = 1);
     void pause();
     void resume();
     void stop();
     bool isPlaying() const;  // playing and not paused
     bool isPaused() const;
+    // Seconds into the clip of the last play(), kept while paused.
+    float time() const;
     void setVolume(float v);
     int voice() const { return voice_; }
     Audio& audio() const { return audio_; }

@@ -5,11 +5,15 @@
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
+#include "game/mainscreen/AS_Buttons.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/bgMusic.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/persistence/keys.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/howtoplay.h"
+#include "game/scenes/main_screen.h"
 #include "game/sounds.h"
 #include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
@@ -29,6 +33,10 @@ struct ScreenRow {
     void (*summarise)(nlohmann::json& state, engine::Runtime& rt);
 };
 
+void resetMainScreenStatics() {
+    AS_Buttons::resetStatics();
+}
+
 void resetGameScreenStatics() {
     OyunYonet::resetStatics();
     KoordKontrol::resetStatics();
@@ -45,6 +53,8 @@ void resetTutorialStatics() {
 }
 
 const ScreenRow kScreens[] = {
+    // Labels, buttons and panels of every screen are in the common summary.
+    {"Ana_Ekran", buildMainScreen, resetMainScreenStatics, nullptr},
     {"Oyun_Ekrani", buildGameScreen, resetGameScreenStatics, summariseGameScreen},
     {"howtoplay", buildHowToPlay, resetTutorialStatics, addTutorialState},
     // The engine's own test scene: no statics, never opened by the game.
@@ -52,10 +62,12 @@ const ScreenRow kScreens[] = {
 };
 
 // What no single screen owns: the progress and switches every screen shares (hosted by the main
-// screen's manager, read before any screen) and the board image of the last save or load.
+// screen's manager, read before any screen), the board image of the last save or load, and the
+// music player both screens carry.
 void resetSharedStatics() {
     AS_Yonetim::resetStatics();
     VeriKumesi::resetStatics();
+    bgMusic::resetStatics();
 }
 
 // The start of a process, before its first screen is built: every static as in a fresh process,
@@ -79,12 +91,13 @@ void registerGame(engine::Runtime& runtime) {
 }
 
 std::string firstScene() {
-    return "Oyun_Ekrani";
+    return keys::kAnaEkran;
 }
 
 nlohmann::json stateSummary(engine::Runtime& runtime) {
     nlohmann::json s = nlohmann::json::object();
     addScreenState(s, runtime);
+    addMusicState(s, runtime);
     for (const ScreenRow& row : kScreens)
         if (row.summarise && runtime.isLoaded(row.scene)) row.summarise(s, runtime);
     return s;

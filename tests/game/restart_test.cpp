@@ -13,7 +13,9 @@
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
+#include "game/mainscreen/AS_Buttons.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/bgMusic.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
@@ -41,6 +43,7 @@ json vec(const engine::Vec3& v) {
 json statics() {
     json s;
     s["AS_Yonetim"] = game::progressSummary();
+    s["AS_Yonetim"]["instance"] = AS_Yonetim::instance != nullptr;
     s["OyunYonet"] = {{"instance", OyunYonet::instance != nullptr},
                       {"disardaBloklarList", refs(OyunYonet::disardaBloklarList)},
                       {"oyundaBloklarList", refs(OyunYonet::oyundaBloklarList)},
@@ -79,6 +82,8 @@ json statics() {
         {"firlat4bool", htpYonetim::firlat4bool},      {"yapildi1bool", htpYonetim::yapildi1bool},
         {"yapildi2bool", htpYonetim::yapildi2bool},    {"yapildi3bool", htpYonetim::yapildi3bool},
         {"yapildi4bool", htpYonetim::yapildi4bool}};
+    s["AS_Buttons"] = {{"instance", AS_Buttons::instance != nullptr}};
+    s["bgMusic"] = {{"musicpaused", bgMusic::musicpaused}};
     return s;
 }
 
@@ -97,9 +102,11 @@ json snapshot(engine::Runtime& rt) {
     return {{"statics", statics()}, {"state", game::stateSummary(rt)}};
 }
 
-// Seven throws into the middle column, the draws alternating 2 and 4: nothing merges and the
-// seventh stays in the lowest row, so the game ends.
+// The game screen opened from the main screen, then seven throws into the middle column, the draws
+// alternating 2 and 4: nothing merges and the seventh stays in the lowest row, so the game ends.
 void playToGameOver(engine::Runtime& rt) {
+    rt.loadScene("Oyun_Ekrani");
+    rt.frame(kDt);
     for (int d : {0, 1, 0, 1, 0, 1, 0, 1, 0}) rt.random().queue(d);
     for (int i = 0; i < 2; ++i) rt.frame(kDt);
     for (int t = 0; t < 7; ++t) {
@@ -144,6 +151,10 @@ TEST(Restart, APlayedProcessStartedAgainEqualsAFreshOne) {
     ASSERT_TRUE(rt);
     playToGameOver(*rt);
     ASSERT_TRUE(KoordKontrol::gameoverbool);
+    // The music held by the game over: the hold's mark and the player's pause must not outlive
+    // the process.
+    ASSERT_TRUE(AS_Yonetim::muzikdurdubool);
+    ASSERT_TRUE(bgMusic::musicpaused);
     ASSERT_NE(PanelGameOver::revElmasSayi, 0.0f);
     playIntoTutorial(*rt);
     ASSERT_TRUE(htpYonetim::yapildi1bool && htpYonetim::firlat2bool);
@@ -165,6 +176,29 @@ TEST(Restart, APlayedProcessStartedAgainEqualsAFreshOne) {
     ASSERT_FALSE(fresh.is_discarded());
     EXPECT_EQ(restarted["statics"], fresh["statics"]);
     EXPECT_EQ(restarted["state"], fresh["state"]);
+}
+
+// Whichever screen a process opens on reads the player's progress, also without the main screen
+// before it (a tool or test that starts on the game screen).
+TEST(Restart, AProcessOpenedOnTheGameScreenShowsThePlayersProgress) {
+    test_support::TempFolder temp{"upmerge-restart"};
+    engine::Runtime::Options options{.data = engine::DataFolder(temp / "data")};
+    {
+        engine::Runtime first(options);
+        game::registerGame(first);
+        std::string error;
+        ASSERT_TRUE(first.start("Oyun_Ekrani", error)) << error;
+        first.prefs().setFloat("elmasrak", 2500);
+        first.prefs().setFloat("rekorrak", 9000);
+    }
+    engine::Runtime rt(options);
+    game::registerGame(rt);
+    std::string error;
+    ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
+    rt.frame(kDt);
+    const json labels = game::stateSummary(rt)["labels"];
+    EXPECT_EQ(labels["elmastext"], "2.500");
+    EXPECT_EQ(labels["rekortext"], "9.000");
 }
 
 }  // namespace

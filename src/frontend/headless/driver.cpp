@@ -146,7 +146,9 @@ json Driver::frames(const json& cmd) {
     if (n < 0 || n > 1e7 || n != std::floor(n))
         return driverError("frames: n must be 0 to 10000000");
     if (!(dt > 0) || dt > 10) return driverError("frames: dt must be above 0 and at most 10");
-    for (long i = 0; i < static_cast<long>(n); ++i) step(static_cast<float>(dt));
+    // A game that has quit runs no more frames; the run ends after this answer.
+    for (long i = 0; i < static_cast<long>(n) && !rt_.quitRequested(); ++i)
+        step(static_cast<float>(dt));
     return {{"ok", true}, {"frame", rt_.time().frameCount()}, {"time", rt_.time().time()}};
 }
 
@@ -196,15 +198,6 @@ json Driver::state() {
     for (auto& p : rt_.audio().drainPlayed())
         audio.push_back({{"clip", p.clip}, {"volume", p.volume}});
     s["audio"] = audio;
-    auto loops = rt_.audio().loops();
-    json music = {{"playing", false}, {"paused", false}, {"volume", 0}};
-    for (auto& l : loops)
-        if (rt_.audio().isMusic(l.clip))
-            music = {{"clip", l.clip},
-                     {"playing", l.playing},
-                     {"paused", l.paused},
-                     {"volume", l.volume}};
-    s["music"] = music;
     s["log"] = rt_.log().drain();
     lastState_ = s;
     haveState_ = true;

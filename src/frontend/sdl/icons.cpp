@@ -119,6 +119,42 @@ void sound(IconCanvas& c) {
     c.arc({-0.02f, 0}, 0.58f, 0.72f, -50, 50);
 }
 
+// The switched-off pictures: the same symbol, struck through (music) or crossed (sound), with a
+// gap cut round the stroke so it reads at small sizes.
+void musicOff(IconCanvas& c) {
+    music(c);
+    c.line({-0.86f, 0.86f}, {0.86f, -0.86f}, 0.34f, true);
+    c.line({-0.8f, 0.8f}, {0.8f, -0.8f}, 0.14f);
+}
+
+void soundOff(IconCanvas& c) {
+    c.rect({-0.86f, -0.26f}, {-0.46f, 0.26f}, 0.05f);
+    c.polygon({{-0.5f, -0.26f}, {-0.5f, 0.26f}, {-0.02f, 0.68f}, {-0.02f, -0.68f}});
+    c.line({0.24f, -0.3f}, {0.82f, 0.3f}, 0.16f);
+    c.line({0.24f, 0.3f}, {0.82f, -0.3f}, 0.16f);
+}
+
+void gear(IconCanvas& c) {
+    c.circle({0, 0}, 0.62f);
+    for (int i = 0; i < 8; ++i) c.polygon(turnedRect({0, 0}, 0.17f, 0.9f, i * 45.0f));
+    c.circle({0, 0}, 0.26f, true);
+}
+
+void help(IconCanvas& c) {
+    c.arc({0, 0.36f}, 0.2f, 0.48f, -60, 180);
+    c.line({0.17f, 0.1f}, {0, -0.22f}, 0.28f);
+    c.circle({0, -0.7f}, 0.17f);
+}
+
+// An open door with an arrow leaving through it.
+void exitDoor(IconCanvas& c) {
+    c.rect({-0.8f, -0.86f}, {0.2f, 0.86f}, 0.08f);
+    c.rect({-0.6f, -0.66f}, {0, 0.66f}, 0, true);
+    c.polygon({{-0.6f, -0.66f}, {-0.6f, 0.66f}, {-0.18f, 0.46f}, {-0.18f, -0.86f}});
+    c.line({0.04f, 0}, {0.6f, 0}, 0.2f);
+    c.polygon({{0.5f, 0.34f}, {0.94f, 0}, {0.5f, -0.34f}});
+}
+
 void check(IconCanvas& c) {
     c.line({-0.62f, 0.02f}, {-0.18f, -0.48f}, 0.26f);
     c.line({-0.18f, -0.48f}, {0.7f, 0.56f}, 0.26f);
@@ -148,9 +184,11 @@ struct IconEntry {
 
 // One table from icon name to its drawing.
 constexpr IconEntry kIcons[] = {
-    {"crown", crown}, {"gem", gem},     {"pause", pause}, {"stats", stats},   {"hammer", hammer},
-    {"eye", eye},     {"play", play},   {"home", home},   {"replay", replay}, {"close", close},
-    {"music", music}, {"sound", sound}, {"check", check}, {"finger", finger},
+    {"crown", crown},   {"gem", gem},           {"pause", pause},       {"stats", stats},
+    {"hammer", hammer}, {"eye", eye},           {"play", play},         {"home", home},
+    {"replay", replay}, {"close", close},       {"music", music},       {"sound", sound},
+    {"check", check},   {"musicOff", musicOff}, {"soundOff", soundOff}, {"gear", gear},
+    {"help", help},     {"exit", exitDoor},     {"finger", finger},
 };
 
 }  // namespace

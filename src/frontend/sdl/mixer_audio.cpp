@@ -66,7 +66,7 @@ MixerAudio::MixerAudio(engine::Log& log, int frequency, uint16_t format, int cha
     : log_(log), frequency_(frequency), format_(format), channels_(channels) {
     int n = Mix_AllocateChannels(kMixChannels);
     owner_.assign(static_cast<size_t>(std::max(n, 0)), 0);
-    looping_.assign(owner_.size(), false);
+    lasting_.assign(owner_.size(), false);
 }
 
 MixerAudio::~MixerAudio() {
@@ -84,6 +84,8 @@ MixerAudio::~MixerAudio() {
 // Short effects first: they are wanted soonest and take the least time.
 void MixerAudio::startWorker(std::vector<game::SoundClip> order) {
     std::stable_partition(order.begin(), order.end(), [](auto& c) { return !c.music; });
+    for (const game::SoundClip& c : order)
+        if (c.music) music_.insert(std::string(c.name));
     clipsLeft_ = static_cast<int>(order.size());
     worker_ = std::thread([this, order] {
         for (const game::SoundClip& c : order) {
@@ -123,7 +125,7 @@ void MixerAudio::pump() {
         Pending p = it->second;
         int voice = it->first;
         it = pending_.erase(it);
-        if (start(voice, p.clip, p.volume, true) && p.paused) pause(voice);
+        if (start(voice, p.clip, p.volume, p.loop) && p.paused) pause(voice);
     }
 }
 
@@ -141,22 +143,22 @@ bool MixerAudio::start(int voice, const std::string& name, float volume, bool lo
         return false;
     }
     owner_[ch] = voice;
-    looping_[ch] = loop;
+    lasting_[ch] = loop || isMusic(name);
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     return true;
 }
 
 void MixerAudio::play(int voice, const std::string& clip, float volume, bool loop) {
-    if (loop) {
-        // A source has one looping clip: a new one replaces it.
+    if (loop || isMusic(clip)) {
         for (size_t ch = 0; ch < owner_.size(); ++ch)
-            if (owner_[ch] == voice && looping_[ch]) {
+            if (owner_[ch] == voice && lasting_[ch]) {
                 Mix_HaltChannel(static_cast<int>(ch));
                 owner_[ch] = 0;
+                lasting_[ch] = false;
             }
         pending_.erase(voice);
         if (!hasClip(clip) && clipsLeft_ > 0) {
-            pending_[voice] = {clip, volume, false};
+            pending_[voice] = {clip, volume, loop, false};
             return;
         }
     }
@@ -182,7 +184,7 @@ void MixerAudio::stop(int voice) {
         if (owner_[ch] == voice) {
             Mix_HaltChannel(static_cast<int>(ch));
             owner_[ch] = 0;
-            looping_[ch] = false;
+            lasting_[ch] = false;
         }
     pending_.erase(voice);
 }
@@ -190,7 +192,7 @@ void MixerAudio::stop(int voice) {
 void MixerAudio::setVolume(int voice, float volume) {
     int v = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     for (size_t ch = 0; ch < owner_.size(); ++ch)
-        if (owner_[ch] == voice && looping_[ch]) Mix_Volume(static_cast<int>(ch), v);
+        if (owner_[ch] == voice && lasting_[ch]) Mix_Volume(static_cast<int>(ch), v);
     if (auto it = pending_.find(voice); it != pending_.end()) it->second.volume = volume;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,10 @@ namespace frontend {
 // a one-shot asked for before its clip is ready is skipped, and a loop starts once it is.
 //
 // Voices map to mixer channels: a channel remembers the voice that last started it, so a voice's
-// pause, resume, stop and volume reach exactly its own sounds.
+// pause, resume, stop and volume reach exactly its own sounds. A voice has one lasting sound at a
+// time — a loop, or a music clip played through once (the game's music player starts it again
+// when it ends): a new one replaces it, and one asked for before its clip is made starts as soon
+// as the clip is there.
 class MixerAudio : public engine::AudioBackend {
   public:
     // Opens the default audio device. Without one it returns null and says once in `log` that
@@ -40,7 +44,8 @@ class MixerAudio : public engine::AudioBackend {
     void stop(int voice) override;
     void setVolume(int voice, float volume) override;
 
-    // Takes the clips the worker has finished and starts loops that were waiting for theirs.
+    // Takes the clips the worker has finished and starts lasting sounds that were waiting for
+    // theirs.
     // Called once a frame on the main thread.
     void pump();
     // Blocks until every clip is made (tests, and the end of start-up when nothing else waits).
@@ -69,6 +74,7 @@ class MixerAudio : public engine::AudioBackend {
     struct Pending {
         std::string clip;
         float volume;
+        bool loop;
         bool paused;
     };
 
@@ -77,9 +83,12 @@ class MixerAudio : public engine::AudioBackend {
     uint16_t format_;
     int channels_;
     std::map<std::string, Clip> clips_;
+    bool isMusic(const std::string& clip) const { return music_.count(clip) != 0; }
+
     std::vector<int> owner_;          // per mixer channel: the voice that started it (0: none)
-    std::vector<bool> looping_;       // per mixer channel: it plays its voice's looping clip
-    std::map<int, Pending> pending_;  // loops waiting for their clip
+    std::vector<bool> lasting_;       // per mixer channel: it plays its voice's lasting sound
+    std::map<int, Pending> pending_;  // lasting sounds waiting for their clip
+    std::set<std::string> music_;     // the music clips among those made
 
     std::thread worker_;
     std::atomic<bool> cancel_{false};

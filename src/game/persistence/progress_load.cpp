@@ -1,6 +1,10 @@
 // The main screen's load of progress and switches, and the music hold and restore.
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -36,7 +40,20 @@ bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataF
     std::filesystem::path file = folder.file("player.bin");
     if (std::filesystem::exists(file, ec) && !std::filesystem::remove(file, ec) && log)
         log->info("first run: cannot delete " + file.string() + " (" + ec.message() + ")");
+    // The switches are the player's settings, not progress: a sound switched off before the first
+    // game stays off. They are put back as stored, whatever their value.
+    std::vector<std::pair<std::string, engine::PrefValue>> kept;
+    for (const char* key : {keys::musiconoff.name, keys::soundonoff.name})
+        if (auto it = store.all().find(key); it != store.all().end()) kept.emplace_back(*it);
     store.deleteAll();
+    for (const auto& [key, value] : kept) {
+        if (auto* i = std::get_if<int32_t>(&value))
+            store.setInt(key, *i);
+        else if (auto* f = std::get_if<float>(&value))
+            store.setFloat(key, *f);
+        else
+            store.setString(key, std::get<std::string>(value));
+    }
     return true;
 }
 
@@ -85,10 +102,11 @@ void AS_Yonetim::loadAtMainScreen(engine::KeyValueStore& store, const engine::Da
     loadStoredProgress(store);
 }
 
-void AS_Yonetim::musicHold(engine::KeyValueStore& store) {
+// The store is not written: the stored switch is the player's, and a hold that never meets its
+// restore (the app ends with the panel open) must not leave the music off for good.
+void AS_Yonetim::musicHold(engine::KeyValueStore& /*store*/) {
     if (musicOnOff != 1) return;
     musicOnOff = 0;
-    store.setInt(keys::musiconoff.name, 0);
     muzikdurdubool = true;
 }
 

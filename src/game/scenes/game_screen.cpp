@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     buildGameScreenHud(rt, canvas, manager, board);
     buildBoardArea(rt, canvas, manager, board);
     buildGameScreenOverlays(rt, canvas, manager, board);
+    addMusicPlayer(rt, canvas, "musicGame");
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ constexpr const char* kLabels[] = {
     "revElmasText",      "revElmasUzunText",   "bAdBeforeBlockText",  "bAdNowBlockText",
     "bAdNextBlockText",  "bElNowBlockText",    "bElNextBlockText",    "bAdElBeforeBlockText",
     "bAdElNowBlockText", "bAdElNextBlockText", "bAdElElNowBlockText", "bAdElElNextBlockText",
+    "asElmasText",       "asRekorText",        "asNoticeText",
 };
 
 bool startsWith(const std::string& s, const char* prefix) {
@@ -53,9 +54,13 @@ void addScreenState(nlohmann::json& state, engine::Runtime& rt) {
         engine::forEachInTree(*root, [&](engine::Object& o) {
             if (startsWith(o.name(), "panel") && o.image() && o.image()->blocksInput)
                 panels[o.name()] = o.activeInHierarchy();
-            if (o.button())
-                buttons[o.name()] = {{"shown", o.activeInHierarchy()},
-                                     {"interactable", o.button()->interactable}};
+            if (o.button()) {
+                nlohmann::json& b = buttons[o.name()];
+                b = {{"shown", o.activeInHierarchy()}, {"interactable", o.button()->interactable}};
+                // A button whose own image is a picture (the switches) shows which one.
+                if (o.image() && o.image()->shape == engine::Shape::Icon)
+                    b["picture"] = o.image()->icon;
+            }
         });
         for (const char* name : kLabels)
             if (engine::Object* o = root->find(name))

@@ -15,5 +15,8 @@ nlohmann::json progressSummary();
 void addScreenState(nlohmann::json& state, engine::Runtime& rt);
 // The driver's view of the tutorial: its blocks, finger, columns, pop-up, question and buttons.
 void addTutorialState(nlohmann::json& state, engine::Runtime& rt);
+// The screen's music player: playing, paused, volumeScale, clip and position (seconds); all off
+// in a scene without one.
+void addMusicState(nlohmann::json& state, engine::Runtime& rt);
 
 }  // namespace game

@@ -82,6 +82,25 @@ TEST_F(MixerAudioTest, ANewLoopReplacesTheVoicesOldOneButOneShotsOverlap) {
     EXPECT_FALSE(audio->isPlaying(3));
 }
 
+// The music player plays its clip through once and starts it again at the end: the new start
+// replaces what is left of the old one on that voice, and one-shots stay out of it.
+TEST_F(MixerAudioTest, AMusicClipPlayedOnceReplacesTheVoicesEarlierOne) {
+    audio->play(5, "musicMain", 1, false);
+    audio->play(5, "tikses", 1, false);
+    audio->play(5, "musicMain", 0.7f, false);
+    int channels = 0;
+    for (int ch = 0; ch < MixerAudio::kMixChannels; ++ch)
+        if (Mix_Playing(ch)) ++channels;
+    EXPECT_EQ(channels, 2);
+    audio->pause(5);
+    EXPECT_FALSE(audio->isPlaying(5));
+    EXPECT_TRUE(audio->isPaused(5));
+    audio->resume(5);
+    EXPECT_TRUE(audio->isPlaying(5));
+    audio->stop(5);
+    EXPECT_FALSE(audio->isPlaying(5));
+}
+
 TEST_F(MixerAudioTest, UnknownClipsAndVoicesAreIgnored) {
     audio->play(4, "noSuchClip", 1, false);
     audio->play(4, "noSuchClip", 1, true);
@@ -91,6 +110,27 @@ TEST_F(MixerAudioTest, UnknownClipsAndVoicesAreIgnored) {
     audio->stop(99);
     audio->setVolume(99, 2);
     EXPECT_FALSE(audio->isPlaying(99));
+}
+
+// Music asked for before the worker has made it is not lost: it starts once its clip is there,
+// played through once as asked, and a pause asked for meanwhile holds.
+TEST(MixerAudio, MusicAskedForBeforeItsClipIsMadeStartsWhenItIs) {
+    engine::Log log;
+    // Sixteen seconds of music take the worker far longer than the calls below.
+    auto audio = MixerAudio::open(log, {{"tikses", 0.09f, false}, {"musicMain", 16.0f, true}});
+    ASSERT_NE(audio, nullptr);
+    audio->play(1, "musicMain", 1, false);
+    audio->play(2, "musicMain", 1, false);
+    audio->pause(2);
+    if (!audio->hasClip("musicMain")) {
+        EXPECT_FALSE(audio->isPlaying(1));
+    }
+    audio->waitUntilReady();
+    EXPECT_TRUE(audio->isPlaying(1));
+    EXPECT_FALSE(audio->isPlaying(2));
+    EXPECT_TRUE(audio->isPaused(2));
+    audio->stop(1);
+    audio->stop(2);
 }
 
 TEST(MixerAudio, NoDeviceMeansSilenceSaidOnce) {

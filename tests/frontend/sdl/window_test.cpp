@@ -106,4 +106,18 @@ TEST_F(WindowProcess, UnderXvfbTakesClicksAndDragsAndClosesOnTheCloseButton) {
     EXPECT_NE(read("log").find("window: closed after"), std::string::npos) << read("log");
 }
 
+TEST_F(WindowProcess, UnderXvfbTheMainScreensPanelsWorkAndExitYesClosesCleanly) {
+    for (const char* tool : {"xvfb-run", "xdotool", "python3"}) {
+        if (have(tool)) continue;
+        if (std::getenv("CI")) FAIL() << tool << " is missing (scripts/setup installs it)";
+        GTEST_SKIP() << tool << " is missing";
+    }
+    std::string script =
+        std::string(UPMERGE_SOURCE_DIR) + "/tests/frontend/sdl/main_screen_window_test.sh";
+    std::string cmd = "bash '" + script + "' '" + UPMERGE_BINARY + "' '" + dir.string() + "' >'" +
+                      (dir / "script").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read("script") << read("log");
+}
+
 }  // namespace

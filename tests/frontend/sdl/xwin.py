@@ -3,9 +3,12 @@
   xwin.py pixel WINDOW X Y   prints the window's pixel at (X, Y) as "R G B"
   xwin.py close WINDOW       asks the window to close as a window manager's close button does
                              (a WM_DELETE_WINDOW message; xdotool windowclose destroys the
-                             window instead, which no program survives cleanly)"""
+                             window instead, which no program survives cleanly)
+  xwin.py shot WINDOW W H F  saves the window's top-left W x H pixels as the PNG file F"""
 import ctypes
+import struct
 import sys
+import zlib
 
 c_long, c_ulong, c_int, c_void_p = ctypes.c_long, ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -55,6 +58,33 @@ def pixel(display, window, x, y):
           channel(value, img.blue_mask))
 
 
+def shot(display, window, width, height, path):
+    image = x11.XGetImage(display, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit("xwin: cannot read the window")
+    img = image.contents
+    size = max(1, img.bits_per_pixel // 8)
+    order = "little" if img.byte_order == 0 else "big"
+    data = ctypes.string_at(img.data, img.bytes_per_line * img.height)
+    rows = bytearray()
+    for y in range(img.height):
+        rows.append(0)  # no filter
+        line = data[y * img.bytes_per_line:]
+        for x in range(img.width):
+            value = int.from_bytes(line[x * size:(x + 1) * size], order)
+            rows += bytes((channel(value, img.red_mask), channel(value, img.green_mask),
+                           channel(value, img.blue_mask)))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", img.width, img.height, 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(bytes(rows))) + chunk(b"IEND", b""))
+
+
 def close(display, window):
     event = ClientMessage()
     event.type = 33  # ClientMessage
@@ -68,7 +98,7 @@ def close(display, window):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("pixel", "close"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("pixel", "close", "shot"):
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
     if not display:
@@ -76,6 +106,8 @@ def main():
     window = int(sys.argv[2])
     if sys.argv[1] == "pixel":
         pixel(display, window, int(sys.argv[3]), int(sys.argv[4]))
+    elif sys.argv[1] == "shot":
+        shot(display, window, int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
     else:
         close(display, window)
     x11.XCloseDisplay(display)

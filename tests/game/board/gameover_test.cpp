@@ -52,7 +52,7 @@ TEST_F(GameOverTest, AThrownBlockLeftInTheLowestRowEndsTheGameWithOtherColumnsEm
     EXPECT_EQ(soundCount("gameOverSound"), 1);
     EXPECT_EQ(AS_Yonetim::musicOnOff, 0);
     EXPECT_TRUE(AS_Yonetim::muzikdurdubool);
-    EXPECT_EQ(rt->prefs().getInt(keys::musiconoff.name, 1), 0);
+    EXPECT_FALSE(rt->prefs().has(keys::musiconoff.name)) << "the hold leaves the stored switch";
     EXPECT_EQ(rt->prefs().getInt(keys::kayitlioyun.name), 1) << "the board is saved";
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -106,11 +107,59 @@ TEST_F(ProgressTest, FirstRunDeletesAnOldBoardFileAndEveryKey) {
 }
 
 TEST_F(ProgressTest, FirstRunWithoutABoardFileOnlyClearsKeys) {
-    store.setInt(keys::musiconoff.name, 0);
+    store.setFloat(keys::elmasrak.name, 9999.0f);
+    store.setInt(keys::kayitlioyun.name, 1);
     EXPECT_TRUE(AS_Yonetim::firstRunReset(store, folder, &log));
     EXPECT_TRUE(store.all().empty());
     EXPECT_TRUE(log.pending().empty());
 }
+
+// The switches are the player's settings: a first run clears the progress but keeps them exactly
+// as stored, so a sound switched off before the first game is still off at the next start.
+struct KeptSwitches {
+    const char* name;
+    std::map<std::string, engine::PrefValue> stored;
+};
+
+void PrintTo(const KeptSwitches& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FirstRunSwitches : public ProgressTest, public ::testing::WithParamInterface<KeptSwitches> {};
+
+TEST_P(FirstRunSwitches, AreKeptAsStored) {
+    const KeptSwitches& c = GetParam();
+    writeOldBoardFile();
+    store.setFloat(keys::elmasrak.name, 9999.0f);
+    store.setInt(keys::kayitlioyun.name, 1);
+    for (const auto& [key, value] : c.stored) {
+        if (auto* i = std::get_if<int32_t>(&value))
+            store.setInt(key, *i);
+        else
+            store.setFloat(key, std::get<float>(value));
+    }
+    EXPECT_TRUE(AS_Yonetim::firstRunReset(store, folder, &log));
+    EXPECT_EQ(store.all(), c.stored);
+    EXPECT_FALSE(fs::exists(folder.file("player.bin")));
+
+    // And the load reads them as it reads any stored switch.
+    auto read = [&](const char* key) { return store.has(key) ? store.getInt(key) : 1; };
+    const int32_t music = read(keys::musiconoff.name), sound = read(keys::soundonoff.name);
+    AS_Yonetim::loadAtMainScreen(store, folder, &log);
+    EXPECT_EQ(AS_Yonetim::elmasrak, 500.0f);
+    EXPECT_EQ(AS_Yonetim::musicOnOff, music);
+    EXPECT_EQ(AS_Yonetim::soundOnOff, sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstRunSwitches,
+    ::testing::Values(
+        KeptSwitches{"BothOff", {{"musiconoff", int32_t{0}}, {"soundonoff", int32_t{0}}}},
+        KeptSwitches{"SoundOffOnly", {{"soundonoff", int32_t{0}}}},
+        KeptSwitches{"NeitherStored", {}},
+        // Another value, or another type, is the store's business: put back unchanged.
+        KeptSwitches{"OddValues", {{"musiconoff", int32_t{7}}, {"soundonoff", 0.5f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressTest, AfterTheFirstGameNothingIsReset) {
     writeOldBoardFile();
@@ -122,7 +171,7 @@ TEST_F(ProgressTest, AfterTheFirstGameNothingIsReset) {
 
 TEST_F(ProgressTest, AnUndeletableBoardFileIsLoggedAndTheKeysStillCleared) {
     fs::create_directories(folder.file("player.bin") / "inside");  // a folder cannot be removed
-    store.setInt(keys::soundonoff.name, 0);
+    store.setInt(keys::kayitlioyun.name, 1);
     EXPECT_TRUE(AS_Yonetim::firstRunReset(store, folder, &log));
     EXPECT_TRUE(store.all().empty());
     ASSERT_EQ(log.pending().size(), 1u);
@@ -242,6 +291,7 @@ TEST_P(MusicHoldRestore, OnlyMusicAHoldSwitchedOffComesBack) {
     AS_Yonetim::musicHold(store);
     EXPECT_EQ(AS_Yonetim::musicOnOff, c.afterHold);
     EXPECT_EQ(AS_Yonetim::muzikdurdubool, c.heldAfterHold);
+    EXPECT_FALSE(store.has(keys::musiconoff.name)) << "a hold stores nothing";
     AS_Yonetim::musicRestore(store);
     EXPECT_EQ(AS_Yonetim::musicOnOff, c.afterRestore);
     EXPECT_FALSE(AS_Yonetim::muzikdurdubool);
@@ -269,14 +319,18 @@ TEST_F(ProgressTest, MainScreenRestoresHeldMusicBeforeReadingTheSwitches) {
     EXPECT_FALSE(AS_Yonetim::muzikdurdubool);
 }
 
-TEST_F(ProgressTest, MusicHeldWhenTheAppEndedStaysOffAtTheNextStart) {
+// The hold is not the player's choice: an app that ends while a panel holds the music (the mark
+// is lost with the process) starts again with the music on and its switch showing on.
+TEST_F(ProgressTest, MusicHeldWhenTheAppEndedIsOnAtTheNextStart) {
     storeOfAPlayer(1);
     store.setInt(keys::musiconoff.name, 1);
     AS_Yonetim::musicOnOff = 1;
     AS_Yonetim::musicHold(store);
+    EXPECT_EQ(AS_Yonetim::musicOnOff, 0);
+    EXPECT_EQ(store.getInt(keys::musiconoff.name), 1) << "the hold stores nothing";
     AS_Yonetim::resetStatics();  // the process ends; the mark is not stored
     AS_Yonetim::loadAtMainScreen(store, folder, &log);
-    EXPECT_EQ(AS_Yonetim::musicOnOff, 0);
+    EXPECT_EQ(AS_Yonetim::musicOnOff, 1);
 }
 
 }  // namespace

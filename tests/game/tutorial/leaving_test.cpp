@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/persistence/keys.h"
+#include "game/summary/summary.h"
 #include "game/tutorial/tutorial_fixture.h"
 
 namespace {
@@ -170,7 +171,9 @@ TEST_F(TutorialLeaving, NoMusicNoSoundsAndTheBackKeyDoesNothing) {
     frames(30);
     EXPECT_TRUE(rt->isLoaded("howtoplay"));
     EXPECT_TRUE(rt->audio().played().empty());
-    EXPECT_TRUE(rt->audio().loops().empty());
+    nlohmann::json music;
+    game::addMusicState(music, *rt);
+    EXPECT_EQ(music["music"]["playing"], false);
     EXPECT_FALSE(rt->quitRequested());
 }
 
