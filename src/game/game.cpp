@@ -15,6 +15,9 @@
 
 namespace game {
 
+// PLACEHOLDER: the main screen until it is built (scenes/main_screen_placeholder.cpp).
+void buildMainScreenPlaceholder(engine::Runtime& rt, engine::Object& root);
+
 namespace {
 
 // One row per screen: everything a screen adds to the game. A new screen is a new row.
@@ -39,6 +42,8 @@ void summariseGameScreen(nlohmann::json& state, engine::Runtime& rt) {
 
 const ScreenRow kScreens[] = {
     {"Oyun_Ekrani", buildGameScreen, resetGameScreenStatics, summariseGameScreen},
+    // PLACEHOLDER: one Play button, so the game screen's Home actions have a screen to load.
+    {"Ana_Ekran", buildMainScreenPlaceholder, nullptr, nullptr},
     // The engine's own test scene: no statics, never opened by the game.
     {"demo", buildDemoScene, nullptr, summariseDemoScene},
 };

@@ -119,6 +119,22 @@ void sound(IconCanvas& c) {
     c.arc({-0.02f, 0}, 0.58f, 0.72f, -50, 50);
 }
 
+// A switched-off picture: the icon crossed out by a slash, with a gap cut around the slash so
+// it reads on any colour.
+void slashed(IconCanvas& c, void (*draw)(IconCanvas&)) {
+    draw(c);
+    c.line({-0.86f, 0.86f}, {0.86f, -0.86f}, 0.36f, true);
+    c.line({-0.8f, 0.8f}, {0.8f, -0.8f}, 0.16f);
+}
+
+void musicOff(IconCanvas& c) {
+    slashed(c, music);
+}
+
+void soundOff(IconCanvas& c) {
+    slashed(c, sound);
+}
+
 void check(IconCanvas& c) {
     c.line({-0.62f, 0.02f}, {-0.18f, -0.48f}, 0.26f);
     c.line({-0.18f, -0.48f}, {0.7f, 0.56f}, 0.26f);
@@ -131,9 +147,14 @@ struct IconEntry {
 
 // One table from icon name to its drawing.
 constexpr IconEntry kIcons[] = {
-    {"crown", crown}, {"gem", gem},     {"pause", pause}, {"stats", stats},   {"hammer", hammer},
-    {"eye", eye},     {"play", play},   {"home", home},   {"replay", replay}, {"close", close},
-    {"music", music}, {"sound", sound}, {"check", check},
+    {"crown", crown},        {"gem", gem},
+    {"pause", pause},        {"stats", stats},
+    {"hammer", hammer},      {"eye", eye},
+    {"play", play},          {"home", home},
+    {"replay", replay},      {"close", close},
+    {"music", music},        {"sound", sound},
+    {"check", check},        {"music_off", musicOff},
+    {"sound_off", soundOff},
 };
 
 }  // namespace

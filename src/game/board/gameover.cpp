@@ -4,14 +4,14 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
-#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
-#include "game/values/ladder.h"
 #include "game/sounds.h"
+#include "game/values/ladder.h"
 
 namespace {
 
@@ -199,32 +199,23 @@ void KoordKontrol::VPanellerKontrol() {
     if (oy) setLabel(oy->rewardText, "+" + plainText(OyunYonet::claimrak));
 }
 
-void KoordKontrol::VColliderPanelEnableKontrol() {
-    if (gameoverbool) return;
+bool KoordKontrol::boardOwned() const {
+    if (gameoverbool) return true;
     if (OyunYonet* oy = OyunYonet::instance) {
         for (const Ref* p : {&oy->panelNewBlock, &oy->panelBlockAdded, &oy->panelBlockEliminated,
                              &oy->panelBlockAdEl, &oy->panelTapToContinue, &oy->smasHText})
-            if (OyunYonet::shown(*p)) return;
+            if (OyunYonet::shown(*p)) return true;
     }
-    setBoardTouch(true);
+    return false;
 }
 
-namespace {
-
-void setButtons(bool interactable) {
-    OyunYonet* oy = OyunYonet::instance;
-    if (!oy) return;
-    for (const engine::ObjectRef* b : {&oy->patlatB, &oy->ad100B, &oy->statsB, &oy->pauseB,
-                                       &oy->showNextGemB, &oy->showNextAdsB})
-        if (engine::Object* o = b->get(); o && o->button())
-            o->button()->interactable = interactable;
+void KoordKontrol::VColliderPanelEnableKontrol() {
+    if (!boardOwned()) setBoardTouch(true);
 }
-
-}  // namespace
 
 void KoordKontrol::VButonlarPasif() {
-    setButtons(false);
+    OyunYonet::setButtonsInteractable(false);
 }
 void KoordKontrol::VButonlarAktif() {
-    setButtons(true);
+    OyunYonet::setButtonsInteractable(true);
 }

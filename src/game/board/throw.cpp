@@ -5,12 +5,12 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
-#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/values/ladder.h"
 #include "game/sounds.h"
+#include "game/values/ladder.h"
 
 namespace {
 
@@ -198,5 +198,19 @@ void KoordKontrol::VFirlat() {
     alPuanSayi = 0;
     comboSayi = 0;
     yenibolusturanim = true;
+    VFirlatKontrol(yeniBlok);
+}
+
+void KoordKontrol::VYarimTurCoz() {
+    if (!yarimturbool) return;
+    yarimturbool = false;
+    const auto& list = OyunYonet::oyundaBloklarList;
+    if (!yarimTurBlok || std::find(list.begin(), list.end(), yarimTurBlok) == list.end()) {
+        VColliderPanelEnableKontrol();
+        return;
+    }
+    // As at the end of a flight: the block has landed, its chain counts from nothing.
+    yeniBlok = yarimTurBlok;
+    VTurSayaclariniSifirla();
     VFirlatKontrol(yeniBlok);
 }

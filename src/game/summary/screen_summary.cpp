@@ -19,6 +19,7 @@ constexpr const char* kLabels[] = {
     "revElmasText",      "revElmasUzunText",   "bAdBeforeBlockText",  "bAdNowBlockText",
     "bAdNextBlockText",  "bElNowBlockText",    "bElNextBlockText",    "bAdElBeforeBlockText",
     "bAdElNowBlockText", "bAdElNextBlockText", "bAdElElNowBlockText", "bAdElElNextBlockText",
+    "goverSureText",     "paAgainSureText",    "kisaMesajText",
 };
 
 bool startsWith(const std::string& s, const char* prefix) {

@@ -82,7 +82,7 @@ TEST_F(SmashTest, ExactlyOneHundredFiftyDiamondsOpenSmashModeAndThePickLeavesZer
     EXPECT_FALSE(board().boardTouch());
 }
 
-TEST_F(SmashTest, TooFewDiamondsOpenNothingAndChargeNothing) {
+TEST_F(SmashTest, TooFewDiamondsOpenTheNoDiamondsPanelAndChargeNothing) {
     AS_Yonetim::elmasrak = 149;
     column(0, {"obl_4"});
     ready();
@@ -90,6 +90,22 @@ TEST_F(SmashTest, TooFewDiamondsOpenNothingAndChargeNothing) {
     EXPECT_FALSE(KoordKontrol::patlatilabilirbool);
     EXPECT_FALSE(shown(screen().smasHText));
     EXPECT_TRUE(shown(screen().altKisim));
+    EXPECT_EQ(AS_Yonetim::elmasrak, 149.0f);
+    EXPECT_EQ(soundCount("noDiamondSes"), 1);
+    EXPECT_TRUE(noBlockTouchable());
+    EXPECT_TRUE(shown(screen().panelNoDiamond));
+    EXPECT_EQ(screen().noDiaText->label()->text, "149");
+    EXPECT_FALSE(board().boardTouch());
+    EXPECT_TRUE(allButtons(false));
+}
+
+TEST_F(SmashTest, TooFewDiamondsWithoutANoDiamondsPanelHandTheBoardBack) {
+    AS_Yonetim::elmasrak = 149;
+    column(0, {"obl_4"});
+    ready();
+    screen().panelNoDiamond = engine::ObjectRef();
+    tap("patlatB");
+    EXPECT_FALSE(KoordKontrol::patlatilabilirbool);
     EXPECT_EQ(AS_Yonetim::elmasrak, 149.0f);
     EXPECT_EQ(soundCount("noDiamondSes"), 1);
     EXPECT_TRUE(noBlockTouchable());

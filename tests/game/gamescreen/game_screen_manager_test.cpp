@@ -111,19 +111,71 @@ TEST_F(ScreenTest, ASavedBoardIsRebuiltInOrderWithTheFirstPoolBlocks) {
               (std::vector<std::string>{"obl_2048", "obl_8", "obl_2048"}));
 }
 
-TEST_F(ScreenTest, ASavedBoardLargerThanThePoolKeepsWhatFitsAndSaysSo) {
-    std::vector<std::string> tags(45, "obl_2");
-    std::vector<float> xs(45, columnX(0)), ys(45, rowY(0));
-    saveGame(tags, xs, ys);
+// A saved board that cannot lie on the cells as it is starts an empty board: the stored
+// numbers still count, the reason is logged and the file is kept aside.
+struct UnplaceableCase {
+    const char* name;
+    std::vector<std::string> tags;
+    std::vector<float> xs, ys;
+    const char* says;
+};
+
+class UnplaceableBoard : public ScreenTest,
+                         public ::testing::WithParamInterface<UnplaceableCase> {};
+
+TEST_P(UnplaceableBoard, StartsEmptyKeepsTheFileAndTheNumbers) {
+    const UnplaceableCase& c = GetParam();
+    saveGame(c.tags, c.xs, c.ys);
+    const auto bytes = test_support::readBytes(dir / "player.bin");
     rt->log().drain();
     reloadScreen();
-    EXPECT_EQ(OyunYonet::oyundaBloklarList.size(), 40u);
-    EXPECT_TRUE(OyunYonet::disardaBloklarList.empty());
-    EXPECT_TRUE(logged("more than the screen's 40"));
-    // The queue cannot draw: nothing breaks, nothing is drawn.
-    frames(3);
-    EXPECT_FALSE(KoordKontrol::blokumuz);
+    EXPECT_TRUE(OyunYonet::oyundaBloklarList.empty());
+    EXPECT_EQ(OyunYonet::disardaBloklarList.size(), 40u);
+    EXPECT_TRUE(logged(c.says));
+    EXPECT_TRUE(logged("starting an empty board"));
+    EXPECT_TRUE(logged("kept as player.bin.bad"));
+    EXPECT_EQ(test_support::readBytes(dir / "player.bin.bad"), bytes);
+    EXPECT_EQ(AS_Yonetim::puanrak, 1234.0f);
+    EXPECT_EQ(AS_Yonetim::elmasrak, 77.0f);
+    EXPECT_EQ(AS_Yonetim::uebsayi, 2048.0f);
+    EXPECT_EQ(AS_Yonetim::goversayi, 2);
+    // The empty board is the one saved now, and it plays.
+    EXPECT_TRUE(VeriKumesi::kBlokTagList.empty());
+    begin({0, 0});
+    throwInto(2);
+    EXPECT_EQ(cells(), (std::vector<std::string>{"obl_2@2,0"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, UnplaceableBoard,
+    ::testing::Values(
+        UnplaceableCase{"between_columns", {"obl_2"}, {-200}, {372}, "off the five columns"},
+        UnplaceableCase{"right_of_the_board", {"obl_2"}, {372}, {372}, "off the five columns"},
+        UnplaceableCase{"between_rows", {"obl_2"}, {0}, {300}, "off the seven rows"},
+        UnplaceableCase{"under_the_lowest_row",
+                        {"obl_2", "obl_4", "obl_2", "obl_4", "obl_2", "obl_4", "obl_2", "obl_4"},
+                        {0, 0, 0, 0, 0, 0, 0, 0},
+                        {372, 248, 124, 0, -124, -248, -372, -496},
+                        "off the seven rows"},
+        UnplaceableCase{"two_in_a_cell",
+                        {"obl_2", "obl_4"},
+                        {0, 0},
+                        {372, 372},
+                        "shares its cell with entry 0"},
+        UnplaceableCase{"more_blocks_than_cells", std::vector<std::string>(45, "obl_2"),
+                        std::vector<float>(45, -248), std::vector<float>(45, 372),
+                        "shares its cell"},
+        UnplaceableCase{"gap_under_a_block",
+                        {"obl_2", "obl_4"},
+                        {124, 124},
+                        {372, 124},
+                        "hangs under an empty cell (column 3, row 2)"},
+        UnplaceableCase{"hanging_from_nothing",
+                        {"obl_8"},
+                        {-124},
+                        {0},
+                        "hangs under an empty cell (column 1, row 3)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, NoBoardFileRestoresTheNumbersAndAnEmptyBoard) {
     saveGame({}, {}, {});

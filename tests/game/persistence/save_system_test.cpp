@@ -275,9 +275,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"huge_size", withI32(five(), kSizeAt, 0x7FFFFFFF),
                 "list size 2147483647 out of range"},
         BadFile{"unknown_record", withByte(five(), kFirstStringAt, 0x05), "unexpected record 0x05"},
-        BadFile{"trailing_byte", plus(five(), {0x00}), "1 unexpected bytes after byte 744"},
-        BadFile{"fourth_stream", plus(five(), engine::nrbf::writeFloatList({})),
-                "unexpected bytes after byte 744"},
         BadFile{"over_a_mebibyte", plus(five(), Bytes(SaveSystem::kMaxFileBytes, 0)),
                 "(at most 1048576)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- three good lists with more after them: read, the rest ignored ----
+
+class SaveSystemExtraBytes : public SaveSystemTest,
+                             public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SaveSystemExtraBytes, ReadsTheThreeListsAndIgnoresTheRest) {
+    const BadFile& c = GetParam();
+    writeBytes(file(), c.bytes);
+    setLists(kBoardTags, kBoardXs, kBoardYs);
+
+    EXPECT_TRUE(SaveSystem::LoadPlayer(folder_, log_));
+    const auto want = nrbf_fixtures::lists("five");
+    EXPECT_EQ(VeriKumesi::kBlokTagList, want.tags);
+    EXPECT_EQ(VeriKumesi::kBlokXList, want.xs);
+    EXPECT_EQ(VeriKumesi::kBlokYList, want.ys);
+    EXPECT_EQ(readBytes(file()), c.bytes) << "the file stays where it is";
+    EXPECT_FALSE(fs::exists(bad()));
+    ASSERT_EQ(log_.pending().size(), 1u);
+    EXPECT_NE(log_.pending()[0].find(c.says), std::string::npos) << log_.pending()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveSystemExtraBytes,
+                         ::testing::Values(BadFile{"trailing_byte", plus(five(), {0x00}),
+                                                   "1 bytes after the three lists ignored"},
+                                           BadFile{"fourth_stream",
+                                                   plus(five(), engine::nrbf::writeFloatList({})),
+                                                   "bytes after the three lists ignored"}),
+                         [](const auto& info) { return std::string(info.param.name); });
