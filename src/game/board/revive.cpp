@@ -11,7 +11,8 @@ void KoordKontrol::VRevive3blok() {
     // Rows at y −372, −248 and −124. Columns fill from the top, so what stays has no gaps.
     for (const Ref& b : OyunYonet::oyundaBloklarList)
         if (b && b->localPosition.y > board::kReviveBandLow &&
-            b->localPosition.y < board::kReviveBandHigh) blyansonList.push_back(b);
+            b->localPosition.y < board::kReviveBandHigh)
+            blyansonList.push_back(b);
     gameoverbool = false;
     blyansonsayi = 0;
     blyansonbaslatbool = true;
@@ -28,6 +29,8 @@ void KoordKontrol::VBlokYanSon() {
             VDisariAl(b);
         }
         blyansonList.clear();
+        // The line under the field follows the lowered board at once, not at the next turn.
+        VAltCizgiRengi();
         VBlokYerKaydet();
         VButonlarAktif();
         if (OyunYonet* oy = OyunYonet::instance) {

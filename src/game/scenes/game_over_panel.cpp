@@ -18,9 +18,12 @@ using engine::Object;
 using engine::Shape;
 using namespace scene_kit;
 
-// The revive row sits clear of y −150, where Home and Again go from the eleventh game over.
-constexpr float kReviveY = -40;
-constexpr float kHomeAgainY = -250;
+// Home and Again hang in a row of their own, whose local y −150 (where the revive offer moves
+// them from the eleventh game over) lies just under the revive buttons; until then they sit
+// lower.
+constexpr float kReviveY = -36;
+constexpr float kHomeAgainRowY = -20;
+constexpr float kHomeAgainY = -190;
 
 // A revive button: "Revive" over what it costs.
 Object& reviveButton(Object& c, const std::string& name, float x, float width, Color colour,
@@ -35,13 +38,14 @@ Object& reviveButton(Object& c, const std::string& name, float x, float width, C
 
 void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, KoordKontrol& board,
                         OE_Butonlar& h) {
-    Object& over = panel(canvas, "panelGameOver", {630, 780}, "Game Over");
+    Object& over = panel(canvas, "panelGameOver", {630, 680}, "Game Over");
     PanelGameOver& g = over.addBehaviour<PanelGameOver>();
     over.addAudioSource(rt.audio());
     m.panelGameOver = &over;
     Object& c = *over.child("panelGameOverCard");
 
-    Object& best = image(c, "hiScoreAnim", {0, 250, 0}, {300, 60}, kGold);
+    // The new-best ribbon sits across the card's top edge, over the title.
+    Object& best = image(c, "hiScoreAnim", {0, 340, 0}, {300, 60}, kGold);
     label(best, "hiScoreText", {0, 0, 0}, "NEW BEST!", 34, {0.25f, 0.12f, 0, 1}, {270, 48});
     auto& pulse = best.addAnimator();
     pulse.clips.push_back(clip(
@@ -50,11 +54,11 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
     best.setActive(false);
     board.hiScoreAnim = &best;
 
-    label(c, "goverPuanCaption", {0, 196, 0}, "SCORE", 24, kMuted, {300, 30});
-    g.goverPuanText = &label(c, "goverPuanText", {0, 146, 0}, "0", 66, kWhite, {520, 76});
-    icon(c, "goverRekorCrown", {-84, 92, 0}, 32, "crown", kGold);
-    g.goverRekorText = &label(c, "goverRekorText", {16, 92, 0}, "0", 32, kGold, {170, 40});
-    Object& gems = image(c, "goverElmasPill", {0, 36, 0}, {240, 56}, kWell);
+    label(c, "goverPuanCaption", {0, 214, 0}, "SCORE", 24, kMuted, {300, 30});
+    g.goverPuanText = &label(c, "goverPuanText", {0, 168, 0}, "0", 64, kWhite, {520, 72});
+    icon(c, "goverRekorCrown", {-84, 114, 0}, 32, "crown", kGold);
+    g.goverRekorText = &label(c, "goverRekorText", {16, 114, 0}, "0", 32, kGold, {170, 40});
+    Object& gems = image(c, "goverElmasPill", {0, 64, 0}, {240, 52}, kWell);
     icon(gems, "goverElmasIcon", {-80, 0, 0}, 36, "gem", kGem);
     g.goverElmasText = &label(gems, "goverElmasText", {16, 0, 0}, "0", 30, kWhite, {150, 42});
 
@@ -67,11 +71,11 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
 
     Object& ad =
         reviveButton(c, "revAdsB", 140, 260, kGreen, onHandlers(h, &OE_Butonlar::VReklamYok));
-    icon(ad, "revAdsIcon", {-60, -20, 0}, 26, "play", kWhite);
-    label(ad, "revAdsText", {16, -20, 0}, "Watch ad", 24, kWhite, {150, 32});
+    icon(ad, "revAdsIcon", {-74, -20, 0}, 24, "play", kWhite);
+    label(ad, "revAdsText", {14, -20, 0}, "Watch ad", 24, kWhite, {136, 32});
     g.revAdsB = &ad;
 
-    Object& wide = button(c, "revElmasUzunB", {0, kReviveY, 0}, {540, 100}, kViolet, nullptr, "", 0,
+    Object& wide = button(c, "revElmasUzunB", {0, kReviveY, 0}, {540, 96}, kViolet, nullptr, "", 0,
                           onHandlers(h, &OE_Butonlar::VButReviveElmas));
     label(wide, "revElmasUzunCaption", {-110, 0, 0}, "Revive", 38, kWhite, {220, 50});
     icon(wide, "revElmasUzunGem", {60, 0, 0}, 40, "gem", kWhite);
@@ -80,10 +84,11 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
     wide.setActive(false);
     g.revElmasUzunB = &wide;
 
-    g.homeB = &button(c, "homeB", {-140, kHomeAgainY, 0}, {260, 90}, kSlot, "home", "Home", 32,
+    Object& row = node(c, "goverHomeAgain", {0, kHomeAgainRowY, 0});
+    g.homeB = &button(row, "homeB", {-140, kHomeAgainY, 0}, {260, 84}, kSlot, "home", "Home", 32,
                       onHandlers(h, &OE_Butonlar::VButGoverAnaSayfa));
-    g.againB = &button(c, "againB", {140, kHomeAgainY, 0}, {260, 90}, kSlot, "replay", "Again", 32,
-                       onHandlers(h, &OE_Butonlar::VButGoverAgain));
+    g.againB = &button(row, "againB", {140, kHomeAgainY, 0}, {260, 84}, kSlot, "replay", "Again",
+                       32, onHandlers(h, &OE_Butonlar::VButGoverAgain));
 }
 
 }  // namespace game

@@ -113,31 +113,33 @@ void buildBlockEliminated(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
 
 // Both at once: the values that join (between their neighbours) and the ones that leave.
 void buildBlockAdEl(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
-    Object& p = panel(canvas, "panelBlockAdEl", {630, 860}, "Blocks Changed");
+    Object& p = panel(canvas, "panelBlockAdEl", {630, 800}, "Blocks Changed");
     m.panelBlockAdEl = &p;
     Object& c = card(p);
-    caption(c, "bAdElInCaption", {0, 282, 0}, "JOINS PLAY");
-    blockTile(c, "bAdElBeforeBlock", {-180, 180, 0}, 100, 36, m.bAdElBeforeBlockI,
+    caption(c, "bAdElInCaption", {0, 256, 0}, "JOINS PLAY");
+    blockTile(c, "bAdElBeforeBlock", {-180, 160, 0}, 100, 36, m.bAdElBeforeBlockI,
               m.bAdElBeforeBlockText);
-    blockTile(c, "bAdElNowBlock", {0, 180, 0}, 150, 52, m.bAdElNowBlockI, m.bAdElNowBlockText);
-    blockTile(c, "bAdElNextBlock", {180, 180, 0}, 100, 36, m.bAdElNextBlockI, m.bAdElNextBlockText);
-    arrow(c, "bAdElArrowL", {-100, 180, 0});
-    arrow(c, "bAdElArrowR", {100, 180, 0});
-    image(c, "bAdElRule", {0, 66, 0}, {520, 3}, kSlot, Shape::Rect);
-    caption(c, "bAdElOutCaption", {0, 26, 0}, "CLEARED");
-    Object& a = blockTile(c, "bAdElElNowBlock", {-90, -80, 0}, 120, 44, m.bAdElElNowBlockI,
-                          m.bAdElElNowBlockText);
-    leavingBadge(a, 120);
-    Object& b = blockTile(c, "bAdElElNextBlock", {90, -80, 0}, 120, 44, m.bAdElElNextBlockI,
-                          m.bAdElElNextBlockText);
-    leavingBadge(b, 120);
-    wideButton(c, "bAdElContinueB", -310, kGreen, "play", "Continue",
+    blockTile(c, "bAdElNowBlock", {0, 160, 0}, 150, 52, m.bAdElNowBlockI, m.bAdElNowBlockText);
+    blockTile(c, "bAdElNextBlock", {180, 160, 0}, 100, 36, m.bAdElNextBlockI, m.bAdElNextBlockText);
+    arrow(c, "bAdElArrowL", {-100, 160, 0});
+    arrow(c, "bAdElArrowR", {100, 160, 0});
+    image(c, "bAdElRule", {0, 56, 0}, {520, 3}, kSlot, Shape::Rect);
+    caption(c, "bAdElOutCaption", {0, 16, 0}, "LEAVES PLAY");
+    Object& out = blockTile(c, "bAdElElNowBlock", {-130, -84, 0}, 120, 44, m.bAdElElNowBlockI,
+                            m.bAdElElNowBlockText);
+    leavingBadge(out, 120);
+    arrow(c, "bAdElElArrow", {0, -84, 0});
+    blockTile(c, "bAdElElNextBlock", {130, -84, 0}, 120, 44, m.bAdElElNextBlockI,
+              m.bAdElElNextBlockText);
+    caption(c, "bAdElElNowCaption", {-130, -170, 0}, "REMOVED");
+    caption(c, "bAdElElNextCaption", {130, -170, 0}, "SMALLEST NOW");
+    wideButton(c, "bAdElContinueB", -284, kGreen, "play", "Continue",
                onHandlers(h, &OE_Butonlar::VButPanelTapToContAc));
 }
 
 // The whole screen takes the press that ends a claim; the hint pulses so it reads as waiting.
 void buildTapToContinue(Object& canvas, OyunYonet& m) {
-    Object& tap = panel(canvas, "panelTapToContinue", {540, 170}, "");
+    Object& tap = panel(canvas, "panelTapToContinue", {560, 190}, "");
     tap.addBehaviour<PanelTapToContinue>();
     auto& touch = tap.addTouchArea();
     touch.size = {720, 1280};
@@ -146,9 +148,9 @@ void buildTapToContinue(Object& canvas, OyunYonet& m) {
             if (auto* p = ref->behaviour<PanelTapToContinue>()) p->VPanelBasildi();
     };
     Object& c = card(tap);
-    icon(c, "tapToContinueIcon", {-190, 0, 0}, 56, "play", kGold);
     Object& hint =
-        label(c, "tapToContinueText", {30, 0, 0}, "Tap to continue", 44, kWhite, {400, 70});
+        label(c, "tapToContinueText", {0, 16, 0}, "Tap to continue", 48, kWhite, {480, 70});
+    label(c, "tapToContinueHint", {0, -44, 0}, "anywhere on the screen", 24, kMuted, {480, 32});
     auto& pulse = hint.addAnimator();
     pulse.clips.push_back(
         clip("pulse", 1.4f, true, {{AnimProperty::Alpha, {{0, 1}, {0.7f, 0.45f}, {1.4f, 1}}}}));
@@ -162,13 +164,13 @@ void buildClaimFlyIn(Object& canvas, OyunYonet& m) {
     icon(fly, "claimGem", {-40, 0, 0}, 50, "gem", kGem);
     m.claimText = &label(fly, "claimText", {30, 0, 0}, "", 46, kWhite, {130, 58});
     auto& a = fly.addAnimator();
-    a.clips.push_back(
-        clip("claimFly", 0.85f, false,
-             {{AnimProperty::PositionX,
-               {{0, kClaimHome.x}, {0.25f, kClaimHome.x}, {0.85f, kClaimLandX}}},
-              {AnimProperty::PositionY,
-               {{0, kClaimHome.y}, {0.25f, kClaimHome.y + 40}, {0.85f, kClaimLandY}}},
-              {AnimProperty::ScaleXY, {{0, 0.6f}, {0.15f, 1.35f}, {0.3f, 1.1f}, {0.85f, 0.6f}}}}));
+    // A short pop where the reward was, then up to the balance.
+    a.clips.push_back(clip(
+        "claimFly", 0.8f, false,
+        {{AnimProperty::PositionX, {{0, kClaimHome.x}, {0.12f, kClaimHome.x}, {0.8f, kClaimLandX}}},
+         {AnimProperty::PositionY,
+          {{0, kClaimHome.y}, {0.12f, kClaimHome.y + 30}, {0.8f, kClaimLandY}}},
+         {AnimProperty::ScaleXY, {{0, 0.6f}, {0.1f, 1.3f}, {0.2f, 1.1f}, {0.8f, 0.55f}}}}));
     fly.setActive(false);
     m.claimAnimGo = &fly;
 }
