@@ -59,8 +59,9 @@ class KoordKontrol : public engine::Behaviour {
     void VButonlarPasif();
     void VButonlarAktif();
     void VColliderPanelEnableKontrol();
-    // The game is over, or a milestone panel, a follow-up, the tap-to-continue panel or smash
-    // mode owns the screen: the play area stays off until it is done.
+    // The game is over, or a panel (milestone, follow-up, tap-to-continue, pause, confirmation,
+    // no diamonds, game over) or smash mode owns the screen: the play area stays off and the
+    // buttons locked until it is done.
     bool boardOwned() const;
     void VOnizlemeKurali();  // the preview rule: next block or the two unlock buttons
     // Switches the play area's touch on or off.

@@ -205,6 +205,11 @@ bool KoordKontrol::boardOwned() const {
         for (const Ref* p : {&oy->panelNewBlock, &oy->panelBlockAdded, &oy->panelBlockEliminated,
                              &oy->panelBlockAdEl, &oy->panelTapToContinue, &oy->smasHText})
             if (OyunYonet::shown(*p)) return true;
+        // A turn may end under a panel the player opened meanwhile (pause mid-flight): the
+        // panel's close hands the board back, not the turn's end.
+        for (const Ref* p : {&oy->panelPause, &oy->panelPaAgainSure, &oy->panelGoverAgainSure,
+                             &oy->panelNoDiamond, &oy->panelGameOver})
+            if (OyunYonet::shown(*p)) return true;
     }
     return false;
 }

@@ -4,8 +4,8 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
-#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/sounds.h"
@@ -310,6 +310,8 @@ void KoordKontrol::VBittiKontrol() {
     }
     VCombosayiKontrol();
     VCongratsKontrol();
-    VButonlarAktif();
+    // Under a panel (a claim's follow-up after its clean-up, a pause opened mid-turn) the
+    // buttons stay locked: the panel's close unlocks them.
+    if (!boardOwned()) VButonlarAktif();
     VGameOverKontrol();
 }
