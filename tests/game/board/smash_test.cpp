@@ -251,5 +251,44 @@ TEST_F(SmashTest, ACleanUpRemovesEveryValueUpToItsLimit) {
     EXPECT_EQ(cells(), (std::vector<std::string>{"obl_16@0,0", "obl_32@0,1"}));
 }
 
+// A turn without a throw counts only its own merges: the combo, the praise and their sounds of
+// the throw before are not shown again at its end.
+class OwnMergesOnly : public SmashTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OwnMergesOnly, ASmashOrACleanUpAfterAComboThrowShowsNoComboOfItsOwn) {
+    AS_Yonetim::elmasrak = 500;
+    // A 2 thrown into column 0 chains four merges: 4, 8, 16, 32.
+    column(0, {"obl_16", "obl_8", "obl_4", "obl_2"});
+    column(3, {"obl_64", "obl_128"});
+    ready();
+    throwInto(0);
+    ASSERT_EQ(board().comboSayi, 4);
+    frames(240);  // the combo and its praise play out
+    ASSERT_FALSE(board().comboXAnimCer->activeSelf());
+    ASSERT_FALSE(board().congratsAnim->activeSelf());
+    sounds();
+    const int plays = screen().congratParts->particles()->plays;
+
+    if (std::string(GetParam()) == "smash") {
+        tap("patlatB");
+        tap(OyunYonet::oyundaBloklarList.back().get());  // the 128: nothing hangs under it
+        runShrink();
+    } else {
+        KoordKontrol::yokedileceksayi = 64;  // the clean-up takes the 64; the 128 rises
+        board().VCokluPatlat();
+    }
+    runUntilStill();
+    EXPECT_EQ(board().comboSayi, 0);
+    EXPECT_FALSE(board().comboXAnimCer->activeSelf());
+    frames(240);
+    EXPECT_FALSE(board().congratsAnim->activeSelf());
+    EXPECT_EQ(soundCount("congratsSes"), 0);
+    EXPECT_EQ(screen().congratParts->particles()->plays, plays);
+    EXPECT_TRUE(board().boardTouch());
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, OwnMergesOnly, ::testing::Values("smash", "clean_up"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace board_test
