@@ -17,6 +17,43 @@ std::shared_ptr<Object> Object::create(std::string name) {
     return std::make_shared<Object>(std::move(name));
 }
 
+template <class T>
+static void copyInto(const std::unique_ptr<T>& from, std::unique_ptr<T>& to) {
+    if (from) to = std::make_unique<T>(*from);
+}
+
+std::shared_ptr<Object> Object::clone(std::string name) const {
+    auto copy = create(name.empty() ? name_ : std::move(name));
+    copy->tag = tag;
+    copy->localPosition = localPosition;
+    copy->localScale = localScale;
+    copy->active_ = active_;
+    copyInto(image_, copy->image_);
+    copyInto(text_, copy->text_);
+    copyInto(button_, copy->button_);
+    copyInto(touch_, copy->touch_);
+    copyInto(light_, copy->light_);
+    copyInto(particles_, copy->particles_);
+    copyInto(animator_, copy->animator_);
+    if (audio_) {
+        AudioSource& a = copy->addAudioSource(audio_->audio());
+        a.clip = audio_->clip;
+        a.loop = audio_->loop;
+        a.volume = audio_->volume;
+    }
+    for (auto& c : children_) {
+        auto kid = c->clone();
+        kid->parent_ = copy.get();
+        copy->children_.push_back(std::move(kid));
+    }
+    return copy;
+}
+
+void Object::destroy() {
+    // The parent holds the only owning pointer: leaving it frees the subtree.
+    if (parent_) setParent(nullptr);
+}
+
 Object& Object::createChild(std::string name) {
     auto child = create(std::move(name));
     child->parent_ = this;
@@ -99,13 +136,27 @@ static T& ensure(std::unique_ptr<T>& slot) {
     return *slot;
 }
 
-Image& Object::addImage() { return ensure(image_); }
-Text& Object::addText() { return ensure(text_); }
-Button& Object::addButton() { return ensure(button_); }
-TouchArea& Object::addTouchArea() { return ensure(touch_); }
-Light2D& Object::addLight() { return ensure(light_); }
-Particles& Object::addParticles() { return ensure(particles_); }
-Animator& Object::addAnimator() { return ensure(animator_); }
+Image& Object::addImage() {
+    return ensure(image_);
+}
+Text& Object::addText() {
+    return ensure(text_);
+}
+Button& Object::addButton() {
+    return ensure(button_);
+}
+TouchArea& Object::addTouchArea() {
+    return ensure(touch_);
+}
+Light2D& Object::addLight() {
+    return ensure(light_);
+}
+Particles& Object::addParticles() {
+    return ensure(particles_);
+}
+Animator& Object::addAnimator() {
+    return ensure(animator_);
+}
 AudioSource& Object::addAudioSource(Audio& audio) {
     if (!audio_) audio_ = std::make_unique<AudioSource>(audio);
     return *audio_;

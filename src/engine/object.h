@@ -13,7 +13,7 @@ class Object;
 // A reference to a scene object that reads as empty once the object is destroyed, so state that
 // outlives a scene never dangles.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(Object* object);  // NOLINT: a handle is taken wherever an object is at hand
     Object* get() const { return ptr_.lock().get(); }
@@ -24,20 +24,29 @@ public:
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.get() == b.get(); }
     friend bool operator==(const ObjectRef& a, const Object* b) { return a.get() == b; }
 
-private:
+  private:
     std::weak_ptr<Object> ptr_;
 };
 
 // One node of the scene tree: name, tag, shown flag, parent and children, local position and
 // scale, and optional components. Owned by its parent; the scene owns the root.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     explicit Object(std::string name);
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     static std::shared_ptr<Object> create(std::string name);
+
+    // A deep copy of this object and its subtree, not yet in any scene (give it a parent with
+    // setParent): name (or `name` when one is given), tag, shown flag, local position and scale,
+    // and every component with its settings. Behaviours are not copied, as they hold the state of
+    // the object they were made for; an audio source comes over as a new, silent voice.
+    std::shared_ptr<Object> clone(std::string name = {}) const;
+    // Takes this object and its subtree out of the scene at once: they are freed and every handle
+    // to them reads as empty. Not for an object whose own behaviour is running.
+    void destroy();
 
     const std::string& name() const { return name_; }
     std::string tag;
@@ -99,7 +108,7 @@ public:
 
     ObjectRef ref() { return ObjectRef(this); }
 
-private:
+  private:
     void attach(std::unique_ptr<Behaviour> b);
     void notifyShown();
 

@@ -99,8 +99,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         }
         fs::rename(file, aside, ec);
         if (ec) {
-            error = "the settings store " + file.string() + " is damaged and cannot be moved: " +
-                    ec.message();
+            error = "the settings store " + file.string() +
+                    " is damaged and cannot be moved: " + ec.message();
             return nullptr;
         }
         for (const char* side : {"-wal", "-shm"}) {
@@ -149,8 +149,12 @@ bool SqliteStore::load(std::string& error) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
         if (!k) continue;
         switch (sqlite3_column_int(q.s, 1)) {
-            case kInt: values_[k] = static_cast<int32_t>(sqlite3_column_int(q.s, 2)); break;
-            case kFloat: values_[k] = static_cast<float>(sqlite3_column_double(q.s, 2)); break;
+            case kInt:
+                values_[k] = static_cast<int32_t>(sqlite3_column_int(q.s, 2));
+                break;
+            case kFloat:
+                values_[k] = static_cast<float>(sqlite3_column_double(q.s, 2));
+                break;
             default: {
                 auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
                 values_[k] = std::string(t ? t : "");

@@ -19,7 +19,7 @@ using PrefValue = std::variant<int32_t, float, std::string>;
 // commit() makes them durable (the runtime calls it at the end of a frame that changed something,
 // and on quit and pause).
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     int32_t getInt(const std::string& key, int32_t fallback = 0) const;
@@ -37,7 +37,7 @@ public:
         return true;
     }
 
-protected:
+  protected:
     void set(const std::string& key, PrefValue v);
     std::map<std::string, PrefValue> values_;
     std::map<std::string, bool> changed_;  // key -> still present (false: deleted by deleteAll)
@@ -51,7 +51,7 @@ class MemoryStore : public KeyValueStore {};
 // The app's store: an SQLite database (WAL journal) in the data folder. Keys are loaded at open;
 // commit() writes the changed keys in one transaction.
 class SqliteStore : public KeyValueStore {
-public:
+  public:
     ~SqliteStore() override;
     // Opens or creates the database. A file that is not a valid database is renamed aside
     // (".corrupt-N") with a log line and a fresh one is started. Returns null with `error` set
@@ -61,7 +61,7 @@ public:
     bool commit() override;
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     SqliteStore() = default;
     bool load(std::string& error);
     ::sqlite3* db_ = nullptr;

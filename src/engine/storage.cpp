@@ -16,7 +16,8 @@ std::string DataFolder::prepare(const std::filesystem::path& root) {
             return "data folder " + root.string() + ": cannot create (" + ec.message() + ")";
     }
     if (!fs::is_directory(root, ec)) return "data folder " + root.string() + ": not a folder";
-    // Probe with a real write: permission bits do not tell the whole story (read-only mounts, root).
+    // Probe with a real write: permission bits do not tell the whole story (read-only mounts,
+    // root).
     fs::path probe = root / ".write-probe";
     {
         std::ofstream out(probe, std::ios::binary | std::ios::trunc);

@@ -10,7 +10,7 @@ namespace engine {
 
 // The app's persistent data folder (the per-user folder, or --data-dir).
 class DataFolder {
-public:
+  public:
     DataFolder() = default;
     explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
     const std::filesystem::path& root() const { return root_; }
@@ -19,7 +19,7 @@ public:
     // Returns an empty string when usable, else a one-line reason.
     static std::string prepare(const std::filesystem::path& root);
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

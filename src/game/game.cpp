@@ -9,8 +9,10 @@
 #include "game/persistence/VeriKumesi.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_screen.h"
+#include "game/scenes/howtoplay.h"
 #include "game/sounds.h"
 #include "game/summary/summary.h"
+#include "game/tutorial/htpYonetim.h"
 #include "game/values/ladder_lists.h"
 
 namespace game {
@@ -40,8 +42,14 @@ void summariseGameScreen(nlohmann::json& state, engine::Runtime& rt) {
     addBoardState(state, rt);
 }
 
+// The tutorial's column presses and buttons keep no statics of their own: the manager's are all.
+void resetTutorialStatics() {
+    htpYonetim::resetStatics();
+}
+
 const ScreenRow kScreens[] = {
     {"Oyun_Ekrani", buildGameScreen, resetGameScreenStatics, summariseGameScreen},
+    {"howtoplay", buildHowToPlay, resetTutorialStatics, addTutorialState},
     // PLACEHOLDER: one Play button, so the game screen's Home actions have a screen to load.
     {"Ana_Ekran", buildMainScreenPlaceholder, nullptr, nullptr},
     // The engine's own test scene: no statics, never opened by the game.

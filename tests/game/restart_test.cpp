@@ -15,6 +15,8 @@
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/summary/summary.h"
+#include "game/tutorial/htpYonetim.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -38,17 +40,7 @@ json vec(const engine::Vec3& v) {
 // Every process-wide static of the game, as values a comparison can read.
 json statics() {
     json s;
-    s["AS_Yonetim"] = {{"puanrak", AS_Yonetim::puanrak},
-                       {"rekorrak", AS_Yonetim::rekorrak},
-                       {"elmasrak", AS_Yonetim::elmasrak},
-                       {"uebsayi", AS_Yonetim::uebsayi},
-                       {"goversayi", AS_Yonetim::goversayi},
-                       {"shownextblock", AS_Yonetim::shownextblock},
-                       {"bloksayiBas", AS_Yonetim::bloksayiBas},
-                       {"bloksayiSon", AS_Yonetim::bloksayiSon},
-                       {"musicOnOff", AS_Yonetim::musicOnOff},
-                       {"soundOnOff", AS_Yonetim::soundOnOff},
-                       {"muzikdurdubool", AS_Yonetim::muzikdurdubool}};
+    s["AS_Yonetim"] = game::progressSummary();
     s["OyunYonet"] = {{"instance", OyunYonet::instance != nullptr},
                       {"disardaBloklarList", refs(OyunYonet::disardaBloklarList)},
                       {"oyundaBloklarList", refs(OyunYonet::oyundaBloklarList)},
@@ -81,6 +73,12 @@ json statics() {
                        {"kBlokYList", VeriKumesi::kBlokYList}};
     s["PanelGameOver"] = {{"instance", PanelGameOver::instance != nullptr},
                           {"revElmasSayi", PanelGameOver::revElmasSayi}};
+    s["htpYonetim"] = {
+        {"instance", htpYonetim::instance != nullptr}, {"firlat1bool", htpYonetim::firlat1bool},
+        {"firlat2bool", htpYonetim::firlat2bool},      {"firlat3bool", htpYonetim::firlat3bool},
+        {"firlat4bool", htpYonetim::firlat4bool},      {"yapildi1bool", htpYonetim::yapildi1bool},
+        {"yapildi2bool", htpYonetim::yapildi2bool},    {"yapildi3bool", htpYonetim::yapildi3bool},
+        {"yapildi4bool", htpYonetim::yapildi4bool}};
     return s;
 }
 
@@ -112,6 +110,19 @@ void playToGameOver(engine::Runtime& rt) {
     }
 }
 
+// Into the tutorial, through its first step and into the second throw, so its statics are set
+// when the process ends.
+void playIntoTutorial(engine::Runtime& rt) {
+    rt.loadScene("howtoplay");
+    rt.frame(kDt);
+    rt.input().press({360, 900});  // column 3, low on the board
+    rt.input().release();
+    for (int i = 0; i < 600 && !htpYonetim::yapildi1bool; ++i) rt.frame(kDt);
+    rt.input().press({236, 900});  // column 2
+    rt.input().release();
+    for (int i = 0; i < 3; ++i) rt.frame(kDt);
+}
+
 }  // namespace
 
 // The other half of the test below, run in a new process of the test binary (see test_main.cpp):
@@ -134,6 +145,8 @@ TEST(Restart, APlayedProcessStartedAgainEqualsAFreshOne) {
     playToGameOver(*rt);
     ASSERT_TRUE(KoordKontrol::gameoverbool);
     ASSERT_NE(PanelGameOver::revElmasSayi, 0.0f);
+    playIntoTutorial(*rt);
+    ASSERT_TRUE(htpYonetim::yapildi1bool && htpYonetim::firlat2bool);
     rt->prefs().setFloat("elmasrak", 321);  // progress a fresh process must read back
 
     std::string error;
@@ -145,8 +158,7 @@ TEST(Restart, APlayedProcessStartedAgainEqualsAFreshOne) {
 
     const auto out = temp / "fresh.json";
     const std::string command = "UPMERGE_FRESH_SNAPSHOT_DIR='" + data.string() +
-                                "' UPMERGE_FRESH_SNAPSHOT_OUT='" + out.string() +
-                                "' '" +
+                                "' UPMERGE_FRESH_SNAPSHOT_OUT='" + out.string() + "' '" +
                                 std::filesystem::read_symlink("/proc/self/exe").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const json fresh = json::parse(test_support::readText(out), nullptr, false);

@@ -140,6 +140,23 @@ void check(IconCanvas& c) {
     c.line({-0.18f, -0.48f}, {0.7f, 0.56f}, 0.26f);
 }
 
+// A hand pointing up, its fingertip near the top left (x -0.625), so that the picture can stand
+// beside what it points at.
+void finger(IconCanvas& c) {
+    c.line({-0.625f, -0.1f}, {-0.625f, 0.74f}, 0.36f);
+    c.rect({-0.81f, -0.86f}, {0.52f, 0.16f}, 0.3f);
+    // The curled fingers' knuckles, parted by thin cuts.
+    c.circle({-0.24f, 0.12f}, 0.18f);
+    c.circle({0.07f, 0.1f}, 0.18f);
+    c.circle({0.36f, 0.04f}, 0.16f);
+    c.line({-0.41f, 0.3f}, {-0.41f, -0.06f}, 0.06f, true);
+    c.line({-0.09f, 0.3f}, {-0.09f, -0.06f}, 0.06f, true);
+    c.line({0.22f, 0.26f}, {0.22f, -0.06f}, 0.06f, true);
+    // The thumb folded across them, set apart by a thin outline.
+    c.line({-0.56f, -0.44f}, {0.22f, -0.2f}, 0.4f, true);
+    c.line({-0.56f, -0.44f}, {0.22f, -0.2f}, 0.28f);
+}
+
 struct IconEntry {
     std::string_view name;
     IconDraw draw;
@@ -147,14 +164,10 @@ struct IconEntry {
 
 // One table from icon name to its drawing.
 constexpr IconEntry kIcons[] = {
-    {"crown", crown},        {"gem", gem},
-    {"pause", pause},        {"stats", stats},
-    {"hammer", hammer},      {"eye", eye},
-    {"play", play},          {"home", home},
-    {"replay", replay},      {"close", close},
-    {"music", music},        {"sound", sound},
-    {"check", check},        {"music_off", musicOff},
-    {"sound_off", soundOff},
+    {"crown", crown},   {"gem", gem},       {"pause", pause},        {"stats", stats},
+    {"hammer", hammer}, {"eye", eye},       {"play", play},          {"home", home},
+    {"replay", replay}, {"close", close},   {"music", music},        {"sound", sound},
+    {"check", check},   {"finger", finger}, {"music_off", musicOff}, {"sound_off", soundOff},
 };
 
 }  // namespace

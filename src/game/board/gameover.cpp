@@ -84,9 +84,10 @@ void KoordKontrol::VGameOverGoster() {
                                                       : keys::rekorrak.fallback;
     if (AS_Yonetim::puanrak > storedBest) {
         show(hiScoreAnim, true);
-        if (rt().games().signedIn())
-            rt().games().reportScore(kLeaderboardScore,
-                                     static_cast<int64_t>(wholeScore(AS_Yonetim::puanrak)));
+        // The service's answer is of no interest: a refused score is not sent again.
+        if (rt().games().isSignedIn())
+            rt().games().reportScore(static_cast<int64_t>(wholeScore(AS_Yonetim::puanrak)),
+                                     kLeaderboardScore, [](bool) {});
     } else {
         show(hiScoreAnim, false);
     }

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
             "obl_1m", "panelBlockAdEl", {"4096", "8192", "16k", "64", "128"}, "obl_64", false},
         ClaimCase{
             "obl_512b", "panelBlockAdEl", {"2b", "4b", "8b", "32m", "64m"}, "obl_32m", false}),
-    [](const auto& info) { return std::string(info.param.tag).substr(4); });
+    [](const auto& info) { return "block_" + std::string(info.param.tag).substr(4); });
 
 TEST_F(ClaimTest, WithTheSoundSwitchOffTheClaimIsSilent) {
     AS_Yonetim::soundOnOff = 0;
