@@ -12,6 +12,8 @@
 #include "frontend/sdl/window.h"
 #include "game/game.h"
 #include "game/persistence/save_cli.h"
+#include "sim/recorder.h"
+#include "sim/replay.h"
 
 namespace {
 
@@ -24,8 +26,23 @@ std::string defaultDataDir() {
     return dir;
 }
 
+// --record FILE: the file is opened before the game starts, so a bad path is told at once. The
+// recorder outlives the runtime it listens to.
+struct Recording {
+    std::ofstream out;
+    std::unique_ptr<sim::Recorder> recorder;
+    // Empty when recording (or not asked to), else the message.
+    std::string open(const std::string& file) {
+        if (file.empty()) return {};
+        out.open(file, std::ios::trunc);
+        if (!out) return "cannot write the recording " + file;
+        recorder = std::make_unique<sim::Recorder>(out, UPMERGE_VERSION);
+        return {};
+    }
+};
+
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
-                const std::string& scene, int width, int height) {
+                const std::string& scene, int width, int height, Recording& recording) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir.empty() ? defaultDataDir() : dataDir);
     options.seed = seed;
@@ -33,6 +50,7 @@ int runHeadless(const std::string& script, const std::string& dataDir, uint64_t 
     options.viewHeight = static_cast<float>(height);
     engine::Runtime runtime(options);
     game::registerGame(runtime);
+    if (recording.recorder) recording.recorder->attach(runtime);
     std::string first = scene.empty() ? game::firstScene() : scene;
     if (!runtime.hasScene(first)) {
         std::cerr << "upmerge: unknown scene \"" << first << "\"\n";
@@ -44,6 +62,8 @@ int runHeadless(const std::string& script, const std::string& dataDir, uint64_t 
         return 2;
     }
     frontend::Driver driver(runtime, first);
+    if (sim::Recorder* r = recording.recorder.get())
+        driver.setCommandListener([r](const nlohmann::json& cmd) { r->driverCommand(cmd); });
     if (script.empty()) return driver.run(std::cin, std::cout, std::cerr);
     std::ifstream in(script);
     if (!in) {
@@ -76,6 +96,18 @@ int main(int argc, char** argv) {
     app.add_option("--snapshot-at", snapshot, "Save the window's frame N as a PNG: N FILE")
         ->expected(2);
 
+    std::string recordFile;
+    app.add_option("--record", recordFile,
+                   "Record the game (seed, every input with its frame, frame times) to FILE");
+
+    auto* replay = app.add_subcommand("replay", "Play a recording headless, print the final state");
+    std::string replayFile;
+    bool replayCheck = false;
+    replay->add_option("FILE", replayFile, "The recording")->required();
+    replay->add_flag("--check", replayCheck,
+                     "Compare the state with the recorded one every 60 frames; name the first "
+                     "frame that differs");
+
     auto* save = app.add_subcommand("save", "Read or write a board file");
     save->require_subcommand(1);
     std::string dumpFile, writeFile;
@@ -90,6 +122,8 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
 
+    if (*replay)
+        return sim::replayCommand(replayFile, replayCheck, UPMERGE_VERSION, std::cout, std::cerr);
     if (*dump) return saveDump(dumpFile, std::cout, std::cerr);
     if (*write) return saveWrite(writeFile, std::cin, std::cerr);
 
@@ -99,7 +133,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = std::stoi(m[1]), height = std::stoi(m[2]);
-    if (headless) return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height);
+    Recording recording;
+    if (std::string why = recording.open(recordFile); !why.empty()) {
+        std::cerr << "upmerge: " << why << "\n";
+        return 2;
+    }
+    if (headless)
+        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, recording);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
         return 2;
@@ -125,5 +165,7 @@ int main(int argc, char** argv) {
     w.frames = frames;
     w.snapshotFrame = snapshotFrame;
     w.snapshotPath = snapshotPath;
+    if (sim::Recorder* r = recording.recorder.get())
+        w.prepare = [r](engine::Runtime& rt) { r->attach(rt); };
     return frontend::runWindow(w);
 }

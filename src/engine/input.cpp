@@ -10,6 +10,34 @@ constexpr float kCanvasWidth = 720;
 constexpr float kCanvasHeight = 1280;
 }  // namespace
 
+void Input::press(Vec2 screen) {
+    queue_.push_back({Kind::Press, screen});
+    if (listener_) listener_({InputEvent::Kind::Press, screen, {}, false});
+}
+
+void Input::move(Vec2 screen) {
+    queue_.push_back({Kind::Move, screen});
+    if (listener_) listener_({InputEvent::Kind::Move, screen, {}, false});
+}
+
+void Input::release() {
+    queue_.push_back({Kind::Release, {}});
+    if (listener_) listener_({InputEvent::Kind::Release, {}, {}, false});
+}
+
+void Input::setKey(const std::string& name, bool down) {
+    keys_[name] = down;
+    if (listener_) listener_({InputEvent::Kind::Key, {}, name, down});
+}
+
+void Input::setView(float width, float height) {
+    // The window lays itself out again on many events; only a real change is news.
+    bool changed = width != width_ || height != height_;
+    width_ = width;
+    height_ = height;
+    if (changed && listener_) listener_({InputEvent::Kind::View, {width, height}, {}, false});
+}
+
 bool Input::keyHeld(const std::string& name) const {
     auto it = keys_.find(name);
     return it != keys_.end() && it->second;

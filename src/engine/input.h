@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,20 +9,31 @@
 
 namespace engine {
 
+// One thing a frontend handed to the input, as it handed it: what a recorder of replays keeps.
+struct InputEvent {
+    enum class Kind { Press, Move, Release, Key, View };
+    Kind kind;
+    Vec2 at;          // press and move: the position; view: the width and height
+    std::string key;  // key: its name
+    bool down = false;
+};
+
 // Pointer and keys. Positions are screen pixels of the canvas view, origin top left. Events are
 // queued by the frontend and delivered by the runtime at the next frame.
 class Input {
   public:
-    void press(Vec2 screen) { queue_.push_back({Kind::Press, screen}); }
-    void move(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
-    void release() { queue_.push_back({Kind::Release, {}}); }
-    void setKey(const std::string& name, bool down) { keys_[name] = down; }
+    using Listener = std::function<void(const InputEvent&)>;
+
+    void press(Vec2 screen);
+    void move(Vec2 screen);
+    void release();
+    void setKey(const std::string& name, bool down);
     bool keyHeld(const std::string& name) const;
 
-    void setView(float width, float height) {
-        width_ = width;
-        height_ = height;
-    }
+    // Hears every event above as it is handed in, and every change of the view's size.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+    void setView(float width, float height);
     float screenWidth() const { return width_; }
     float screenHeight() const { return height_; }
     Vec2 pointer() const { return pointer_; }
@@ -55,6 +67,7 @@ class Input {
     bool down_ = false;
     ObjectRef target_;  // what the held press went to
     enum class Target { None, Touch, Button } targetKind_ = Target::None;
+    Listener listener_;
 };
 
 }  // namespace engine

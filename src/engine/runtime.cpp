@@ -22,6 +22,21 @@ void Runtime::setGamesService(std::unique_ptr<GamesService> service) {
     games_ = service ? std::move(service) : std::make_unique<LocalGamesService>(*this);
 }
 
+void Runtime::setObserver(RuntimeObserver* observer) {
+    observer_ = observer;
+    if (observer)
+        input_.setListener([this](const InputEvent& e) {
+            if (observer_) observer_->inputEvent(*this, e);
+        });
+    else
+        input_.setListener(nullptr);
+}
+
+void Runtime::postAppEvent(AppEvent e) {
+    appEvents_.push_back(e);
+    if (observer_) observer_->appEvent(*this, e);
+}
+
 void Runtime::post(std::function<void()> callback) {
     std::lock_guard lock(callbacksMutex_);
     callbacks_.push_back(std::move(callback));
@@ -65,12 +80,14 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
         callbacks_.clear();
     }
     log_.clearOnceKeys();
+    if (observer_) observer_->processStarted(*this, firstScene);
     if (processStart_) processStart_();
     buildScene(firstScene);
     return true;
 }
 
 void Runtime::stop() {
+    if (observer_ && root_) observer_->processStopping(*this);
     if (store_) store_->commit();
     root_.reset();
     current_.clear();
@@ -154,6 +171,7 @@ void Runtime::deliverAppEvents() {
 
 void Runtime::frame(float dt) {
     if (!root_) return;
+    if (observer_) observer_->frameStarting(*this, dt);
     time_.advance(dt);
     audio_.advance(dt);
     deliverAppEvents();
@@ -189,6 +207,7 @@ void Runtime::frame(float dt) {
         buildScene(next);
     }
     if (store_ && store_->dirty()) store_->commit();
+    if (observer_) observer_->frameEnded(*this);
 }
 
 }  // namespace engine

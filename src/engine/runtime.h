@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/observer.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/storage.h"
@@ -62,7 +63,7 @@ class Runtime {
     Object* root() const { return root_.get(); }
     Object* find(const std::string& name) const { return root_ ? root_->find(name) : nullptr; }
 
-    void postAppEvent(AppEvent e) { appEvents_.push_back(e); }
+    void postAppEvent(AppEvent e);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Work another part of the runtime (ads, games service) hands to the main thread; runs at
@@ -84,6 +85,10 @@ class Runtime {
     GamesService& games() { return *games_; }
     void setGamesService(std::unique_ptr<GamesService> service);
     const Options& options() const { return options_; }
+    // Someone who hears what reaches the game from outside (a recorder); null for none. The
+    // observer must outlive the runtime or be taken away first.
+    void setObserver(RuntimeObserver* observer);
+    RuntimeObserver* observer() const { return observer_; }
 
   private:
     void buildScene(const std::string& name);
@@ -109,6 +114,7 @@ class Runtime {
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<GamesService> games_;
     std::unique_ptr<KeyValueStore> store_;
+    RuntimeObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

@@ -377,7 +377,9 @@ json Driver::command(const json& cmd) {
     if (it == commands_.end()) return driverError("unknown command \"" + c + "\"");
     if (!rt_.running() && c != "restart")
         return driverError("the game is not running (send restart)");
-    return it->second(cmd);
+    json answer = it->second(cmd);
+    if (listener_ && answer.value("ok", false)) listener_(cmd);
+    return answer;
 }
 
 std::string Driver::handle(const std::string& line) {

@@ -131,6 +131,7 @@ int runWindow(const WindowOptions& o) {
     engine::Runtime rt(options);
     rt.log().setEcho(true);
     game::registerGame(rt);
+    if (o.prepare) o.prepare(rt);
     if (!rt.hasScene(o.scene)) return fail("unknown scene \"" + o.scene + "\"", 2);
 
     EventRouter router;

@@ -1,6 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+
+namespace engine {
+class Runtime;
+}
 
 namespace frontend {
 
@@ -13,6 +18,8 @@ struct WindowOptions {
     int snapshotFrame = -1;
     std::string snapshotPath;
     int width = 450, height = 800;
+    // Runs once the runtime exists, before it starts (a recorder attaches itself here).
+    std::function<void(engine::Runtime&)> prepare;
 };
 
 // Plays the game in a window until it is closed. Returns the process exit code.
