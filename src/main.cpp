@@ -14,6 +14,7 @@
 #include "game/persistence/save_cli.h"
 #include "sim/recorder.h"
 #include "sim/replay.h"
+#include "sim/sim_command.h"
 
 namespace {
 
@@ -108,6 +109,40 @@ int main(int argc, char** argv) {
                      "Compare the state with the recorded one every 60 frames; name the first "
                      "frame that differs");
 
+    auto* simulate = app.add_subcommand("sim", "Let bots play whole games headless; report");
+    sim::SimCommand simCommand;
+    std::string simBot = "greedy", simRevive = "never", simClaim = "plain", simSmash = "never";
+    bool simPreview = false, simNoBar = false;
+    simulate->add_option("--games", simCommand.run.games, "Games to play")
+        ->check(CLI::Range(uint64_t{1}, uint64_t{100000000}));
+    simulate->add_option("--bot", simBot, "random, greedy or lookahead")
+        ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
+    simulate->add_option("--seed", simCommand.run.seed, "Seed of the first game (game i: +i)");
+    simulate->add_option("--jobs", simCommand.run.jobs, "Worker processes")
+        ->check(CLI::Range(1, 256));
+    simulate->add_option("--revive", simRevive, "never, or diamonds when the balance allows")
+        ->check(CLI::IsMember({"never", "diamonds"}));
+    simulate->add_option("--claim", simClaim, "The milestone button: plain or x3")
+        ->check(CLI::IsMember({"plain", "x3"}));
+    simulate->add_option("--smash", simSmash, "never, or rescue when every throw would end it")
+        ->check(CLI::IsMember({"never", "rescue"}));
+    simulate->add_flag("--preview", simPreview, "Buy the next-block preview when affordable");
+    simulate->add_option("--depth", simCommand.run.play.depth,
+                         "lookahead: throws searched (the second only with the preview)")
+        ->check(CLI::Range(1, 3));
+    simulate->add_option("--max-throws", simCommand.run.play.maxThrows,
+                         "Stop a game at this many throws (capped)")
+        ->check(CLI::PositiveNumber);
+    simulate->add_option("--stall", simCommand.run.play.stallSeconds,
+                         "Seconds of game time without change before a game counts as stuck")
+        ->check(CLI::PositiveNumber);
+    simulate->add_option("--ignore", simCommand.run.play.ignore,
+                         "A panel the bot never answers (makes a game stuck on purpose)");
+    simulate->add_option("--out", simCommand.out,
+                         "Write games.csv, diamonds.csv and report.html into this folder");
+    simulate->add_option("--record", simCommand.record, "With --games 1: record the game");
+    simulate->add_flag("--no-progress", simNoBar, "No progress bar on the terminal");
+
     auto* save = app.add_subcommand("save", "Read or write a board file");
     save->require_subcommand(1);
     std::string dumpFile, writeFile;
@@ -124,6 +159,19 @@ int main(int argc, char** argv) {
 
     if (*replay)
         return sim::replayCommand(replayFile, replayCheck, UPMERGE_VERSION, std::cout, std::cerr);
+    if (*simulate) {
+        simCommand.run.play.bot = *sim::parseBot(simBot);
+        simCommand.run.play.revive = *sim::parseRevive(simRevive);
+        simCommand.run.play.claim = *sim::parseClaim(simClaim);
+        simCommand.run.play.smash = *sim::parseSmash(simSmash);
+        simCommand.run.play.buyPreview = simPreview;
+        simCommand.progressBar = !simNoBar;
+        if (!simCommand.record.empty() && simCommand.run.games != 1) {
+            std::cerr << "upmerge: sim --record records one game: add --games 1\n";
+            return 2;
+        }
+        return sim::simCommand(simCommand, UPMERGE_VERSION, std::cout, std::cerr);
+    }
     if (*dump) return saveDump(dumpFile, std::cout, std::cerr);
     if (*write) return saveWrite(writeFile, std::cin, std::cerr);
 
