@@ -1,6 +1,7 @@
 #include "sim/play.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
@@ -58,8 +59,10 @@ class Game {
         session_.afterFrame = [this] { afterFrame(); };
         while (!done_) {
             if (stalled_ > stallLimit_) {
-                finish("stuck", "nothing changed for " + std::to_string(o_.stallSeconds) +
-                                    " s of game time; " + session_.describe());
+                char waited[64];
+                std::snprintf(waited, sizeof waited, "nothing changed for %g s of game time; ",
+                              static_cast<double>(o_.stallSeconds));
+                finish("stuck", waited + session_.describe());
                 break;
             }
             if (!act()) session_.frame();

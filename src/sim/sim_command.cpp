@@ -49,6 +49,26 @@ GameResult recordOne(const SimCommand& c, const std::string& version, std::strin
     return playGame(0, c.run.seed, c.run.play, nullptr, &recorder);
 }
 
+// The command line that plays one game of the run again, alone.
+std::string aloneCommand(const GameResult& r, const PlayOptions& o) {
+    std::string s = "upmerge sim --games 1 --seed " + std::to_string(r.seed) + " --bot " + r.bot;
+    if (o.revive != RevivePolicy::Never) s += std::string(" --revive ") + reviveName(o.revive);
+    if (o.claim != ClaimPolicy::Plain) s += std::string(" --claim ") + claimName(o.claim);
+    if (o.smash != SmashPolicy::Never) s += std::string(" --smash ") + smashName(o.smash);
+    if (o.buyPreview) s += " --preview";
+    const PlayOptions plain;
+    if (o.bot == BotKind::Lookahead && o.depth != plain.depth)
+        s += " --depth " + std::to_string(o.depth);
+    if (o.maxThrows != plain.maxThrows) s += " --max-throws " + std::to_string(o.maxThrows);
+    if (o.stallSeconds != plain.stallSeconds) {
+        char stall[32];
+        std::snprintf(stall, sizeof stall, " --stall %g", static_cast<double>(o.stallSeconds));
+        s += stall;
+    }
+    for (const std::string& panel : o.ignore) s += " --ignore " + panel;
+    return s;
+}
+
 }  // namespace
 
 bool writeCsv(const std::string& folder, const std::vector<GameResult>& results,
@@ -101,8 +121,7 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
             ++stuck;
             err << "sim: game " << r.game << " (seed " << r.seed << ") stuck: " << r.detail
                 << "\n";
-            err << "sim:   plays alone with: upmerge sim --games 1 --seed " << r.seed
-                << " --bot " << r.bot << "\n";
+            err << "sim:   alone: " << aloneCommand(r, c.run.play) << "\n";
         }
     }
     char line[256];

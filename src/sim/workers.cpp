@@ -239,7 +239,7 @@ std::vector<GameResult> runGames(const RunOptions& o, const RunProgress& progres
                               o.silenceSeconds) {
                 char why[160];
                 std::snprintf(why, sizeof why,
-                              "no word from its worker for %.0f s of real time, after %llu "
+                              "no word from its worker for %g s of real time, after %llu "
                               "throws: stuck inside a frame",
                               o.silenceSeconds, static_cast<unsigned long long>(w.liveThrows));
                 record(*w.game, silent(*w.game, o, why));
