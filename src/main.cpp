@@ -127,14 +127,17 @@ int main(int argc, char** argv) {
     simulate->add_option("--smash", simSmash, "never, or rescue when every throw would end it")
         ->check(CLI::IsMember({"never", "rescue"}));
     simulate->add_flag("--preview", simPreview, "Buy the next-block preview when affordable");
-    simulate->add_option("--depth", simCommand.run.play.depth,
-                         "lookahead: throws searched (the second only with the preview)")
+    simulate
+        ->add_option("--depth", simCommand.run.play.depth,
+                     "lookahead: throws searched (the second only with the preview)")
         ->check(CLI::Range(1, 3));
-    simulate->add_option("--max-throws", simCommand.run.play.maxThrows,
-                         "Stop a game at this many throws (capped)")
+    simulate
+        ->add_option("--max-throws", simCommand.run.play.maxThrows,
+                     "Stop a game at this many throws (capped)")
         ->check(CLI::PositiveNumber);
-    simulate->add_option("--stall", simCommand.run.play.stallSeconds,
-                         "Seconds of game time without change before a game counts as stuck")
+    simulate
+        ->add_option("--stall", simCommand.run.play.stallSeconds,
+                     "Seconds of game time without change before a game counts as stuck")
         ->check(CLI::PositiveNumber);
     simulate->add_option("--ignore", simCommand.run.play.ignore,
                          "A panel the bot never answers (makes a game stuck on purpose)");

@@ -77,11 +77,29 @@ namespace sim::csv {
 namespace {
 
 constexpr const char* kColumns[] = {
-    "game",           "seed",           "bot",           "revive",        "claim",
-    "smash",          "preview",        "throws",        "score",         "highest",
-    "highest_block",  "milestones",     "diamonds_start", "diamonds_earned", "diamonds_spent",
-    "diamonds_end",   "revives",        "smashes",       "previews",      "seconds",
-    "frames",         "end",            "detail",
+    "game",
+    "seed",
+    "bot",
+    "revive",
+    "claim",
+    "smash",
+    "preview",
+    "throws",
+    "score",
+    "highest",
+    "highest_block",
+    "milestones",
+    "diamonds_start",
+    "diamonds_earned",
+    "diamonds_spent",
+    "diamonds_end",
+    "revives",
+    "smashes",
+    "previews",
+    "seconds",
+    "frames",
+    "end",
+    "detail",
 };
 
 // Whole numbers held in floats (scores, values, diamonds) as plain digits.
@@ -195,8 +213,8 @@ std::string diamondsHeader() {
 std::string diamondRows(const GameResult& r) {
     std::string s;
     for (const auto& [throws, balance] : r.diamonds)
-        s += std::to_string(r.game) + "," + std::to_string(r.seed) + "," +
-             std::to_string(throws) + "," + whole(balance) + "\n";
+        s += std::to_string(r.game) + "," + std::to_string(r.seed) + "," + std::to_string(throws) +
+             "," + whole(balance) + "\n";
     return s;
 }
 

@@ -32,10 +32,7 @@ class Game {
   public:
     Game(uint64_t game, uint64_t seed, const PlayOptions& o, const Progress& progress,
          engine::RuntimeObserver* observer)
-        : o_(o),
-          progress_(progress),
-          session_(seed, o, observer),
-          bot_(makeBot(o.bot, seed, o)) {
+        : o_(o), progress_(progress), session_(seed, o, observer), bot_(makeBot(o.bot, seed, o)) {
         r_.game = game;
         r_.seed = seed;
         r_.bot = botName(o.bot);

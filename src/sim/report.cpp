@@ -96,7 +96,7 @@ std::string percent(size_t part, size_t whole) {
 }
 
 // The distinct values of one column, joined: what every game of the run shared.
-std::string distinct(const std::vector<GameResult>& games, std::string GameResult::* field) {
+std::string distinct(const std::vector<GameResult>& games, std::string GameResult::*field) {
     std::set<std::string> values;
     for (const GameResult& g : games) values.insert(g.*field);
     std::string s;
@@ -131,10 +131,10 @@ std::string scoreChart(const std::vector<GameResult>& games, double median) {
     std::vector<SvgChart::Tick> ticks;
     for (int k = bottom; k <= top + 1; ++k) {
         const double v = std::exp2(k);
-        std::string label = v < 1000   ? fixed(v, 0)
-                            : v < 1e6  ? fixed(std::round(v / 1e3), 0) + "k"
-                            : v < 1e7  ? fixed(v / 1e6, 1) + "m"
-                                       : fixed(std::round(v / 1e6), 0) + "m";
+        std::string label = v < 1000  ? fixed(v, 0)
+                            : v < 1e6 ? fixed(std::round(v / 1e3), 0) + "k"
+                            : v < 1e7 ? fixed(v / 1e6, 1) + "m"
+                                      : fixed(std::round(v / 1e6), 0) + "m";
         ticks.push_back({v, label});
     }
     chart.xTicks(ticks);
@@ -182,8 +182,8 @@ std::string highestChart(const std::vector<GameResult>& games) {
     SvgChart chart("Highest block reached", x, y);
     std::vector<SvgChart::Tick> ticks;
     for (int s = lo; s <= hi; ++s)
-        ticks.push_back({static_cast<double>(s),
-                         s >= 0 ? ladder::kSteps[static_cast<size_t>(s)].text : "?"});
+        ticks.push_back(
+            {static_cast<double>(s), s >= 0 ? ladder::kSteps[static_cast<size_t>(s)].text : "?"});
     chart.xTicks(ticks);
     chart.yTicks(SvgChart::roundTicks(y, 5));
     for (int s = lo; s <= hi; ++s) {
@@ -310,7 +310,8 @@ bool writeReport(const std::string& folderName, std::string& error) {
          ".note{color:#666;font-size:13px}</style></head><body>\n";
     h << "<h1>Upmerge balance report</h1>\n<p>" << grouped(static_cast<double>(n))
       << " games by the <b>" << escapeXml(distinct(games, &GameResult::bot)) << "</b> bot, seeds "
-      << firstSeed << " to " << lastSeed << "; revive: " << escapeXml(distinct(games, &GameResult::revive))
+      << firstSeed << " to " << lastSeed
+      << "; revive: " << escapeXml(distinct(games, &GameResult::revive))
       << ", claim: " << escapeXml(distinct(games, &GameResult::claim))
       << ", smash: " << escapeXml(distinct(games, &GameResult::smash)) << ".</p>\n";
     h << "<p class=\"note\">Every number here is read from games.csv and diamonds.csv in this "
@@ -320,7 +321,8 @@ bool writeReport(const std::string& folderName, std::string& error) {
     };
     auto reachRow = [&](float v, const std::string& label) {
         const size_t r = reaching(v);
-        row("games reaching " + label, grouped(static_cast<double>(r)) + " (" + percent(r, n) + ")");
+        row("games reaching " + label,
+            grouped(static_cast<double>(r)) + " (" + percent(r, n) + ")");
     };
     double sum = 0;
     for (double v : scores) sum += v;

@@ -15,7 +15,7 @@ namespace {
 // The panels a player must answer before play goes on, as the game screen's manager holds them.
 struct PanelRef {
     const char* name;
-    engine::ObjectRef OyunYonet::* ref;
+    engine::ObjectRef OyunYonet::*ref;
 };
 constexpr PanelRef kPanels[] = {
     {"panelNewBlock", &OyunYonet::panelNewBlock},

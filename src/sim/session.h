@@ -16,8 +16,7 @@ namespace sim {
 class Session {
   public:
     // `observer`, when given, is attached before the game starts (a recorder).
-    Session(uint64_t seed, const PlayOptions& options,
-            engine::RuntimeObserver* observer = nullptr);
+    Session(uint64_t seed, const PlayOptions& options, engine::RuntimeObserver* observer = nullptr);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 

@@ -119,8 +119,7 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
         scores.push_back(r.score);
         if (r.end == "stuck") {
             ++stuck;
-            err << "sim: game " << r.game << " (seed " << r.seed << ") stuck: " << r.detail
-                << "\n";
+            err << "sim: game " << r.game << " (seed " << r.seed << ") stuck: " << r.detail << "\n";
             err << "sim:   alone: " << aloneCommand(r, c.run.play) << "\n";
         }
     }

@@ -74,8 +74,7 @@ std::string shortNumber(double v) {
 }
 
 SvgChart::SvgChart(std::string title, Axis x, Axis y, int width, int height)
-    : title_(std::move(title)), x_(std::move(x)), y_(std::move(y)), width_(width),
-      height_(height) {
+    : title_(std::move(title)), x_(std::move(x)), y_(std::move(y)), width_(width), height_(height) {
     if (!(x_.hi > x_.lo)) x_.hi = x_.lo + 1;
     if (!(y_.hi > y_.lo)) y_.hi = y_.lo + 1;
 }
@@ -134,8 +133,8 @@ void SvgChart::bar(double x0, double x1, double y, const std::string& colour,
                  "</text>\n";
 }
 
-void SvgChart::line(const std::vector<std::pair<double, double>>& points,
-                    const std::string& colour, double width, bool steps) {
+void SvgChart::line(const std::vector<std::pair<double, double>>& points, const std::string& colour,
+                    double width, bool steps) {
     if (points.empty()) return;
     std::string d;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -176,10 +175,9 @@ void SvgChart::legend(const std::string& text, const std::string& colour) {
 
 std::string SvgChart::svg() const {
     const double plotBottom = height_ - kBottom, plotRight = width_ - kRight;
-    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    std::to_string(width_) + "\" height=\"" + std::to_string(height_) +
-                    "\" viewBox=\"0 0 " + std::to_string(width_) + " " +
-                    std::to_string(height_) +
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width_) +
+                    "\" height=\"" + std::to_string(height_) + "\" viewBox=\"0 0 " +
+                    std::to_string(width_) + " " + std::to_string(height_) +
                     "\" font-family=\"DejaVu Sans, sans-serif\">\n"
                     "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     s += "<text x=\"" + num(kLeft) + "\" y=\"22\" font-size=\"15\" font-weight=\"bold\">" +
@@ -216,8 +214,8 @@ std::string SvgChart::svg() const {
         const double w = 7.0 * static_cast<double>(text.size()) + 24;
         lx -= w;
         s += "<rect x=\"" + num(lx) + "\" y=\"12\" width=\"14\" height=\"10\" fill=\"" + colour +
-             "\"/>\n<text x=\"" + num(lx + 18) + "\" y=\"21\" font-size=\"12\">" +
-             escapeXml(text) + "</text>\n";
+             "\"/>\n<text x=\"" + num(lx + 18) + "\" y=\"21\" font-size=\"12\">" + escapeXml(text) +
+             "</text>\n";
     }
     return s + "</svg>\n";
 }

@@ -24,7 +24,8 @@ class SvgChart {
     void xTicks(const std::vector<Tick>& ticks) { xTicks_ = ticks; }
     void yTicks(const std::vector<Tick>& ticks) { yTicks_ = ticks; }
     // Ticks at round steps through the axis (about `count` of them).
-    static std::vector<Tick> roundTicks(const Axis& axis, int count, const std::string& suffix = "");
+    static std::vector<Tick> roundTicks(const Axis& axis, int count,
+                                        const std::string& suffix = "");
 
     // A bar from x0 to x1 up to y, with an optional label over it.
     void bar(double x0, double x1, double y, const std::string& colour,

@@ -235,8 +235,7 @@ std::vector<GameResult> runGames(const RunOptions& o, const RunProgress& progres
                     stop(w, false);
                 }
             }
-            if (w.game && std::chrono::duration<double>(now - w.heard).count() >
-                              o.silenceSeconds) {
+            if (w.game && std::chrono::duration<double>(now - w.heard).count() > o.silenceSeconds) {
                 char why[160];
                 std::snprintf(why, sizeof why,
                               "no word from its worker for %g s of real time, after %llu "

@@ -84,8 +84,7 @@ TEST(Report, ItsNumbersAreTheCsvsOwn) {
           // 1024 reached at throws 100, 150, 300: median 150.
           "<tr><td>1024</td><td>3</td><td>60.0 %</td><td>150</td></tr>",
           "<tr><td>8192</td><td>1</td><td>20.0 %</td><td>599</td></tr>", "median 5,000",
-          "Score distribution", "Throws survived", "Highest block reached",
-          "Diamonds over a game"})
+          "Score distribution", "Throws survived", "Highest block reached", "Diamonds over a game"})
         EXPECT_NE(html.find(want), std::string::npos) << want;
     EXPECT_EQ(html.find("Games that stopped advancing"), std::string::npos);
 
