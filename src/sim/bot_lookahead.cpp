@@ -3,7 +3,11 @@
 // merges, milestones, game over), judges where it got to, reports back through a pipe and ends.
 // So the search runs the board's own rules on a copied state, with no imitation of them, and the
 // game's process-wide statics are copied with everything else.
+#include <signal.h>
 #include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +23,7 @@ namespace sim {
 namespace {
 
 constexpr double kLost = -1e9;
+constexpr unsigned kCopySeconds = 120;
 constexpr double kNoAnswer = -1e12;  // a copy that never settled or never reported
 
 // Where a throw got to: the score it made, the room left, the order of each column, and
@@ -74,6 +79,12 @@ class LookaheadBot : public Bot {
             return kNoAnswer;
         }
         if (pid == 0) {
+#ifdef __linux__
+            // A copy whose searcher is gone (its worker killed) has no one to answer.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+            // A copy stuck inside a frame must not outlive the search by long.
+            alarm(kCopySeconds);
             close(fds[0]);
             s.afterFrame = nullptr;  // the copy's frames are nobody's bookkeeping
             s.throwInto(column);

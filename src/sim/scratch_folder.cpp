@@ -34,6 +34,14 @@ ScratchFolder::ScratchFolder(const std::string& purpose) {
              (ec ? ": " + ec.message() : std::string());
 }
 
+void ScratchFolder::removeLeftovers(const std::string& purpose, int pid) {
+    const std::string prefix = "upmerge-" + purpose + "-" + std::to_string(pid) + "-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(base(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            fs::remove_all(entry.path(), ec);
+}
+
 ScratchFolder::~ScratchFolder() {
     if (path_.empty()) return;
     std::error_code ec;

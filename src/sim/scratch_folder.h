@@ -14,6 +14,8 @@ class ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // Removes the folders a process that was killed left for `purpose`.
+    static void removeLeftovers(const std::string& purpose, int pid);
     // Empty when the folder is there, else why not.
     const std::string& error() const { return error_; }
 

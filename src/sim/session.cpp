@@ -33,7 +33,7 @@ constexpr PanelRef kPanels[] = {
 }  // namespace
 
 Session::Session(uint64_t seed, const PlayOptions& options, engine::RuntimeObserver* observer)
-    : options_(options), folder_("sim") {
+    : options_(options), folder_(kFolderPurpose) {
     if (!folder_.error().empty()) {
         error_ = folder_.error();
         return;

@@ -15,6 +15,8 @@ namespace sim {
 // It starts on the game screen of a new player, in a scratch data folder.
 class Session {
   public:
+    // The scratch folders of sessions are named for this.
+    static constexpr const char* kFolderPurpose = "sim";
     // `observer`, when given, is attached before the game starts (a recorder).
     Session(uint64_t seed, const PlayOptions& options, engine::RuntimeObserver* observer = nullptr);
     Session(const Session&) = delete;

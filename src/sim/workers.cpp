@@ -1,6 +1,9 @@
 #include "sim/workers.h"
 
 #include <poll.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,8 @@
 #include <string>
 
 #include "sim/play.h"
+#include "sim/scratch_folder.h"
+#include "sim/session.h"
 
 namespace sim {
 
@@ -109,6 +114,10 @@ bool start(Worker& w, const RunOptions& o, const std::vector<Worker>& others) {
         return false;
     }
     if (pid == 0) {
+#ifdef __linux__
+        // A worker whose run has ended (killed, or interrupted) ends too.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
         close(down[1]);
         close(up[0]);
         for (const Worker& other : others) {
@@ -137,6 +146,8 @@ void stop(Worker& w, bool kill) {
     int status = 0;
     while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // A killed worker had no chance to clear its game's data folder.
+    if (kill) ScratchFolder::removeLeftovers(Session::kFolderPurpose, w.pid);
     w = Worker();
 }
 
