@@ -1,13 +1,13 @@
 // upmerge: plays in a window, runs headless under the JSON-lines driver, or reads and writes
 // board files.
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <regex>
 
 #include "engine/runtime.h"
+#include "engine/user_folder.h"
 #include "frontend/headless/driver.h"
 #include "frontend/sdl/window.h"
 #include "game/game.h"
@@ -15,13 +15,13 @@
 
 namespace {
 
-// The data folder when none is given: the platform's per-user application folder.
+// The data folder when none is given: the per-user XDG data folder, into which an earlier
+// build's folder is moved on first use.
 std::string defaultDataDir() {
-    char* p = SDL_GetPrefPath("upmerge", "upmerge");
-    if (!p) return "upmerge-data";
-    std::string dir = p;
-    SDL_free(p);
-    return dir;
+    engine::UserFolder folder = engine::prepareUserDataFolder(
+        engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    if (!folder.note.empty()) std::cerr << "upmerge: " << folder.note << "\n";
+    return folder.path.empty() ? "upmerge-data" : folder.path.string();
 }
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window, driven by JSON lines on stdin");
     app.add_option("--script", script, "Read driver commands from this file (with --headless)")
         ->check(CLI::ExistingFile);
-    app.add_option("--data-dir", dataDir, "Folder for settings and the board file");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for settings and the board file (default: $XDG_DATA_HOME/upmerge, "
+                   "or ~/.local/share/upmerge)");
     app.add_option("--seed", seed, "Random seed (0: from the clock in the window, 1 headless)");
     app.add_option("--scene", scene, "First scene");
     app.add_option("--screen", screen, "Headless view size WxH in pixels")->default_str("720x1280");

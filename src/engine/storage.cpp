@@ -14,6 +14,8 @@ std::string DataFolder::prepare(const std::filesystem::path& root) {
             return "data folder " + root.string() + ": does not exist";
         if (!fs::create_directory(root, ec))
             return "data folder " + root.string() + ": cannot create (" + ec.message() + ")";
+        // Settings and progress are the player's own.
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::replace, ec);
     }
     if (!fs::is_directory(root, ec)) return "data folder " + root.string() + ": not a folder";
     // Probe with a real write: permission bits do not tell the whole story (read-only mounts,
