@@ -69,6 +69,19 @@ void KoordKontrol::awake() {
 
     alpposbelirlebool = alpuanaktifbool = comaktifbool = congratsbool = false;
 
+    // The restore put the saved board in place; a throw cut short in the lowest row is ended on
+    // the first frame, and until then nothing else may be thrown.
+    yarimturbool = false;
+    yarimTurBlok = Ref();
+    if (!OyunYonet::oyundaBloklarList.empty()) {
+        const Ref& last = OyunYonet::oyundaBloklarList.back();
+        if (last && last->localPosition.y == board::kLowestRowY) {
+            yarimTurBlok = last;
+            yarimturbool = true;
+            setBoardTouch(false);
+        }
+    }
+
     VCrownTak();
     VAltCizgiRengi();
     VBlokYerKaydet();
@@ -79,6 +92,7 @@ void KoordKontrol::awake() {
 }
 
 void KoordKontrol::update() {
+    VYarimTurCoz();
     VFirlat();
     VAnimYap();
     VYeniBlokOlustur();

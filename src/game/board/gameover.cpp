@@ -200,32 +200,28 @@ void KoordKontrol::VPanellerKontrol() {
     if (oy) setLabel(oy->rewardText, "+" + plainText(OyunYonet::claimrak));
 }
 
-void KoordKontrol::VColliderPanelEnableKontrol() {
-    if (gameoverbool) return;
+bool KoordKontrol::boardOwned() const {
+    if (gameoverbool) return true;
     if (OyunYonet* oy = OyunYonet::instance) {
         for (const Ref* p : {&oy->panelNewBlock, &oy->panelBlockAdded, &oy->panelBlockEliminated,
                              &oy->panelBlockAdEl, &oy->panelTapToContinue, &oy->smasHText})
-            if (OyunYonet::shown(*p)) return;
+            if (OyunYonet::shown(*p)) return true;
+        // A turn may end under a panel the player opened meanwhile (pause mid-flight): the
+        // panel's close hands the board back, not the turn's end.
+        for (const Ref* p : {&oy->panelPause, &oy->panelPaAgainSure, &oy->panelGoverAgainSure,
+                             &oy->panelNoDiamond, &oy->panelGameOver})
+            if (OyunYonet::shown(*p)) return true;
     }
-    setBoardTouch(true);
+    return false;
 }
 
-namespace {
-
-void setButtons(bool interactable) {
-    OyunYonet* oy = OyunYonet::instance;
-    if (!oy) return;
-    for (const engine::ObjectRef* b : {&oy->patlatB, &oy->ad100B, &oy->statsB, &oy->pauseB,
-                                       &oy->showNextGemB, &oy->showNextAdsB})
-        if (engine::Object* o = b->get(); o && o->button())
-            o->button()->interactable = interactable;
+void KoordKontrol::VColliderPanelEnableKontrol() {
+    if (!boardOwned()) setBoardTouch(true);
 }
-
-}  // namespace
 
 void KoordKontrol::VButonlarPasif() {
-    setButtons(false);
+    OyunYonet::setButtonsInteractable(false);
 }
 void KoordKontrol::VButonlarAktif() {
-    setButtons(true);
+    OyunYonet::setButtonsInteractable(true);
 }

@@ -80,14 +80,12 @@ std::string SaveSystem::decode(std::span<const std::uint8_t> bytes, SavedBoard& 
     if (!xs.ok()) return "X list: " + xs.error;
     auto ys = reader.readFloatList();
     if (!ys.ok()) return "Y list: " + ys.error;
-    if (!reader.atEnd())
-        return std::to_string(bytes.size() - reader.offset()) + " unexpected bytes after byte " +
-               std::to_string(reader.offset());
     std::string bad = checkBoard(tags.value, xs.value, ys.value);
     if (!bad.empty()) return bad;
     board.tags = std::move(tags.value);
     board.xs = std::move(xs.value);
     board.ys = std::move(ys.value);
+    board.ignoredBytes = bytes.size() - reader.offset();
     return {};
 }
 
@@ -125,16 +123,25 @@ bool SaveSystem::LoadPlayer(const engine::DataFolder& folder, engine::Log& log) 
             SavedBoard board;
             error = decode(bytes, board);
             if (!error.empty()) break;
+            if (board.ignoredBytes > 0)
+                log.info(std::string("board file ") + kFileName + ": " +
+                         std::to_string(board.ignoredBytes) +
+                         " bytes after the three lists ignored");
             VeriKumesi::kBlokTagList = std::move(board.tags);
             VeriKumesi::kBlokXList = std::move(board.xs);
             VeriKumesi::kBlokYList = std::move(board.ys);
             return true;
         }
     }
+    RejectFile(folder, log, error);
+    return false;
+}
+
+void SaveSystem::RejectFile(const engine::DataFolder& folder, engine::Log& log,
+                            const std::string& reason) {
     std::error_code ec;
-    std::filesystem::rename(path, folder.file(kRejectedFileName), ec);
-    log.info(std::string("board not loaded: ") + kFileName + ": " + error +
+    std::filesystem::rename(folder.file(kFileName), folder.file(kRejectedFileName), ec);
+    log.info(std::string("board not loaded: ") + kFileName + ": " + reason +
              (ec ? std::string("; could not move it to ") + kRejectedFileName + ": " + ec.message()
                  : std::string("; kept as ") + kRejectedFileName));
-    return false;
 }

@@ -14,6 +14,8 @@ struct SavedBoard {
     std::vector<std::string> tags;
     std::vector<float> xs;
     std::vector<float> ys;
+    // Bytes after the third stream, which the reader leaves unread.
+    std::size_t ignoredBytes = 0;
 };
 
 // Writes and reads the board file (player.bin in the data folder): three MS-NRBF streams back to
@@ -33,9 +35,14 @@ class SaveSystem {
 
     // Replaces VeriKumesi's lists with the ones in player.bin. A missing file changes nothing.
     // A file that is not a valid board (see decode) is refused whole: the lists stay as they
-    // were, the reason is logged and the file is moved to player.bin.bad. Returns true when the
-    // lists were replaced.
+    // were, the reason is logged and the file is moved to player.bin.bad. Bytes after the three
+    // lists are ignored, with one log line. Returns true when the lists were replaced.
     static bool LoadPlayer(const engine::DataFolder& folder, engine::Log& log);
+
+    // Moves player.bin aside to player.bin.bad and logs why it was not used, so that nothing is
+    // lost without trace (the next save would overwrite it).
+    static void RejectFile(const engine::DataFolder& folder, engine::Log& log,
+                           const std::string& reason);
 
     // True for the tags of the block value ladder, "obl_2" ... "obl_inf".
     static bool isLadderTag(std::string_view tag);
@@ -50,8 +57,9 @@ class SaveSystem {
                                             const std::vector<float>& xs,
                                             const std::vector<float>& ys);
 
-    // Decodes a whole board file: exactly three streams (strings, floats, floats), nothing after
-    // them, at most kMaxFileBytes, and lists that pass checkBoard. Empty on success, else a
-    // one-line reason; `board` is only written on success.
+    // Decodes a board file: three streams (strings, floats, floats) read in order, at most
+    // kMaxFileBytes, and lists that pass checkBoard; whatever follows the third stream is left
+    // unread and counted in `board.ignoredBytes`. Empty on success, else a one-line reason;
+    // `board` is only written on success.
     static std::string decode(std::span<const std::uint8_t> bytes, SavedBoard& board);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
@@ -13,6 +14,8 @@ namespace game {
 void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     engine::Object& canvas = root.createChild("canvas");
     OyunYonet& manager = canvas.addBehaviour<OyunYonet>();
+    // The buttons' handlers, before any button that calls them.
+    OE_Butonlar& handlers = canvas.createChild("oeButonlar").addBehaviour<OE_Butonlar>();
     scene_kit::image(canvas, "arkaPlan", {0, 0, 0}, {720, 1280}, scene_kit::kBackground,
                      engine::Shape::Rect);
 
@@ -22,9 +25,9 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     area.localPosition = {0, 70, 0};
     KoordKontrol& board = area.addBehaviour<KoordKontrol>();
 
-    buildGameScreenHud(rt, canvas, manager, board);
+    buildGameScreenHud(rt, canvas, manager, board, handlers);
     buildBoardArea(rt, canvas, manager, board);
-    buildGameScreenOverlays(rt, canvas, manager, board);
+    buildGameScreenOverlays(rt, canvas, manager, board, handlers);
     addMusicPlayer(rt, canvas, "musicGame");
 }
 

@@ -374,14 +374,10 @@ TEST_F(GameOverTest, TheGameOverPanelShowsBalanceScoreAndBestWhenShown) {
     begin({0, 0});
     PanelGameOver* panel = screen().panelGameOver->behaviour<PanelGameOver>();
     ASSERT_NE(panel, nullptr);
-    engine::Object& card = *screen().panelGameOver->children().front();
-    for (auto [ref, name] : {std::pair{&panel->goverElmasText, "goverElmasText"},
-                             std::pair{&panel->goverPuanText, "goverPuanText"},
-                             std::pair{&panel->goverRekorText, "goverRekorText"}}) {
-        engine::Object& o = card.createChild(name);
-        o.addText();
-        *ref = &o;
-    }
+    // The scene's own labels, which the panel holds.
+    EXPECT_EQ(panel->goverElmasText, rt->find("goverElmasText"));
+    EXPECT_EQ(panel->goverPuanText, rt->find("goverPuanText"));
+    EXPECT_EQ(panel->goverRekorText, rt->find("goverRekorText"));
     AS_Yonetim::elmasrak = 1500;
     AS_Yonetim::puanrak = 1234567;
     AS_Yonetim::rekorrak = 2000000;
