@@ -46,6 +46,10 @@ class KeyValueStore {
     // action replaces one still waiting.
     void afterCommit(std::function<void()> action);
 
+    // True while the backing can only be read (a full disk): what it holds may be behind what
+    // will be there once it can be written again.
+    virtual bool readOnly() const { return false; }
+
     void setLog(Log* log) { log_ = log; }
     void setClock(const Time* clock) { clock_ = clock; }
 
@@ -97,7 +101,7 @@ class SqliteStore : public KeyValueStore {
                                              std::string& error);
     const std::filesystem::path& file() const { return file_; }
     // True while the database could only be read (a full disk at open).
-    bool readOnly() const { return readOnly_; }
+    bool readOnly() const override { return readOnly_; }
 
   protected:
     bool write(std::string& error) override;
