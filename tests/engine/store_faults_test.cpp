@@ -92,18 +92,18 @@ TEST_P(StoredValues, ReadAsTheFallbackWithOneLineNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StoredValues,
-    ::testing::Values(
-        StoredRow{"int_beyond_32_bits", "0, 4294967297", "an int outside 32 bits"},
-        StoredRow{"int_below_32_bits", "0, -2147483649", "an int outside 32 bits"},
-        StoredRow{"text_for_an_int", "0, '1'", "text where an int belongs"},
-        StoredRow{"real_for_an_int", "0, 1.5", "a real number where an int belongs"},
-        StoredRow{"infinite_float", "1, 1e999", "a float that is not finite"},
-        StoredRow{"float_beyond_float", "1, 1e300", "a float that is not finite"},
-        StoredRow{"nan_float_stored_as_null", "1, NULL", "no value where a float belongs"},
-        StoredRow{"blob_for_a_float", "1, x'00ff'", "a blob where a float belongs"},
-        StoredRow{"null_for_a_string", "2, NULL", "no value where a string belongs"},
-        StoredRow{"unknown_type", "9, 1", "no known type"},
-        StoredRow{"text_type", "'int', 1", "no known type"}),
+    ::testing::Values(StoredRow{"int_beyond_32_bits", "0, 4294967297", "an int outside 32 bits"},
+                      StoredRow{"int_below_32_bits", "0, -2147483649", "an int outside 32 bits"},
+                      StoredRow{"text_for_an_int", "0, '1'", "text where an int belongs"},
+                      StoredRow{"real_for_an_int", "0, 1.5", "a real number where an int belongs"},
+                      StoredRow{"infinite_float", "1, 1e999", "a float that is not finite"},
+                      StoredRow{"float_beyond_float", "1, 1e300", "a float that is not finite"},
+                      StoredRow{"nan_float_stored_as_null", "1, NULL",
+                                "no value where a float belongs"},
+                      StoredRow{"blob_for_a_float", "1, x'00ff'", "a blob where a float belongs"},
+                      StoredRow{"null_for_a_string", "2, NULL", "no value where a string belongs"},
+                      StoredRow{"unknown_type", "9, 1", "no known type"},
+                      StoredRow{"text_type", "'int', 1", "no known type"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFaults, AValueOfAnotherTypeOrNotFiniteReadsAsTheFallback) {

@@ -15,6 +15,7 @@
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/persistence/save_unit.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -49,6 +50,7 @@ json statics() {
                        {"musicOnOff", AS_Yonetim::musicOnOff},
                        {"soundOnOff", AS_Yonetim::soundOnOff},
                        {"muzikdurdubool", AS_Yonetim::muzikdurdubool}};
+    s["SaveUnit"] = {{"fileOps", SaveUnit::fileOps == &engine::FileOps::posix()}};
     s["OyunYonet"] = {{"instance", OyunYonet::instance != nullptr},
                       {"disardaBloklarList", refs(OyunYonet::disardaBloklarList)},
                       {"oyundaBloklarList", refs(OyunYonet::oyundaBloklarList)},

@@ -10,6 +10,7 @@
 #include "engine/kept_copies.h"
 #include "engine/nrbf.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/persistence/save_unit.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ bool SaveSystem::LoadPlayer(const engine::DataFolder& folder, engine::Log& log) 
     const std::filesystem::path path = folder.file(kFileName);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    switch (engine::readFileCapped(path, kMaxFileBytes, bytes, error)) {
+    switch (engine::readFileCapped(path, kMaxFileBytes, bytes, error, *SaveUnit::fileOps)) {
         case engine::ReadStatus::Missing:
             return false;
         case engine::ReadStatus::Failed:
