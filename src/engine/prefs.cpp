@@ -236,10 +236,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         if (full) {
             // What is stored can still be read; the writes wait for room.
             std::string readWhy;
-            if (store->loadReadOnly(readWhy)) {
-                reportDiskFull(log);
-                return store;
-            }
+            // The first commit that finds no room says so.
+            if (store->loadReadOnly(readWhy)) return store;
             error = "cannot open the settings store " + file.string() + ": " + why;
             return nullptr;
         }
@@ -346,7 +344,10 @@ bool SqliteStore::load(std::string& error) {
     if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
     {
         Statement check;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK) {
+        // The full check, not the quick one: a store is a few pages, and a damaged index that
+        // the quick check misses would be written on and kept damaged.
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.s, nullptr) !=
+            SQLITE_OK) {
             error = sqlite3_errmsg(db_);
             return false;
         }
