@@ -6,7 +6,7 @@
 // Tests never open a display or an audio device: SDL's dummy drivers stand in. Set here rather
 // than through ctest's environment, which CMake 3.25 only applies one variable of.
 class HeadlessEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);

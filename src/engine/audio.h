@@ -7,7 +7,7 @@ namespace engine {
 
 // What a frontend does with sound. The headless runner has none; the window plays through SDL.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void play(int voice, const std::string& clip, float volume, bool loop) = 0;
     virtual void pause(int voice) = 0;
@@ -24,7 +24,7 @@ struct PlayedSound {
 // The runtime's audio: clip lengths, the voices of every audio source, and a log of the
 // one-shots played, which the driver and tests read.
 class Audio {
-public:
+  public:
     void registerClip(const std::string& name, float seconds, bool music = false);
     float clipLength(const std::string& name) const;
     bool isMusic(const std::string& name) const;
@@ -58,7 +58,7 @@ public:
     void advance(float dt);
     void reset();
 
-private:
+  private:
     struct Voice {
         std::string clip;
         float remaining = 0;  // seconds left of the longest sound on the voice

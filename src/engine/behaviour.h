@@ -8,10 +8,10 @@ class Runtime;
 // Game logic attached to an object. The runtime calls the hooks; a behaviour reaches the
 // platform (time, input, store, audio, scenes) through rt().
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour() = default;
-    virtual void awake() {}  // creation: when its scene is built, in tree order
-    virtual void start() {}  // after every behaviour of the scene is created
+    virtual void awake() {}   // creation: when its scene is built, in tree order
+    virtual void start() {}   // after every behaviour of the scene is created
     virtual void update() {}  // once a frame while its object is shown
     virtual void onShow() {}  // its object became shown (also at creation when it starts shown)
     virtual void onAppQuit() {}
@@ -22,7 +22,7 @@ public:
     Runtime& rt() const { return *runtime_; }
     bool bound() const { return runtime_ != nullptr; }
 
-private:
+  private:
     friend class Object;
     friend class Runtime;
     Object* object_ = nullptr;

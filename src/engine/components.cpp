@@ -59,10 +59,18 @@ void Animator::apply(Object& owner, const AnimClip& clip, float t) const {
     for (const auto& track : clip.tracks) {
         float v = sample(track, t);
         switch (track.property) {
-            case AnimProperty::PositionX: owner.localPosition.x = v; break;
-            case AnimProperty::PositionY: owner.localPosition.y = v; break;
-            case AnimProperty::ScaleX: owner.localScale.x = v; break;
-            case AnimProperty::ScaleY: owner.localScale.y = v; break;
+            case AnimProperty::PositionX:
+                owner.localPosition.x = v;
+                break;
+            case AnimProperty::PositionY:
+                owner.localPosition.y = v;
+                break;
+            case AnimProperty::ScaleX:
+                owner.localScale.x = v;
+                break;
+            case AnimProperty::ScaleY:
+                owner.localScale.y = v;
+                break;
             case AnimProperty::ScaleXY:
                 owner.localScale.x = v;
                 owner.localScale.y = v;
@@ -76,16 +84,30 @@ void Animator::apply(Object& owner, const AnimClip& clip, float t) const {
 }
 
 AudioSource::AudioSource(Audio& audio) : audio_(audio), voice_(audio.openVoice()) {}
-AudioSource::~AudioSource() { audio_.closeVoice(voice_); }
-void AudioSource::playOneShot(const std::string& c, float v) { audio_.playOneShot(voice_, c, v); }
+AudioSource::~AudioSource() {
+    audio_.closeVoice(voice_);
+}
+void AudioSource::playOneShot(const std::string& c, float v) {
+    audio_.playOneShot(voice_, c, v);
+}
 void AudioSource::play() {
     if (!clip.empty()) audio_.play(voice_, clip, volume, loop);
 }
-void AudioSource::pause() { audio_.pause(voice_); }
-void AudioSource::resume() { audio_.resume(voice_); }
-void AudioSource::stop() { audio_.stop(voice_); }
-bool AudioSource::isPlaying() const { return audio_.isPlaying(voice_); }
-bool AudioSource::isPaused() const { return audio_.isPaused(voice_); }
+void AudioSource::pause() {
+    audio_.pause(voice_);
+}
+void AudioSource::resume() {
+    audio_.resume(voice_);
+}
+void AudioSource::stop() {
+    audio_.stop(voice_);
+}
+bool AudioSource::isPlaying() const {
+    return audio_.isPlaying(voice_);
+}
+bool AudioSource::isPaused() const {
+    return audio_.isPaused(voice_);
+}
 void AudioSource::setVolume(float v) {
     volume = v;
     audio_.setVolume(voice_, v);

@@ -97,7 +97,7 @@ struct AnimClip {
 
 // Key-frame clips on the object's local position, scale and alpha (of its image and text).
 class Animator {
-public:
+  public:
     std::vector<AnimClip> clips;
     std::string playOnShow;  // a clip restarted each time the object becomes shown
 
@@ -111,7 +111,7 @@ public:
     // Moves the clip on and applies it to the object; called once a frame by the runtime.
     void advance(Object& owner, float dt);
 
-private:
+  private:
     void apply(Object& owner, const AnimClip& clip, float t) const;
     int current_ = -1;
     float time_ = 0;
@@ -119,7 +119,7 @@ private:
 
 // Plays clips through the runtime's audio. One-shots count as playing until their clip ends.
 class AudioSource {
-public:
+  public:
     explicit AudioSource(Audio& audio);
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;
@@ -139,7 +139,7 @@ public:
     void setVolume(float v);
     int voice() const { return voice_; }
 
-private:
+  private:
     Audio& audio_;
     int voice_;
 };

@@ -51,7 +51,8 @@ Object* Input::hitTest(Object& root, Vec2 screen) const {
             Vec2 size = b->size;
             if ((size.x == 0 || size.y == 0) && o.image()) size = o.image()->size;
             if (contains(o, screen, size)) hit = &o;
-        } else if (Image* img = o.image(); img && img->blocksInput && contains(o, screen, img->size))
+        } else if (Image* img = o.image();
+                   img && img->blocksInput && contains(o, screen, img->size))
             hit = &o;
         for (auto& c : o.children()) self(self, *c);
     };
@@ -64,7 +65,9 @@ void Input::deliver(Object& root) {
     events.swap(queue_);
     for (const Event& e : events) {
         switch (e.kind) {
-            case Kind::Move: pointer_ = e.pos; break;
+            case Kind::Move:
+                pointer_ = e.pos;
+                break;
             case Kind::Press: {
                 pointer_ = e.pos;
                 down_ = true;

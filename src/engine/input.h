@@ -11,7 +11,7 @@ namespace engine {
 // Pointer and keys. Positions are screen pixels of the canvas view, origin top left. Events are
 // queued by the frontend and delivered by the runtime at the next frame.
 class Input {
-public:
+  public:
     void press(Vec2 screen) { queue_.push_back({Kind::Press, screen}); }
     void move(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
     void release() { queue_.push_back({Kind::Release, {}}); }
@@ -40,7 +40,7 @@ public:
     void deliver(Object& root);
     void reset();
 
-private:
+  private:
     enum class Kind { Press, Move, Release };
     struct Event {
         Kind kind;

@@ -99,13 +99,27 @@ static T& ensure(std::unique_ptr<T>& slot) {
     return *slot;
 }
 
-Image& Object::addImage() { return ensure(image_); }
-Text& Object::addText() { return ensure(text_); }
-Button& Object::addButton() { return ensure(button_); }
-TouchArea& Object::addTouchArea() { return ensure(touch_); }
-Light2D& Object::addLight() { return ensure(light_); }
-Particles& Object::addParticles() { return ensure(particles_); }
-Animator& Object::addAnimator() { return ensure(animator_); }
+Image& Object::addImage() {
+    return ensure(image_);
+}
+Text& Object::addText() {
+    return ensure(text_);
+}
+Button& Object::addButton() {
+    return ensure(button_);
+}
+TouchArea& Object::addTouchArea() {
+    return ensure(touch_);
+}
+Light2D& Object::addLight() {
+    return ensure(light_);
+}
+Particles& Object::addParticles() {
+    return ensure(particles_);
+}
+Animator& Object::addAnimator() {
+    return ensure(animator_);
+}
 AudioSource& Object::addAudioSource(Audio& audio) {
     if (!audio_) audio_ = std::make_unique<AudioSource>(audio);
     return *audio_;

@@ -13,7 +13,7 @@ class Object;
 // A reference to a scene object that reads as empty once the object is destroyed, so state that
 // outlives a scene never dangles.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(Object* object);  // NOLINT: a handle is taken wherever an object is at hand
     Object* get() const { return ptr_.lock().get(); }
@@ -24,14 +24,14 @@ public:
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.get() == b.get(); }
     friend bool operator==(const ObjectRef& a, const Object* b) { return a.get() == b; }
 
-private:
+  private:
     std::weak_ptr<Object> ptr_;
 };
 
 // One node of the scene tree: name, tag, shown flag, parent and children, local position and
 // scale, and optional components. Owned by its parent; the scene owns the root.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     explicit Object(std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -99,7 +99,7 @@ public:
 
     ObjectRef ref() { return ObjectRef(this); }
 
-private:
+  private:
     void attach(std::unique_ptr<Behaviour> b);
     void notifyShown();
 

@@ -346,8 +346,7 @@ bool SqliteStore::load(std::string& error) {
         Statement check;
         // The full check, not the quick one: a store is a few pages, and a damaged index that
         // the quick check misses would be written on and kept damaged.
-        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.s, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.s, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db_);
             return false;
         }

@@ -6,9 +6,26 @@ namespace engine {
 
 Runtime::Runtime(Options options) : options_(std::move(options)), random_(options_.seed) {
     input_.setView(options_.viewWidth, options_.viewHeight);
+    setAdNetwork(nullptr);
+    setGamesService(nullptr);
 }
 
-Runtime::~Runtime() { stop(); }
+Runtime::~Runtime() {
+    stop();
+}
+
+void Runtime::setAdNetwork(std::unique_ptr<AdNetwork> network) {
+    ads_ = network ? std::move(network) : std::make_unique<NoAdNetwork>();
+}
+
+void Runtime::setGamesService(std::unique_ptr<GamesService> service) {
+    games_ = service ? std::move(service) : std::make_unique<LocalGamesService>(*this);
+}
+
+void Runtime::post(std::function<void()> callback) {
+    std::lock_guard lock(callbacksMutex_);
+    callbacks_.push_back(std::move(callback));
+}
 
 void Runtime::registerScene(const std::string& name, SceneBuilder builder) {
     scenes_[name] = std::move(builder);
@@ -45,7 +62,10 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
     audio_.reset();
     quitRequested_ = false;
     appEvents_.clear();
-    callbacks_.clear();
+    {
+        std::lock_guard lock(callbacksMutex_);
+        callbacks_.clear();
+    }
     log_.clearOnceKeys();
     if (processStart_) processStart_();
     buildScene(firstScene);
@@ -110,11 +130,21 @@ void Runtime::deliverAppEvents() {
     for (AppEvent e : events) {
         for (Behaviour* b : behavioursInTreeOrder(false)) {
             switch (e) {
-                case AppEvent::Quit: b->onAppQuit(); break;
-                case AppEvent::FocusLost: b->onAppFocus(false); break;
-                case AppEvent::FocusGained: b->onAppFocus(true); break;
-                case AppEvent::Pause: b->onAppPause(true); break;
-                case AppEvent::Resume: b->onAppPause(false); break;
+                case AppEvent::Quit:
+                    b->onAppQuit();
+                    break;
+                case AppEvent::FocusLost:
+                    b->onAppFocus(false);
+                    break;
+                case AppEvent::FocusGained:
+                    b->onAppFocus(true);
+                    break;
+                case AppEvent::Pause:
+                    b->onAppPause(true);
+                    break;
+                case AppEvent::Resume:
+                    b->onAppPause(false);
+                    break;
             }
         }
         // What the game stored for the event must be on disk before the OS may kill us.
@@ -130,8 +160,12 @@ void Runtime::frame(float dt) {
     audio_.advance(dt);
     deliverAppEvents();
     input_.deliver(*root_);
+    // What arrives while these run waits for the next frame.
     std::vector<std::function<void()>> callbacks;
-    callbacks.swap(callbacks_);
+    {
+        std::lock_guard lock(callbacksMutex_);
+        callbacks.swap(callbacks_);
+    }
     for (auto& cb : callbacks) cb();
 
     // Handles, not pointers: a frame step may hide, move or (through a load) destroy objects.

@@ -2,9 +2,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/ads.h"
 #include "engine/audio.h"
 #include "engine/games_service.h"
 #include "engine/input.h"
@@ -24,7 +26,7 @@ enum class AppEvent { Quit, FocusLost, FocusGained, Pause, Resume };
 
 // The platform the game runs on: one scene at a time, stepped frame by frame.
 class Runtime {
-public:
+  public:
     struct Options {
         DataFolder data;
         bool memoryStore = false;  // unit tests: no database file
@@ -63,9 +65,10 @@ public:
     void postAppEvent(AppEvent e) { appEvents_.push_back(e); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Work another part of the runtime (ads, games service) hands to the main thread; runs
-    // between input and the behaviours' frame steps.
-    void post(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); }
+    // Work another part of the runtime (ads, games service) hands to the main thread; runs at
+    // the next frame between input and the behaviours' frame steps, never inside the call that
+    // posts it. Safe from any thread.
+    void post(std::function<void()> callback);
 
     Time& time() { return time_; }
     Input& input() { return input_; }
@@ -74,10 +77,15 @@ public:
     Log& log() { return log_; }
     KeyValueStore& prefs() { return *store_; }
     const DataFolder& data() const { return options_.data; }
-    GamesService& games() { return games_; }
+    // The rewarded-ad network and the games service; the frontends may put their own in place
+    // before the game starts (an empty one puts back the default: no ads, the local stand-in).
+    AdNetwork& ads() { return *ads_; }
+    void setAdNetwork(std::unique_ptr<AdNetwork> network);
+    GamesService& games() { return *games_; }
+    void setGamesService(std::unique_ptr<GamesService> service);
     const Options& options() const { return options_; }
 
-private:
+  private:
     void buildScene(const std::string& name);
     void deliverAppEvents();
     std::vector<Behaviour*> behavioursInTreeOrder(bool shownOnly);
@@ -89,6 +97,7 @@ private:
     std::string current_;
     std::string pendingLoad_;
     std::vector<AppEvent> appEvents_;
+    std::mutex callbacksMutex_;
     std::vector<std::function<void()>> callbacks_;
     bool quitRequested_ = false;
 
@@ -97,7 +106,8 @@ private:
     Audio audio_;
     Random random_;
     Log log_;
-    GamesService games_;
+    std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<GamesService> games_;
     std::unique_ptr<KeyValueStore> store_;
 };
 

@@ -5,9 +5,9 @@ namespace engine {
 
 // The frame clock. Only the window frontend reads the wall clock; it passes the measured dt.
 class Time {
-public:
+  public:
     float deltaTime() const { return delta_; }
-    float time() const { return static_cast<float>(time_); }  // game time, seconds
+    float time() const { return static_cast<float>(time_); }      // game time, seconds
     float realtime() const { return static_cast<float>(real_); }  // since the process started
     uint64_t frameCount() const { return frames_; }
     void advance(float dt) {
@@ -18,7 +18,7 @@ public:
     }
     void reset() { *this = Time(); }
 
-private:
+  private:
     float delta_ = 0;
     double time_ = 0;
     double real_ = 0;

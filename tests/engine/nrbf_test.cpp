@@ -118,7 +118,8 @@ TEST_P(NrbfFixture, EveryTruncationIsAnError) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, NrbfFixture, ::testing::ValuesIn(nrbf_fixtures::kNames));
+INSTANTIATE_TEST_SUITE_P(Files, NrbfFixture, ::testing::ValuesIn(nrbf_fixtures::kNames),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---- writer ----
 

@@ -121,6 +121,52 @@ TEST_F(RuntimeTest, FrameDeliversAppEventsThenInputThenStepsThenAnimatorsThenLoa
     EXPECT_FALSE(rt.isLoaded("a"));
 }
 
+// Work posted by the ad network or the games service: never run inside the call that posts it,
+// but at the first delivery point after it, between input and the frame steps.
+TEST_F(RuntimeTest, PostedWorkRunsBetweenInputAndStepsAtTheFirstFrameAfterItsPost) {
+    engine::Runtime rt(options());
+    std::vector<std::string> order;
+    struct Poster : engine::Behaviour {
+        std::vector<std::string>* order;
+        void update() override {
+            order->push_back("step " + std::to_string(rt().time().frameCount()));
+            if (rt().time().frameCount() != 1) return;
+            rt().post([this] {
+                order->push_back("work of step");
+                rt().post([this] { order->push_back("work of work"); });
+            });
+            order->push_back(order->back() == "step 1" ? "post returned" : "ran inside post");
+        }
+    };
+    rt.registerScene("a", [&](engine::Runtime& r, engine::Object& root) {
+        auto& o = root.createChild("o");
+        o.addBehaviour<Poster>().order = &order;
+        auto& pad = o.addTouchArea();
+        pad.size = {2000, 2000};
+        pad.onPress = [&](engine::Vec2) {
+            order.push_back("press");
+            r.post([&] { order.push_back("work of press"); });
+        };
+    });
+    std::string error;
+    ASSERT_TRUE(rt.start("a", error));
+    rt.post([&] { order.push_back("work from outside"); });
+    rt.input().press({360, 640});
+    EXPECT_TRUE(order.empty()) << "nothing runs before a frame";
+    for (int i = 0; i < 3; ++i) rt.frame(0.1f);
+    rt.input().release();
+    EXPECT_EQ(order, (std::vector<std::string>{"press", "work from outside", "work of press",
+                                               "step 1", "post returned", "work of step", "step 2",
+                                               "work of work", "step 3"}));
+
+    order.clear();
+    rt.post([&] { order.push_back("work of the ended process"); });
+    ASSERT_TRUE(rt.start("a", error));
+    rt.frame(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"step 1", "post returned"}))
+        << "a new process starts with nothing posted";
+}
+
 TEST_F(RuntimeTest, HandlesEmptyWhenTheirSceneGoesAndStaticsSurviveTheLoad) {
     engine::Runtime rt(options());
     engine::ObjectRef kept;

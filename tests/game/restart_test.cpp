@@ -16,6 +16,7 @@
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/save_unit.h"
+#include "game/summary/summary.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -39,17 +40,7 @@ json vec(const engine::Vec3& v) {
 // Every process-wide static of the game, as values a comparison can read.
 json statics() {
     json s;
-    s["AS_Yonetim"] = {{"puanrak", AS_Yonetim::puanrak},
-                       {"rekorrak", AS_Yonetim::rekorrak},
-                       {"elmasrak", AS_Yonetim::elmasrak},
-                       {"uebsayi", AS_Yonetim::uebsayi},
-                       {"goversayi", AS_Yonetim::goversayi},
-                       {"shownextblock", AS_Yonetim::shownextblock},
-                       {"bloksayiBas", AS_Yonetim::bloksayiBas},
-                       {"bloksayiSon", AS_Yonetim::bloksayiSon},
-                       {"musicOnOff", AS_Yonetim::musicOnOff},
-                       {"soundOnOff", AS_Yonetim::soundOnOff},
-                       {"muzikdurdubool", AS_Yonetim::muzikdurdubool}};
+    s["AS_Yonetim"] = game::progressSummary();
     s["SaveUnit"] = {{"fileOps", SaveUnit::fileOps == &engine::FileOps::posix()}};
     s["OyunYonet"] = {{"instance", OyunYonet::instance != nullptr},
                       {"disardaBloklarList", refs(OyunYonet::disardaBloklarList)},
@@ -147,8 +138,7 @@ TEST(Restart, APlayedProcessStartedAgainEqualsAFreshOne) {
 
     const auto out = temp / "fresh.json";
     const std::string command = "UPMERGE_FRESH_SNAPSHOT_DIR='" + data.string() +
-                                "' UPMERGE_FRESH_SNAPSHOT_OUT='" + out.string() +
-                                "' '" +
+                                "' UPMERGE_FRESH_SNAPSHOT_OUT='" + out.string() + "' '" +
                                 std::filesystem::read_symlink("/proc/self/exe").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const json fresh = json::parse(test_support::readText(out), nullptr, false);

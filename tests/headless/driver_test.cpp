@@ -60,7 +60,7 @@ TEST_F(DriverTest, BadLinesGetOneLineErrorsAndNeverStopTheRun) {
         {R"({"cmd":"load","scene":"Mars"})", "unknown scene \"Mars\""},
         {R"({"cmd":"random","next":[1,"two"]})", "random: next"},
         {R"({"cmd":"ads","outcome":"reward"})", "ads:"},
-        {R"({"cmd":"games","signed_in":true})", "games:"},
+        {R"({"cmd":"games","signed_in":1})", "games: signed_in must be true or false"},
         {R"({"cmd":"object","name":"nobody"})", "no object named"},
         {R"({"cmd":"set_pref","key":"k","type":"int","value":1.5})", "32-bit whole number"},
         {R"({"cmd":"set_pref","key":"k","type":"bool","value":true})", "type must be"},
@@ -133,6 +133,33 @@ TEST_F(DriverTest, QuitEventEndsAScriptRunAndFailuresMakeItExitNonZero) {
     int answers = 0;
     for (std::string l; std::getline(lines, l);) ++answers;
     EXPECT_EQ(answers, 5) << "blank and comment lines get no answer; the run ends at the quit";
+}
+
+TEST_F(DriverTest, GamesSetsTheStandInAndAnswersItsState) {
+    json answer = send(R"({"cmd":"games","signed_in":true,"sign_in_result":true})");
+    EXPECT_EQ(answer["games"], json({{"signed_in", true},
+                                     {"sign_in_result", true},
+                                     {"leaderboard_views", 0},
+                                     {"reported", json::array()}}));
+    EXPECT_TRUE(rt->games().isSignedIn());
+    answer = send(R"({"cmd":"games","signed_in":false,"sign_in_result":"no"})");
+    EXPECT_FALSE(answer["ok"].get<bool>());
+    EXPECT_TRUE(rt->games().isSignedIn()) << "a bad line changes nothing";
+    answer = send(R"({"cmd":"games"})");
+    EXPECT_EQ(answer["games"]["signed_in"], true) << "nothing given: the state as it stands";
+}
+
+TEST_F(DriverTest, AddedCommandsAnswerByNameAndTakenNamesAreRefused) {
+    EXPECT_TRUE(driver->addCommand("echo", [](const json& cmd) {
+        return json{{"ok", true}, {"echo", cmd.value("say", "")}};
+    }));
+    EXPECT_FALSE(driver->addCommand("state", [](const json&) { return json{{"ok", false}}; }));
+    EXPECT_EQ(send(R"({"cmd":"echo","say":"hi"})")["echo"], "hi");
+    EXPECT_TRUE(send(R"({"cmd":"state"})")["ok"].get<bool>()) << "the driver's own stays";
+    rt->stop();
+    EXPECT_NE(send(R"({"cmd":"echo"})")["error"].get<std::string>().find("not running"),
+              std::string::npos);
+    EXPECT_TRUE(send(R"({"cmd":"restart"})")["ok"].get<bool>());
 }
 
 TEST_F(DriverTest, LoadHappensAtTheEndOfTheNextFrame) {

@@ -125,9 +125,12 @@ bool readOurs(const Bytes& b, Lists& l, std::string& error) {
     return error.empty();
 }
 
+// A board given in place, or by the name of a reference file whose lists are read when the
+// test runs (not while tests register, so a missing file fails only its own test).
 struct Board {
     const char* name;
     Lists lists;
+    const char* fixture = nullptr;
 };
 void PrintTo(const Board& b, std::ostream* os) {
     *os << b.name;
@@ -143,9 +146,9 @@ const float kInf = std::numeric_limits<float>::infinity();
 std::vector<Board> boards() {
     return {
         {"empty", {}},
-        {"one", fixture("one")},
-        {"five", fixture("five")},
-        {"full35", fixture("full35")},
+        {"one", {}, "one"},
+        {"five", {}, "five"},
+        {"full35", {}, "full35"},
         {"repeated_tags", {{"obl_2", "obl_2", "obl_4", "obl_2"}, {0, 0, 0, 0}, {1, 2, 3, 4}}},
         {"long_null_tail",
          {std::vector<std::string>(513, "obl_8"), std::vector<float>(513, -124),
@@ -232,7 +235,7 @@ class Interop : public ::testing::TestWithParam<Board> {
 // Each way round: the reference reads our file; it writes our bytes; we read its file, also
 // when equal strings are one object (stored as references to the first).
 TEST_P(Interop, AgreesWithTheReferenceSerializer) {
-    const Lists& lists = GetParam().lists;
+    const Lists lists = GetParam().fixture ? fixture(GetParam().fixture) : GetParam().lists;
     const fs::path file = dir_ / (std::string(GetParam().name) + ".bin");
     writeBytes(file, ours(lists));
     EXPECT_EQ(referenceRead(file), lists);

@@ -99,7 +99,38 @@ bool jsonEqual(const json& a, const json& b) {
 }  // namespace
 
 Driver::Driver(engine::Runtime& runtime, std::string firstScene)
-    : rt_(runtime), firstScene_(std::move(firstScene)) {}
+    : rt_(runtime), firstScene_(std::move(firstScene)) {
+    auto method = [this](json (Driver::*m)(const json&)) -> Handler {
+        return [this, m](const json& cmd) { return (this->*m)(cmd); };
+    };
+    auto pointerOf = [this](std::string kind) -> Handler {
+        return [this, kind](const json& cmd) { return pointer(cmd, kind); };
+    };
+    commands_ = {
+        {"frames", method(&Driver::frames)},
+        {"press", pointerOf("press")},
+        {"move", pointerOf("move")},
+        {"release", pointerOf("release")},
+        {"tap", method(&Driver::tap)},
+        {"key", method(&Driver::key)},
+        {"app", method(&Driver::app)},
+        {"restart", [this](const json&) { return restart(); }},
+        {"load", method(&Driver::load)},
+        {"random", method(&Driver::random)},
+        {"ads", [](const json&) { return driverError("ads: no ad network yet (ads never load)"); }},
+        {"games", method(&Driver::games)},
+        {"state", [this](const json&) { return state(); }},
+        {"object", method(&Driver::object)},
+        {"prefs", [this](const json&) { return prefs(); }},
+        {"set_pref", method(&Driver::setPref)},
+        {"snapshot", method(&Driver::snapshot)},
+        {"expect", method(&Driver::expect)},
+    };
+}
+
+bool Driver::addCommand(const std::string& name, Handler handler) {
+    return commands_.emplace(name, std::move(handler)).second;
+}
 
 void Driver::step(float dt) {
     rt_.frame(dt);
@@ -270,77 +301,90 @@ json Driver::expect(const json& cmd) {
     return {{"ok", true}};
 }
 
+json Driver::key(const json& cmd) {
+    if (!cmd.contains("name") || !cmd["name"].is_string())
+        return driverError("key: name must be a string");
+    rt_.input().setKey(cmd["name"], cmd.value("down", true));
+    return {{"ok", true}};
+}
+
+json Driver::app(const json& cmd) {
+    static const std::map<std::string, engine::AppEvent> events = {
+        {"quit", engine::AppEvent::Quit},
+        {"focus_lost", engine::AppEvent::FocusLost},
+        {"focus_gained", engine::AppEvent::FocusGained},
+        {"pause", engine::AppEvent::Pause},
+        {"resume", engine::AppEvent::Resume}};
+    auto it = cmd.contains("event") && cmd["event"].is_string() ? events.find(cmd["event"])
+                                                                : events.end();
+    if (it == events.end())
+        return driverError("app: event must be quit, focus_lost, focus_gained, pause or resume");
+    rt_.postAppEvent(it->second);
+    return {{"ok", true}};
+}
+
+json Driver::restart() {
+    std::string error;
+    rt_.stop();
+    releaseAfterNextFrame_ = false;
+    if (!rt_.start(firstScene_, error)) return driverError("restart: " + error);
+    return {{"ok", true}, {"scene", rt_.sceneName()}};
+}
+
+json Driver::load(const json& cmd) {
+    if (!cmd.contains("scene") || !cmd["scene"].is_string())
+        return driverError("load: scene must be a name");
+    if (!rt_.hasScene(cmd["scene"]))
+        return driverError("load: unknown scene \"" + cmd["scene"].get<std::string>() + "\"");
+    rt_.loadScene(cmd["scene"]);
+    return {{"ok", true}};
+}
+
+json Driver::random(const json& cmd) {
+    if (!cmd.contains("next") || !cmd["next"].is_array())
+        return driverError("random: next must be a list of whole numbers");
+    for (auto& v : cmd["next"])
+        if (!v.is_number_integer())
+            return driverError("random: next must be a list of whole numbers");
+    for (auto& v : cmd["next"]) rt_.random().queue(v.get<int>());
+    return {{"ok", true}, {"queued", rt_.random().queued()}};
+}
+
+json Driver::games(const json& cmd) {
+    auto* local = dynamic_cast<engine::LocalGamesService*>(&rt_.games());
+    if (!local) return driverError("games: the games service in use has no settings");
+    for (const char* k : {"signed_in", "sign_in_result"})
+        if (cmd.contains(k) && !cmd[k].is_boolean())
+            return driverError(std::string("games: ") + k + " must be true or false");
+    if (cmd.contains("signed_in")) local->setSignedIn(cmd["signed_in"].get<bool>());
+    if (cmd.contains("sign_in_result")) local->setSignInResult(cmd["sign_in_result"].get<bool>());
+    json reported = json::array();
+    for (const auto& r : local->reported())
+        reported.push_back({{"leaderboard", r.leaderboard}, {"score", r.score}});
+    json answer = {{"signed_in", local->isSignedIn()},
+                   {"sign_in_result", local->signInResult()},
+                   {"leaderboard_views", local->leaderboardViews()},
+                   {"reported", reported}};
+    return {{"ok", true}, {"games", answer}};
+}
+
+json Driver::snapshot(const json& cmd) {
+    if (!cmd.contains("path") || !cmd["path"].is_string())
+        return driverError("snapshot: path must be a string");
+    std::string error;
+    if (!saveSnapshot(rt_, cmd["path"], error)) return driverError(error);
+    return {{"ok", true}, {"path", cmd["path"]}};
+}
+
 json Driver::command(const json& cmd) {
     if (!cmd.is_object()) return driverError("a command must be a JSON object");
     if (!cmd.contains("cmd") || !cmd["cmd"].is_string()) return driverError("missing \"cmd\"");
     std::string c = cmd["cmd"];
+    auto it = commands_.find(c);
+    if (it == commands_.end()) return driverError("unknown command \"" + c + "\"");
     if (!rt_.running() && c != "restart")
         return driverError("the game is not running (send restart)");
-    if (c == "frames") return frames(cmd);
-    if (c == "press" || c == "move" || c == "release") return pointer(cmd, c);
-    if (c == "tap") return tap(cmd);
-    if (c == "key") {
-        if (!cmd.contains("name") || !cmd["name"].is_string())
-            return driverError("key: name must be a string");
-        rt_.input().setKey(cmd["name"], cmd.value("down", true));
-        return {{"ok", true}};
-    }
-    if (c == "app") {
-        static const std::map<std::string, engine::AppEvent> events = {
-            {"quit", engine::AppEvent::Quit},
-            {"focus_lost", engine::AppEvent::FocusLost},
-            {"focus_gained", engine::AppEvent::FocusGained},
-            {"pause", engine::AppEvent::Pause},
-            {"resume", engine::AppEvent::Resume}};
-        auto it = cmd.contains("event") && cmd["event"].is_string() ? events.find(cmd["event"])
-                                                                    : events.end();
-        if (it == events.end())
-            return driverError(
-                "app: event must be quit, focus_lost, focus_gained, pause or resume");
-        rt_.postAppEvent(it->second);
-        return {{"ok", true}};
-    }
-    if (c == "restart") {
-        std::string error;
-        rt_.stop();
-        releaseAfterNextFrame_ = false;
-        if (!rt_.start(firstScene_, error)) return driverError("restart: " + error);
-        return {{"ok", true}, {"scene", rt_.sceneName()}};
-    }
-    if (c == "load") {
-        if (!cmd.contains("scene") || !cmd["scene"].is_string())
-            return driverError("load: scene must be a name");
-        if (!rt_.hasScene(cmd["scene"]))
-            return driverError("load: unknown scene \"" + cmd["scene"].get<std::string>() + "\"");
-        rt_.loadScene(cmd["scene"]);
-        return {{"ok", true}};
-    }
-    if (c == "random") {
-        if (!cmd.contains("next") || !cmd["next"].is_array())
-            return driverError("random: next must be a list of whole numbers");
-        for (auto& v : cmd["next"])
-            if (!v.is_number_integer())
-                return driverError("random: next must be a list of whole numbers");
-        for (auto& v : cmd["next"]) rt_.random().queue(v.get<int>());
-        return {{"ok", true}, {"queued", rt_.random().queued()}};
-    }
-    if (c == "ads")
-        return driverError("ads: the rewarded-ad stand-in is not part of this build yet");
-    if (c == "games")
-        return driverError("games: the games-service stand-in is not part of this build yet");
-    if (c == "state") return state();
-    if (c == "object") return object(cmd);
-    if (c == "prefs") return prefs();
-    if (c == "set_pref") return setPref(cmd);
-    if (c == "snapshot") {
-        if (!cmd.contains("path") || !cmd["path"].is_string())
-            return driverError("snapshot: path must be a string");
-        std::string error;
-        if (!saveSnapshot(rt_, cmd["path"], error)) return driverError(error);
-        return {{"ok", true}, {"path", cmd["path"]}};
-    }
-    if (c == "expect") return expect(cmd);
-    return driverError("unknown command \"" + c + "\"");
+    return it->second(cmd);
 }
 
 std::string Driver::handle(const std::string& line) {

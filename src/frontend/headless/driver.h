@@ -1,8 +1,9 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
-#include <string>
-
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 class Runtime;
@@ -13,24 +14,39 @@ namespace frontend {
 // The JSON-lines driver: one command a line in, one answer a line out. It never throws on a bad
 // line; failed expects (and failed commands) make run() return non-zero at the end.
 class Driver {
-public:
+  public:
+    // Answers one command object; the command's name is already checked.
+    using Handler = std::function<nlohmann::json(const nlohmann::json& cmd)>;
+
     Driver(engine::Runtime& runtime, std::string firstScene);
+    // Adds a command by name. Returns false, and keeps the command there, when the name is taken.
+    // Commands other than "restart" answer an error while the game is not running.
+    bool addCommand(const std::string& name, Handler handler);
     // Handles one line and returns the answer (empty for a blank line).
     std::string handle(const std::string& line);
     nlohmann::json command(const nlohmann::json& cmd);
     int run(std::istream& in, std::ostream& out, std::ostream& err);
     int failures() const { return failures_; }
 
-private:
+  private:
     nlohmann::json frames(const nlohmann::json& cmd);
     nlohmann::json pointer(const nlohmann::json& cmd, const std::string& kind);
     nlohmann::json tap(const nlohmann::json& cmd);
+    nlohmann::json key(const nlohmann::json& cmd);
+    nlohmann::json app(const nlohmann::json& cmd);
+    nlohmann::json restart();
+    nlohmann::json load(const nlohmann::json& cmd);
+    nlohmann::json random(const nlohmann::json& cmd);
+    nlohmann::json games(const nlohmann::json& cmd);
     nlohmann::json state();
     nlohmann::json object(const nlohmann::json& cmd);
     nlohmann::json prefs();
     nlohmann::json setPref(const nlohmann::json& cmd);
+    nlohmann::json snapshot(const nlohmann::json& cmd);
     nlohmann::json expect(const nlohmann::json& cmd);
     void step(float dt);
+
+    std::map<std::string, Handler> commands_;
 
     engine::Runtime& rt_;
     std::string firstScene_;

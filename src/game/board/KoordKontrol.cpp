@@ -11,8 +11,8 @@
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
-#include "game/persistence/save_unit.h"
 #include "game/persistence/keys.h"
+#include "game/persistence/save_unit.h"
 #include "game/values/ladder.h"
 
 KoordKontrol* KoordKontrol::instance = nullptr;

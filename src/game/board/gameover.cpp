@@ -5,14 +5,14 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
-#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
-#include "game/values/ladder.h"
 #include "game/sounds.h"
+#include "game/values/ladder.h"
 
 namespace {
 
@@ -84,9 +84,10 @@ void KoordKontrol::VGameOverGoster() {
     float storedBest = keys::read(store, keys::rekorrak);
     if (AS_Yonetim::puanrak > storedBest) {
         show(hiScoreAnim, true);
-        if (rt().games().signedIn())
-            rt().games().reportScore(kLeaderboardScore,
-                                     static_cast<int64_t>(wholeScore(AS_Yonetim::puanrak)));
+        // The service's answer is of no interest: a refused score is not sent again.
+        if (rt().games().isSignedIn())
+            rt().games().reportScore(static_cast<int64_t>(wholeScore(AS_Yonetim::puanrak)),
+                                     kLeaderboardScore, [](bool) {});
     } else {
         show(hiScoreAnim, false);
     }

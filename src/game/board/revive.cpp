@@ -11,7 +11,8 @@ void KoordKontrol::VRevive3blok() {
     // Rows at y −372, −248 and −124. Columns fill from the top, so what stays has no gaps.
     for (const Ref& b : OyunYonet::oyundaBloklarList)
         if (b && b->localPosition.y > board::kReviveBandLow &&
-            b->localPosition.y < board::kReviveBandHigh) blyansonList.push_back(b);
+            b->localPosition.y < board::kReviveBandHigh)
+            blyansonList.push_back(b);
     gameoverbool = false;
     blyansonsayi = 0;
     blyansonbaslatbool = true;

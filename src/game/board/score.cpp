@@ -8,8 +8,8 @@
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/values/number_display.h"
 #include "game/sounds.h"
+#include "game/values/number_display.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
+#include "game/sounds.h"
 #include "game/values/ladder.h"
 #include "game/values/number_display.h"
-#include "game/sounds.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ void KoordKontrol::VPatKucult() {
     for (const Ref& s : OyunYonet::oyundaBloklarList) {
         if (!s) continue;
         const engine::Vec3 p = s->localPosition;
-        if (p.x > blokX - 2 * board::kCell && p.x < blokX + 2 * board::kCell && p.y < blokY) etkilenenlerList.push_back(s);
+        if (p.x > blokX - 2 * board::kCell && p.x < blokX + 2 * board::kCell && p.y < blokY)
+            etkilenenlerList.push_back(s);
         if (p.x == blokX && p.y < blokY) {
             hedeflerGoList.push_back(s);
             hedeflerYList.push_back(p.y + board::kCell);

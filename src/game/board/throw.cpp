@@ -5,12 +5,12 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
-#include "game/board/geometry.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/values/ladder.h"
 #include "game/sounds.h"
+#include "game/values/ladder.h"
 
 namespace {
 

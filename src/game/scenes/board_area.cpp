@@ -39,7 +39,11 @@ struct Deco {
 // (0, -430)) and the frame of the next-block preview (canvas (-168, -413.5)).
 constexpr Deco kDecor[] = {
     {"tahtaIc", {0, 0, 0}, {640, 884}, Shape::Panel, {0.065f, 0.07f, 0.095f, 1}},
-    {"firlatmaYeri", {0, board::kLaunchY, 0}, {136, 136}, Shape::RoundedTile, {0.17f, 0.19f, 0.26f, 0.85f}},
+    {"firlatmaYeri",
+     {0, board::kLaunchY, 0},
+     {136, 136},
+     Shape::RoundedTile,
+     {0.17f, 0.19f, 0.26f, 0.85f}},
     {"sonrakiCerceve",
      {-168, -483.5f, 0},
      {84, 84},

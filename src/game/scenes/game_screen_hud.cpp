@@ -70,11 +70,10 @@ void buildBottom(Object& canvas, OyunYonet& m) {
     m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 72, 0}, {100, 50}, kGreen,
                              "play", "Free", 20, [] {});
 
-    m.patlatB =
-        &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer",
-                board::priceCaption(board::kSmashPrice), 22, [] {
-            if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
-        });
+    m.patlatB = &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer",
+                        board::priceCaption(board::kSmashPrice), 22, [] {
+                            if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
+                        });
 }
 
 // Smash mode shows only the hint and its cancel control around the board.

@@ -25,7 +25,9 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
-nlohmann::json progress() {
+}  // namespace
+
+nlohmann::json progressSummary() {
     return {
         {"puanrak", AS_Yonetim::puanrak},
         {"rekorrak", AS_Yonetim::rekorrak},
@@ -41,10 +43,8 @@ nlohmann::json progress() {
     };
 }
 
-}  // namespace
-
 void addScreenState(nlohmann::json& state, engine::Runtime& rt) {
-    state["progress"] = progress();
+    state["progress"] = progressSummary();
     nlohmann::json panels = nlohmann::json::object();
     nlohmann::json buttons = nlohmann::json::object();
     nlohmann::json labels = nlohmann::json::object();

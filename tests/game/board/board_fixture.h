@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
+#include "game/board/geometry.h"
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
@@ -24,10 +25,10 @@ inline constexpr float kDt = 1.0f / 60.0f;
 
 // Play-area coordinates of a column (0 … 4, left to right) and a row (0 … 6, top to bottom).
 inline float columnX(int column) {
-    return -248.0f + 124.0f * static_cast<float>(column);
+    return board::columnX(column);
 }
 inline float rowY(int row) {
-    return 372.0f - 124.0f * static_cast<float>(row);
+    return board::rowY(row);
 }
 
 struct BlockView {
@@ -122,7 +123,8 @@ class BoardFixture : public ::testing::Test {
     // Screen pixels over a column, at the board's middle row.
     engine::Vec2 columnScreen(int c) const {
         float w = viewWidth;
-        return {w * 0.06944f + w * 0.17222f * (static_cast<float>(c) + 0.5f), viewHeight / 2};
+        return {w * board::kBandMargin + w * board::kBandWidth * (static_cast<float>(c) + 0.5f),
+                viewHeight / 2};
     }
     // Pointer events are delivered at the next frame.
     void press(int c) { rt->input().press(columnScreen(c)); }
@@ -173,7 +175,8 @@ class BoardFixture : public ::testing::Test {
     std::vector<std::string> cells() const {
         std::vector<std::string> out;
         for (const BlockView& v : boardView()) {
-            float c = (v.x + 248.0f) / 124.0f, r = (372.0f - v.y) / 124.0f;
+            float c = (v.x - board::kLeftColumnX) / board::kCell,
+                  r = (board::kTopRowY - v.y) / board::kCell;
             out.push_back(v.tag + "@" + std::to_string(static_cast<int>(c)) + "," +
                           std::to_string(static_cast<int>(r)));
         }

@@ -93,7 +93,8 @@ class NewBestTest : public GameOverTest, public ::testing::WithParamInterface<Be
 
 TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     const BestCase& c = GetParam();
-    rt->games().setSignedIn(c.signedIn);
+    auto& games = dynamic_cast<engine::LocalGamesService&>(rt->games());
+    games.setSignedIn(c.signedIn);
     fullColumn();
     ready("obl_2");
     rt->prefs().setFloat(keys::rekorrak.name, c.stored);
@@ -104,7 +105,7 @@ TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     ASSERT_TRUE(KoordKontrol::gameoverbool);
     EXPECT_EQ(board().hiScoreAnim->activeSelf(), c.anim);
     EXPECT_EQ(shown(board().hiScoreAnim), c.anim);
-    const auto& sent = rt->games().reported();
+    const auto& sent = games.reported();
     ASSERT_EQ(sent.size(), c.report ? 1u : 0u);
     if (c.report) {
         EXPECT_EQ(sent[0].leaderboard, "leaderboard_score");
@@ -119,7 +120,13 @@ INSTANTIATE_TEST_SUITE_P(Scores, NewBestTest,
                                            BestCase{100, 150, false, true, false},
                                            BestCase{150, 150, true, false, false},
                                            BestCase{200, 150, true, false, false},
-                                           BestCase{0, 0, true, false, false}));
+                                           BestCase{0, 0, true, false, false}),
+                         [](const auto& info) {
+                             const BestCase& c = info.param;
+                             return "Stored" + std::to_string(static_cast<int>(c.stored)) +
+                                    "Score" + std::to_string(static_cast<int>(c.score)) +
+                                    (c.signedIn ? "SignedIn" : "SignedOut");
+                         });
 
 TEST_F(GameOverTest, FirstTenTwentyFourOpensTheMilestonePanelAndALaterOneDoesNot) {
     AS_Yonetim::uebsayi = 256;
@@ -220,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Milestones, RewardTest,
                                            RewardCase{"obl_1m", 100}, RewardCase{"obl_2m", 200},
                                            RewardCase{"obl_256m", 200}, RewardCase{"obl_512m", 300},
                                            RewardCase{"obl_1b", 300}, RewardCase{"obl_256b", 300},
-                                           RewardCase{"obl_512b", 500}));
+                                           RewardCase{"obl_512b", 500}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(GameOverTest, TheFiveTwelveBMilestoneShowsInfPaintedBlackAsItsNext) {
     begin({0, 0});
@@ -260,7 +268,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, BottomLineTest,
                          ::testing::Values(LineCase{-1, 40.0f / 255}, LineCase{0, 40.0f / 255},
                                            LineCase{1, 40.0f / 255}, LineCase{2, 60.0f / 255},
                                            LineCase{3, 120.0f / 255}, LineCase{5, 240.0f / 255},
-                                           LineCase{6, 1.0f}));
+                                           LineCase{6, 1.0f}),
+                         [](const auto& info) {
+                             const int row = info.param.lowestRow;
+                             return row < 0 ? std::string("NoBlock")
+                                            : "LowestRow" + std::to_string(row);
+                         });
 
 // The panels that keep the board untouchable at the end of a chain.
 class TouchRuleTest : public GameOverTest, public ::testing::WithParamInterface<const char*> {};
@@ -281,7 +294,8 @@ TEST_P(TouchRuleTest, ThePlayAreaStaysOffWhileAPanelOrTheSmashHintShows) {
 INSTANTIATE_TEST_SUITE_P(Panels, TouchRuleTest,
                          ::testing::Values("panelNewBlock", "panelBlockAdded",
                                            "panelBlockEliminated", "panelBlockAdEl",
-                                           "panelTapToContinue", "smasHText"));
+                                           "panelTapToContinue", "smasHText"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(GameOverTest, ThePlayAreaStaysOffOnceTheGameIsOver) {
     begin({0, 0});
@@ -354,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{3, 500, false, false}, OfferCase{4, 1000, true, false},
                       OfferCase{10, 1000, true, false}, OfferCase{11, 1000, true, true},
                       OfferCase{12, 2000, true, true}, OfferCase{14, 8000, true, true},
-                      OfferCase{15, 10000, true, true}, OfferCase{40, 10000, true, true}));
+                      OfferCase{15, 10000, true, true}, OfferCase{40, 10000, true, true}),
+    [](const auto& info) { return "GameOver" + std::to_string(info.param.gameOvers); });
 
 TEST_F(GameOverTest, TheGameOverPanelShowsBalanceScoreAndBestWhenShown) {
     begin({0, 0});

@@ -1,4 +1,5 @@
 // Score, combo and praise: what each merge adds, the "+" pop-up, the combo text and the praise.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -135,8 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ComboCase{{"obl_8", "obl_4", "obl_2"}, 2, "Combo x3", "Neat!", 28},
         ComboCase{{"obl_16", "obl_8", "obl_4", "obl_2"}, 7, "Combo x4", "Superb!", 60},
-        ComboCase{
-            {"obl_32", "obl_16", "obl_8", "obl_4", "obl_2"}, 1, "Combo x5", "Awesome!", 124}));
+        ComboCase{{"obl_32", "obl_16", "obl_8", "obl_4", "obl_2"}, 1, "Combo x5", "Awesome!", 124}),
+    [](const auto& info) {
+        std::string name = info.param.combo;  // "Combo x3" -> "Combo_x3"
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 class PraiseSoundTest : public ScoreTest, public ::testing::WithParamInterface<int> {};
 
@@ -160,7 +165,10 @@ TEST_P(PraiseSoundTest, PlaysOnlyWithSoundOnWhileTheParticlesPlayEitherWay) {
     EXPECT_EQ(played, GetParam() == 1 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundSwitch, PraiseSoundTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(SoundSwitch, PraiseSoundTest, ::testing::Values(0, 1),
+                         [](const auto& info) {
+                             return std::string(info.param == 1 ? "SoundOn" : "SoundOff");
+                         });
 
 TEST_F(ScoreTest, TheNextThrowCountsItsCombosFromZero) {
     column(0, {"obl_8", "obl_4", "obl_2"});
@@ -208,7 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // to 2^31.
                       AddCase{0, 0, 4000000000.0f, 2147483648.0f, "2.147.483.648", "2.147.483.648"},
                       AddCase{0, 0, 999999995904.0f, 2147483648.0f, "2.147.483.648",
-                              "2.147.483.648"}));
+                              "2.147.483.648"}),
+    [](const auto& info) {
+        // Every score and value here is a whole number, so this reads as the sum: 0_plus_8.
+        const AddCase& c = info.param;
+        return std::to_string(static_cast<long long>(c.score)) + "_plus_" +
+               std::to_string(static_cast<long long>(c.value));
+    });
 
 TEST_F(ScoreTest, MergingIntoFourBillionAddsTwoToTheThirtyFirst) {
     column(0, {"obl_2b"});

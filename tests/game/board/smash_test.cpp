@@ -132,7 +132,10 @@ TEST_P(CancelTest, CostsNothingAndBringsBackTheCurrentBlockAndThePreviewRule) {
     EXPECT_EQ(soundCount("patlatSes"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Preview, CancelTest, ::testing::Values(0, 1));
+// The parameter is the preview switch (shownextblock): 0 locked, 1 bought.
+INSTANTIATE_TEST_SUITE_P(Preview, CancelTest, ::testing::Values(0, 1), [](const auto& info) {
+    return std::string(info.param == 1 ? "Unlocked" : "Locked");
+});
 
 TEST_F(SmashTest, SmashingTheLowestBlockOfAColumnEndsTheTurnAsSoonAsItHasShrunk) {
     AS_Yonetim::elmasrak = 150;

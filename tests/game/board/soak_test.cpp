@@ -41,7 +41,8 @@ class SoakTest : public BoardFixture {
                 return "two blocks in one cell";
         }
         for (auto [c, row] : taken)
-            if (row > 0 && !taken.count({c, row - 1})) return "a gap in column " + std::to_string(c);
+            if (row > 0 && !taken.count({c, row - 1}))
+                return "a gap in column " + std::to_string(c);
         for (const engine::ObjectRef& r : OyunYonet::disardaBloklarList)
             if (onBoard.count(r.get())) return "a block both on the board and in the pool";
         return {};

@@ -177,9 +177,11 @@ TEST(SaveSystemLadder, KnowsExactlyTheLadderTags) {
 
 namespace {
 
+// The bytes are made when the test runs: most start from a reference file, which is read only
+// then.
 struct BadFile {
     const char* name;
-    Bytes bytes;
+    Bytes (*bytes)();
     const char* says;
 };
 void PrintTo(const BadFile& c, std::ostream* os) {
@@ -215,8 +217,9 @@ const float kInf = std::numeric_limits<float>::infinity();
 // In five.bin: the tag list's _size, its first string record, and the start of the X list.
 const std::size_t kSizeAt = engine::nrbf::writeStringList({}).size() - 18;
 const std::size_t kFirstStringAt = kSizeAt + 8 + 9;
-const std::size_t kXListAt =
-    engine::nrbf::writeStringList(nrbf_fixtures::lists("five").tags).size();
+std::size_t xListAt() {
+    return engine::nrbf::writeStringList(nrbf_fixtures::lists("five").tags).size();
+}
 
 }  // namespace
 
@@ -224,7 +227,8 @@ class SaveSystemRejects : public SaveSystemTest, public ::testing::WithParamInte
 
 TEST_P(SaveSystemRejects, KeepsTheListsAndTheFile) {
     const BadFile& c = GetParam();
-    writeBytes(file(), c.bytes);
+    const Bytes bytes = c.bytes();
+    writeBytes(file(), bytes);
     writeBytes(bad(), Bytes{'o', 'l', 'd'});  // an older refused file is replaced
     setLists(kBoardTags, kBoardXs, kBoardYs);
 
@@ -233,7 +237,7 @@ TEST_P(SaveSystemRejects, KeepsTheListsAndTheFile) {
     EXPECT_EQ(VeriKumesi::kBlokXList, kBoardXs);
     EXPECT_EQ(VeriKumesi::kBlokYList, kBoardYs);
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(readBytes(bad()), c.bytes);
+    EXPECT_EQ(readBytes(bad()), bytes);
     ASSERT_EQ(log_.pending().size(), 1u);
     const std::string& line = log_.pending()[0];
     EXPECT_NE(line.find(c.says), std::string::npos) << line;
@@ -243,41 +247,64 @@ TEST_P(SaveSystemRejects, KeepsTheListsAndTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveSystemRejects,
     ::testing::Values(
-        BadFile{"empty_file", {}, "tag list: at byte 0: truncated header"},
-        BadFile{"cut_in_header", prefix(9), "tag list: at byte 9: truncated major version"},
-        BadFile{"cut_in_class_name", prefix(100), "tag list: at byte 23: truncated string"},
-        BadFile{"cut_in_tags", prefix(kFirstStringAt + 8),
+        BadFile{"empty_file", [] { return Bytes{}; }, "tag list: at byte 0: truncated header"},
+        BadFile{"cut_in_header", [] { return prefix(9); },
+                "tag list: at byte 9: truncated major version"},
+        BadFile{"cut_in_class_name", [] { return prefix(100); },
+                "tag list: at byte 23: truncated string"},
+        BadFile{"cut_in_tags", [] { return prefix(kFirstStringAt + 8); },
                 "tag list: at byte 209: truncated string"},
-        BadFile{"cut_before_x", prefix(kXListAt), "X list: at byte 268: truncated header record"},
-        BadFile{"cut_in_x", prefix(kXListAt + 200), "X list"},
-        BadFile{"cut_in_y", prefix(five().size() - 1),
+        BadFile{"cut_before_x", [] { return prefix(xListAt()); },
+                "X list: at byte 268: truncated header record"},
+        BadFile{"cut_in_x", [] { return prefix(xListAt() + 200); }, "X list"},
+        BadFile{"cut_in_y", [] { return prefix(five().size() - 1); },
                 "Y list: at byte 743: truncated message end"},
         BadFile{"floats_for_tags",
-                plus(plus(engine::nrbf::writeFloatList({0}), engine::nrbf::writeFloatList({0})),
-                     engine::nrbf::writeFloatList({0})),
+                [] {
+                    return plus(
+                        plus(engine::nrbf::writeFloatList({0}), engine::nrbf::writeFloatList({0})),
+                        engine::nrbf::writeFloatList({0}));
+                },
                 "tag list: at byte 150: expected List<string>, found List<float>"},
         BadFile{"tags_for_x",
-                plus(plus(engine::nrbf::writeStringList({"obl_2"}),
-                          engine::nrbf::writeStringList({"obl_2"})),
-                     engine::nrbf::writeFloatList({0})),
+                [] {
+                    return plus(plus(engine::nrbf::writeStringList({"obl_2"}),
+                                     engine::nrbf::writeStringList({"obl_2"})),
+                                engine::nrbf::writeFloatList({0}));
+                },
                 "X list: at byte 367: expected List<float>, found List<string>"},
         BadFile{"two_streams",
-                plus(engine::nrbf::writeStringList({}), engine::nrbf::writeFloatList({})),
+                [] {
+                    return plus(engine::nrbf::writeStringList({}),
+                                engine::nrbf::writeFloatList({}));
+                },
                 "Y list: at byte 410: truncated header record"},
-        BadFile{"lengths_differ", file({"obl_2", "obl_4"}, {0, 124}, {372}),
+        BadFile{"lengths_differ",
+                [] {
+                    return file({"obl_2", "obl_4"}, {0, 124}, {372});
+                },
                 "lists differ in length: 2 tags, 2 X, 1 Y"},
-        BadFile{"unknown_tag", file({"obl_2", "obl_3"}, {0, 0}, {0, 0}),
+        BadFile{"unknown_tag",
+                [] {
+                    return file({"obl_2", "obl_3"}, {0, 0}, {0, 0});
+                },
                 "entry 1: \"obl_3\" is not a ladder tag"},
-        BadFile{"tag_with_newline", file({"obl_2\nx"}, {0}, {0}),
+        BadFile{"tag_with_newline", [] { return file({"obl_2\nx"}, {0}, {0}); },
                 "entry 0: \"obl_2\\nx\" is not a ladder tag"},
-        BadFile{"nan_x", file({"obl_2"}, {kNan}, {0}), "entry 0: X is NaN"},
-        BadFile{"inf_y", file({"obl_2", "obl_2"}, {0, 0}, {0, -kInf}), "entry 1: Y is -inf"},
-        BadFile{"huge_size", withI32(five(), kSizeAt, 0x7FFFFFFF),
+        BadFile{"nan_x", [] { return file({"obl_2"}, {kNan}, {0}); }, "entry 0: X is NaN"},
+        BadFile{"inf_y",
+                [] {
+                    return file({"obl_2", "obl_2"}, {0, 0}, {0, -kInf});
+                },
+                "entry 1: Y is -inf"},
+        BadFile{"huge_size", [] { return withI32(five(), kSizeAt, 0x7FFFFFFF); },
                 "list size 2147483647 out of range"},
-        BadFile{"unknown_record", withByte(five(), kFirstStringAt, 0x05), "unexpected record 0x05"},
-        BadFile{"trailing_byte", plus(five(), {0x00}), "1 unexpected bytes after byte 744"},
-        BadFile{"fourth_stream", plus(five(), engine::nrbf::writeFloatList({})),
+        BadFile{"unknown_record", [] { return withByte(five(), kFirstStringAt, 0x05); },
+                "unexpected record 0x05"},
+        BadFile{"trailing_byte", [] { return plus(five(), {0x00}); },
+                "1 unexpected bytes after byte 744"},
+        BadFile{"fourth_stream", [] { return plus(five(), engine::nrbf::writeFloatList({})); },
                 "unexpected bytes after byte 744"},
-        BadFile{"over_a_mebibyte", plus(five(), Bytes(SaveSystem::kMaxFileBytes, 0)),
+        BadFile{"over_a_mebibyte", [] { return plus(five(), Bytes(SaveSystem::kMaxFileBytes, 0)); },
                 "(at most 1048576)"}),
     [](const auto& info) { return std::string(info.param.name); });

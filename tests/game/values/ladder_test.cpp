@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"obl_256b", 256000000000.0f, 512000000000.0f, kInf},
                       // Past the top a merge stays on the top step: it makes "inf".
                       TagCase{"obl_512b", 512000000000.0f, kInf, kInf},
-                      TagCase{"obl_inf", kInf, kInf, kInf}));
+                      TagCase{"obl_inf", kInf, kInf, kInf}),
+    [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(LadderTest, NumberLookupsUseExactFloatEquality) {
     EXPECT_EQ(ladder::numberTag(kInf, &log), "obl_inf");
