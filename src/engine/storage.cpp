@@ -22,8 +22,8 @@ std::string DataFolder::prepare(const std::filesystem::path& root) {
     }
     if (!fs::is_directory(root, ec)) return "data folder " + root.string() + ": not a folder";
     // Probe with a real write: permission bits do not tell the whole story (read-only mounts,
-    // root). The probe is created exclusively without following a link, so nothing planted there is
-    // hit.
+    // root). Created exclusively without following a link, so nothing planted there is hit; a
+    // full disk passes, as what is stored can still be read.
     fs::path probe = root / ".write-probe";
     ::unlink(probe.c_str());
     const int fd =
