@@ -166,6 +166,24 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suf
     return out;
 }
 
+// Failures of the machine around the database rather than of its content.
+bool environmentFault(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const char* storageClass(int type) {
     switch (type) {
         case SQLITE_INTEGER:
@@ -241,9 +259,10 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
             error = "cannot open the settings store " + file.string() + ": " + why;
             return nullptr;
         }
-        // Only a file that is not a database is set aside; a permission problem must not cost
-        // the player their settings.
-        bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || why == "corrupt";
+        // Only a file that is not a database we can use is set aside (not one, damaged, of an
+        // unknown format); a permission or device problem must not cost the player their
+        // settings.
+        bool damaged = !environmentFault(code) || why == "corrupt";
         if (!damaged || attempt > 0) {
             error = "cannot open the settings store " + file.string() + ": " + why;
             return nullptr;

@@ -232,4 +232,23 @@ TEST_F(StoreFaults, EveryDamagedStoreIsKeptUpToTheNewestTen) {
     EXPECT_FALSE(fs::exists(eleventh));
 }
 
+// Found by the bad-store torture: a header that names a schema format SQLite does not know
+// is "unsupported file format", not "not a database", and stopped the game from starting.
+TEST_F(StoreFaults, ADatabaseOfAnUnknownFormatIsMovedAsideToo) {
+    {
+        auto s = open();
+        s->setInt("k", 1);
+        ASSERT_TRUE(s->commit());
+    }
+    {
+        std::fstream db(file, std::ios::in | std::ios::out | std::ios::binary);
+        db.seekp(47);  // the low byte of the schema format number, 1 to 4
+        db.put(9);
+    }
+    auto s = open();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->has("k"));
+    EXPECT_EQ(linesWith("unsupported file format").size(), 1u);
+}
+
 }  // namespace

@@ -98,11 +98,14 @@ def value(prefs, key, default=None):
 
 
 def integrity(db):
-    c = sqlite3.connect(db)
     try:
-        return c.execute("PRAGMA integrity_check").fetchone()[0]
-    finally:
-        c.close()
+        c = sqlite3.connect(db)
+        try:
+            return c.execute("PRAGMA integrity_check").fetchone()[0]
+        finally:
+            c.close()
+    except sqlite3.Error as e:
+        return str(e)
 
 
 def check_folder(folder, best_so_far):
