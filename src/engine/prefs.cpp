@@ -89,6 +89,11 @@ void KeyValueStore::set(const std::string& key, PrefValue v) {
     dirty_ = true;
 }
 
+void KeyValueStore::markAllChanged() {
+    for (const auto& [key, value] : values_)
+        if (!invalid_.count(key)) changed_[key] = true;
+}
+
 void KeyValueStore::deleteAll() {
     values_.clear();
     invalid_.clear();
@@ -427,6 +432,31 @@ bool SqliteStore::write(std::string& error) {
         error = "the store is closed";
         return false;
     }
+    if (writeChanges(error)) return true;
+    const int code = failedCode_ & 0xff;
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) return false;
+    // Damage the checks at open did not see: the file is kept aside and a fresh one takes every
+    // value this process holds, so nothing read or set so far is lost.
+    sqlite3_close(db_);
+    db_ = nullptr;
+    const KeptCopies aside(withSuffix(file_, ".corrupt"), true);
+    std::string reason;
+    if (!aside.keep(file_, reason, {"-wal", "-shm"})) {
+        error += "; cannot move the damaged store aside: " + reason;
+        return false;
+    }
+    if (log_)
+        log_->info("settings store " + file_.string() + " was damaged (" + error +
+                   "); kept it as " + aside.name(0).string() +
+                   " and wrote what the game holds to a fresh one");
+    error.clear();
+    if (!openForWriting(error)) return false;
+    sqlite3_busy_timeout(db_, kCommitBusyMs);
+    markAllChanged();
+    return writeChanges(error);
+}
+
+bool SqliteStore::writeChanges(std::string& error) {
     bool ok = exec(db_, "BEGIN IMMEDIATE", error);
     if (ok && cleared_) ok = exec(db_, "DELETE FROM prefs", error);
     if (ok) {
@@ -459,6 +489,7 @@ bool SqliteStore::write(std::string& error) {
     if (ok) ok = exec(db_, "COMMIT", error);
     if (!ok) {
         if (diskFull(db_) && log_) reportDiskFull(*log_);
+        failedCode_ = sqlite3_extended_errcode(db_);
         std::string ignored;
         exec(db_, "ROLLBACK", ignored);
         return false;

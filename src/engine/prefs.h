@@ -58,6 +58,8 @@ class KeyValueStore {
     // reason on failure.
     virtual bool write(std::string& /*error*/) { return true; }
     void set(const std::string& key, PrefValue v);
+    // Every key that holds a readable value is written again at the next commit.
+    void markAllChanged();
     // Why a loaded value cannot be read as what its row says it is (kept as its text).
     void markInvalid(const std::string& key, std::string reason) {
         invalid_[key] = std::move(reason);
@@ -111,9 +113,11 @@ class SqliteStore : public KeyValueStore {
     bool load(std::string& error);
     bool loadReadOnly(std::string& error);
     bool openForWriting(std::string& error);
+    bool writeChanges(std::string& error);
     ::sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     bool readOnly_ = false;
+    int failedCode_ = 0;  // SQLite's code for the last failed write
 };
 
 // The one line that says the disk is full, logged once however many writes find it so.
