@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,18 @@
 
 namespace engine {
 
+namespace {
+
+// Settings and progress are the player's own: a data folder is created owner-only. One that
+// another process made meanwhile counts as made.
+bool makePrivateFolder(const std::filesystem::path& root, std::error_code& ec) {
+    if (::mkdir(root.c_str(), 0700) == 0) return true;
+    ec = std::error_code(errno, std::generic_category());
+    return errno == EEXIST && std::filesystem::is_directory(root);
+}
+
+}  // namespace
+
 std::string DataFolder::prepare(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -17,10 +30,8 @@ std::string DataFolder::prepare(const std::filesystem::path& root) {
     if (!fs::exists(root, ec)) {
         if (!fs::exists(root.parent_path().empty() ? fs::path(".") : root.parent_path(), ec))
             return "data folder " + root.string() + ": does not exist";
-        if (!fs::create_directory(root, ec))
+        if (!makePrivateFolder(root, ec))
             return "data folder " + root.string() + ": cannot create (" + ec.message() + ")";
-        // Settings and progress are the player's own.
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::replace, ec);
     }
     if (!fs::is_directory(root, ec)) return "data folder " + root.string() + ": not a folder";
     // Probe with a real write: permission bits do not tell the whole story (read-only mounts,
@@ -61,7 +72,7 @@ FolderLock::Result FolderLock::acquire(const std::filesystem::path& root, std::s
     std::error_code ec;
     if (!fs::exists(root, ec)) {
         const fs::path parent = root.parent_path().empty() ? fs::path(".") : root.parent_path();
-        if (fs::exists(parent, ec)) fs::create_directory(root, ec);
+        if (fs::exists(parent, ec)) makePrivateFolder(root, ec);
     }
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
