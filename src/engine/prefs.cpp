@@ -64,6 +64,7 @@ enum Type { kInt = 0, kFloat = 1, kString = 2 };
 SqliteStore::~SqliteStore() {
     if (db_) {
         commit();
+        scores_.reset();
         sqlite3_close(db_);
     }
 }
@@ -78,7 +79,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         int rc = sqlite3_open_v2(file.c_str(), &store->db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string why;
-        if (rc == SQLITE_OK && store->load(why)) return store;
+        if (rc == SQLITE_OK && store->load(why)) {
+            // A store without keys is new (or emptied): its table missing is no news.
+            store->scores_ = SqliteScoreTable::open(store->db_, file, log, store->values_.empty());
+            return store;
+        }
         if (why.empty()) why = store->db_ ? sqlite3_errmsg(store->db_) : "cannot open";
         int code = store->db_ ? sqlite3_errcode(store->db_) : rc;
         sqlite3_close(store->db_);

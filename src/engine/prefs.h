@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/score_table.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -36,6 +38,9 @@ class KeyValueStore {
         dirty_ = false;
         return true;
     }
+    // The leaderboards' scores, kept beside the keys (in memory here). Not touched by deleteAll:
+    // they are the games service's, not the game's.
+    virtual ScoreTable& scores() { return memoryScores_; }
 
   protected:
     void set(const std::string& key, PrefValue v);
@@ -43,6 +48,9 @@ class KeyValueStore {
     std::map<std::string, bool> changed_;  // key -> still present (false: deleted by deleteAll)
     bool cleared_ = false;
     bool dirty_ = false;
+
+  private:
+    MemoryScoreTable memoryScores_;
 };
 
 // For unit tests: lives in memory only.
@@ -60,6 +68,8 @@ class SqliteStore : public KeyValueStore {
                                              std::string& error);
     bool commit() override;
     const std::filesystem::path& file() const { return file_; }
+    // The table "leaderboard" in the same database file.
+    ScoreTable& scores() override { return *scores_; }
 
   private:
     SqliteStore() = default;
@@ -67,6 +77,7 @@ class SqliteStore : public KeyValueStore {
     ::sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     Log* log_ = nullptr;
+    std::unique_ptr<ScoreTable> scores_;  // uses db_, so it goes before the database closes
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/mainscreen/bgMusic.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/rewards/GPlayGames.h"
 #include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
 #include "support/temp_folder.h"
@@ -74,6 +75,7 @@ json statics() {
     s["VeriKumesi"] = {{"kBlokTagList", VeriKumesi::kBlokTagList},
                        {"kBlokXList", VeriKumesi::kBlokXList},
                        {"kBlokYList", VeriKumesi::kBlokYList}};
+    s["GPlayGames"] = {{"instance", GPlayGames::instance != nullptr}};
     s["PanelGameOver"] = {{"instance", PanelGameOver::instance != nullptr},
                           {"revElmasSayi", PanelGameOver::revElmasSayi}};
     s["htpYonetim"] = {
