@@ -27,7 +27,8 @@ void GPlayGames::awake() {
     config.debugLog = true;
     config.leaderboards = {leaderboard_score};
     // The view may be drawn frames later, when this screen may be gone.
-    config.drawView = [panel = leaderboardPanel](const std::vector<engine::LeaderboardPage>& pages) {
+    config.drawView = [panel =
+                           leaderboardPanel](const std::vector<engine::LeaderboardPage>& pages) {
         if (panel)
             if (auto* view = panel->behaviour<LeaderboardPanel>()) view->Show(pages);
     };

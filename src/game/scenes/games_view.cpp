@@ -46,9 +46,9 @@ LeaderboardPanel::Row buildRow(Object& card, int n, float y) {
     r.rank = &label(badge, name + "Rank", {0, 1, 0}, "", 24, kWhite, {40, 32});
     // Name over date, from the badge's right; the score on the row's right edge.
     const float left = -kRow.x / 2 + 80, nameWidth = 300;
-    r.name = &label(row, name + "Name", {left + nameWidth / 2, 10, 0}, "", 26, kWhite,
+    r.name = &label(row, name + "Name", {left + nameWidth / 2, 11, 0}, "", 26, kWhite,
                     {nameWidth, 32}, engine::Align::Left);
-    r.date = &label(row, name + "Date", {left + nameWidth / 2, -15, 0}, "", 17, kMuted,
+    r.date = &label(row, name + "Date", {left + nameWidth / 2, -17, 0}, "", 17, kMuted,
                     {nameWidth, 22}, engine::Align::Left);
     const float right = kRow.x / 2 - 22, scoreWidth = 190;
     r.score = &label(row, name + "Score", {right - scoreWidth / 2, 0, 0}, "", 30, kWhite,
@@ -62,6 +62,8 @@ void buildView(Object& games, GPlayGames& g) {
     LeaderboardPanel& view = p.addBehaviour<LeaderboardPanel>();
     Object& card = *p.child("leaderboardPanelCard");
     const float top = kViewCard.y / 2;
+    // A little smaller than the other panels' titles, to keep clear of the close control.
+    if (Object* title = card.child("leaderboardPanelTitle")) title->text()->fontSize = 48;
     icon(card, "leaderboardCrown", {0, top - 12, 0}, 52, "crown", kGold);
     button(card, "leaderboardCloseB", {kViewCard.x / 2 - 66, top - 66, 0}, {76, 76}, kSlot, "close",
            "", 0, [ref = p.ref()] {
@@ -80,8 +82,12 @@ void buildView(Object& games, GPlayGames& g) {
 
     for (int i = 0; i < kRows; ++i)
         view.rows.push_back(buildRow(card, i + 1, kFirstRowY - kRowStep * static_cast<float>(i)));
-    view.empty = &label(card, "leaderboardEmpty", {0, kFirstRowY - kRowStep * 2, 0},
-                        "No scores yet", 36, kMuted, {500, 50});
+    // In the middle of the rows' place while there are none.
+    const float middle = kFirstRowY - kRowStep * (kRows - 1) / 2;
+    Object& empty = node(card, "leaderboardEmpty", {0, middle, 0});
+    icon(empty, "leaderboardEmptyIcon", {0, 50, 0}, 110, "stats", kSlot);
+    label(empty, "leaderboardEmptyText", {0, -50, 0}, "No scores yet", 36, kMuted, {500, 50});
+    view.empty = &empty;
 
     Object& best = image(card, "leaderboardYourBestPlate", {0, -top + 70, 0}, {kRow.x, 70}, kWell);
     view.yourBest =
