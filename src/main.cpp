@@ -38,11 +38,22 @@ engine::LocalGamesSettings gamesSettings(const std::string& outcome, const std::
     return s;
 }
 
+// One process per data folder: a second one on the same folder would tear its files. False
+// (with the message printed) when another process holds the folder; the lock lasts as long as
+// `lock` does. A folder that cannot be locked for another reason is left to the start-up checks,
+// which say what is wrong with it.
+bool lockDataFolder(engine::FolderLock& lock, const std::string& dir) {
+    std::string error;
+    if (lock.acquire(dir, error) != engine::FolderLock::Result::Busy) return true;
+    std::cerr << "upmerge: already running on " << dir << "\n";
+    return false;
+}
+
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
                 const std::string& scene, int width, int height,
                 const engine::LocalGamesSettings& games) {
     engine::Runtime::Options options;
-    options.data = engine::DataFolder(dataDir.empty() ? defaultDataDir() : dataDir);
+    options.data = engine::DataFolder(dataDir);
     options.seed = seed;
     options.viewWidth = static_cast<float>(width);
     options.viewHeight = static_cast<float>(height);
@@ -121,6 +132,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = std::stoi(m[1]), height = std::stoi(m[2]);
+    if (dataDir.empty()) dataDir = defaultDataDir();
+    engine::FolderLock lock;
+    if (!lockDataFolder(lock, dataDir)) return 2;
     const engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
     if (headless)
         return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games);
@@ -142,7 +156,7 @@ int main(int argc, char** argv) {
         snapshotPath = snapshot[1];
     }
     frontend::WindowOptions w;
-    w.dataDir = dataDir.empty() ? defaultDataDir() : dataDir;
+    w.dataDir = dataDir;
     w.scene = scene.empty() ? game::firstScene() : scene;
     w.seed = seed;
     w.font = font;

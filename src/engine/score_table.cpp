@@ -176,74 +176,196 @@ bool rebuild(sqlite3* db, const std::string& kind, int64_t& kept, int64_t& total
     return ok;
 }
 
+// The store's file opened to read only, as it stands (the store has no connection of its own).
+class ReadOnly {
+  public:
+    explicit ReadOnly(const std::filesystem::path& file) {
+        const std::string uri = "file:" + file.string() + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+                SQLITE_OK ||
+            kindOfLeaderboard(db_) != "table" || !damage(db_, "table").empty()) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+    ~ReadOnly() { sqlite3_close(db_); }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+    sqlite3* get() const { return db_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// Ranks `board` from the database's rows and the ones still waiting, which came after them.
+class Ranking {
+  public:
+    Ranking(sqlite3* db, const std::vector<ScoreRow>& waiting, const std::string& board, Log& log)
+        : db_(db), board_(board), log_(log) {
+        for (const ScoreRow& r : waiting)
+            if (r.board == board) waiting_.push_back(r);
+    }
+
+    std::vector<RankedScore> best(int count) {
+        std::vector<ScoreRow> rows;
+        if (db_) {
+            Statement q(db_,
+                        "SELECT score, name, time FROM leaderboard WHERE board = ?1 "
+                        "ORDER BY score DESC, id LIMIT ?2");
+            q.bind(1, board_).bind(2, static_cast<int64_t>(count));
+            int rc;
+            while ((rc = q.step()) == SQLITE_ROW)
+                rows.push_back({board_, q.integer(0), q.text(1), q.integer(2)});
+            if (rc != SQLITE_DONE) unreadable();
+        }
+        // Equal scores keep report order: the database's rows before the waiting ones.
+        rows.insert(rows.end(), waiting_.begin(), waiting_.end());
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const ScoreRow& a, const ScoreRow& b) { return a.score > b.score; });
+        std::vector<RankedScore> out;
+        for (const ScoreRow& r : rows) {
+            if (static_cast<int>(out.size()) >= count) break;
+            out.push_back({r, static_cast<int>(out.size()) + 1});
+        }
+        return out;
+    }
+
+    RankedScore bestOf(const std::string& name) {
+        // The name's best in the database (id: its place in report order) and among the waiting.
+        RankedScore best;
+        int64_t id = 0;
+        int waitingAt = -1;
+        if (db_) {
+            Statement q(db_,
+                        "SELECT id, score, time FROM leaderboard WHERE board = ?1 AND name = ?2 "
+                        "ORDER BY score DESC, id LIMIT 1");
+            q.bind(1, board_).bind(2, name);
+            if (q.step() == SQLITE_ROW) {
+                id = q.integer(0);
+                best = {{board_, q.integer(1), name, q.integer(2)}, 1};
+            }
+        }
+        for (size_t i = 0; i < waiting_.size(); ++i)
+            if (waiting_[i].name == name &&
+                (best.rank == 0 || waiting_[i].score > best.row.score)) {
+                best = {waiting_[i], 1};
+                waitingAt = static_cast<int>(i);
+            }
+        if (best.rank == 0) return {};
+        const int64_t s = best.row.score;
+        // Above it: every better score, and the equal ones reported before it.
+        if (db_) {
+            Statement above(db_,
+                            "SELECT count(*) FROM leaderboard WHERE board = ?1 AND "
+                            "(score > ?2 OR (score = ?2 AND id < ?3))");
+            above.bind(1, board_).bind(2, s).bind(3, waitingAt >= 0 ? INT64_MAX : id);
+            if (above.step() != SQLITE_ROW) {
+                unreadable();
+                return {};
+            }
+            best.rank += static_cast<int>(above.integer(0));
+        }
+        for (size_t i = 0; i < waiting_.size(); ++i)
+            if (waiting_[i].score > s ||
+                (waiting_[i].score == s && waitingAt >= 0 && static_cast<int>(i) < waitingAt))
+                ++best.rank;
+        return best;
+    }
+
+  private:
+    void unreadable() {
+        log_.once("leaderboard-read",
+                  std::string("leaderboard: the scores cannot be read: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    std::string board_;
+    Log& log_;
+    std::vector<ScoreRow> waiting_;
+};
+
 }  // namespace
 
-std::unique_ptr<ScoreTable> SqliteScoreTable::open(::sqlite3* db, const std::filesystem::path& file,
-                                                   Log& log, bool quiet) {
-    const std::string where = " in " + file.string();
-    const std::string kind = kindOfLeaderboard(db);
-    std::string why = kind.empty() ? "missing" : damage(db, kind);
-    if (why.empty()) {
+SqliteScoreTable::SqliteScoreTable(::sqlite3* const* db, std::filesystem::path file, Log& log,
+                                   bool quiet)
+    : db_(db), file_(std::move(file)), log_(log), quiet_(quiet) {
+    // Checked at once, so what is wrong with it is said when the store opens.
+    ready();
+}
+
+SqliteScoreTable::~SqliteScoreTable() {
+    if (!waiting_.empty()) ready();
+}
+
+::sqlite3* SqliteScoreTable::ready() {
+    sqlite3* db = *db_;
+    if (!db) return nullptr;
+    if (!checked_) {
+        checked_ = true;
+        usable_ = false;
+        const std::string where = " in " + file_.string();
+        const std::string kind = kindOfLeaderboard(db);
+        std::string why = kind.empty() ? "missing" : damage(db, kind);
         std::string error;
-        if (exec(db, kIndex, error))
-            return std::unique_ptr<ScoreTable>(new SqliteScoreTable(db, log));
-        why = "its index cannot be made: " + error;
+        if (why.empty()) {
+            usable_ = exec(db, kIndex, error);
+            if (!usable_) why = "its index cannot be made: " + error;
+        }
+        if (!usable_) {
+            int64_t kept = 0, total = 0;
+            usable_ = rebuild(db, kind, kept, total, error);
+            if (!usable_) {
+                log_.once("leaderboard-make", "leaderboard table" + where + " cannot be made (" +
+                                                  error + "); new scores wait in memory");
+                // Asked again next time: a database held by another process may be free then.
+                checked_ = false;
+            } else if (kind.empty() && !quiet_)
+                log_.info("leaderboard table" + where + " was missing; started an empty one");
+            else if (!kind.empty())
+                log_.info("leaderboard table" + where + " was damaged (" + why +
+                          "); rebuilt it, keeping " + std::to_string(kept) + " of " +
+                          std::to_string(total) + (total == 1 ? " score" : " scores"));
+        }
+        // Only the store's first connection can be brand new.
+        if (usable_) quiet_ = false;
     }
-    int64_t kept = 0, total = 0;
-    std::string error;
-    if (!rebuild(db, kind, kept, total, error)) {
-        log.info("leaderboard table" + where + " cannot be made (" + error +
-                 "); scores are kept in memory until the game ends");
-        return std::make_unique<MemoryScoreTable>();
+    if (!usable_) return nullptr;
+    flush(db);
+    return db;
+}
+
+void SqliteScoreTable::flush(::sqlite3* db) {
+    size_t written = 0;
+    for (; written < waiting_.size(); ++written) {
+        const ScoreRow& row = waiting_[written];
+        Statement put(db,
+                      "INSERT INTO leaderboard(board, score, name, time) VALUES(?1, ?2, ?3, ?4)");
+        put.bind(1, row.board).bind(2, row.score).bind(3, row.name).bind(4, row.time);
+        if (put.step() != SQLITE_DONE) {
+            log_.once("leaderboard-write",
+                      std::string("leaderboard: a score waits in memory: ") + sqlite3_errmsg(db));
+            break;
+        }
     }
-    if (kind.empty()) {
-        if (!quiet) log.info("leaderboard table" + where + " was missing; started an empty one");
-    } else {
-        log.info("leaderboard table" + where + " was damaged (" + why + "); rebuilt it, keeping " +
-                 std::to_string(kept) + " of " + std::to_string(total) +
-                 (total == 1 ? " score" : " scores"));
-    }
-    return std::unique_ptr<ScoreTable>(new SqliteScoreTable(db, log));
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(written));
 }
 
 bool SqliteScoreTable::add(const ScoreRow& row) {
-    Statement put(db_, "INSERT INTO leaderboard(board, score, name, time) VALUES(?1, ?2, ?3, ?4)");
-    put.bind(1, row.board).bind(2, row.score).bind(3, row.name).bind(4, row.time);
-    if (put.step() == SQLITE_DONE) return true;
-    log_.info(std::string("leaderboard: a score of ") + std::to_string(row.score) +
-              " could not be kept: " + sqlite3_errmsg(db_));
-    return false;
+    waiting_.push_back(row);
+    ready();
+    return true;
 }
 
 std::vector<RankedScore> SqliteScoreTable::best(const std::string& board, int count) {
-    std::vector<RankedScore> out;
-    Statement q(db_,
-                "SELECT board, score, name, time FROM leaderboard WHERE board = ?1 "
-                "ORDER BY score DESC, id LIMIT ?2");
-    q.bind(1, board).bind(2, static_cast<int64_t>(std::max(count, 0)));
-    int rc;
-    while ((rc = q.step()) == SQLITE_ROW)
-        out.push_back(
-            {{q.text(0), q.integer(1), q.text(2), q.integer(3)}, static_cast<int>(out.size()) + 1});
-    if (rc != SQLITE_DONE)
-        log_.once("leaderboard-read",
-                  std::string("leaderboard: the scores cannot be read: ") + sqlite3_errmsg(db_));
-    return out;
+    count = std::max(count, 0);
+    if (sqlite3* db = ready()) return Ranking(db, waiting_, board, log_).best(count);
+    ReadOnly file(file_);
+    return Ranking(file.get(), waiting_, board, log_).best(count);
 }
 
 RankedScore SqliteScoreTable::bestOf(const std::string& board, const std::string& name) {
-    Statement q(db_,
-                "SELECT id, score, time FROM leaderboard WHERE board = ?1 AND name = ?2 "
-                "ORDER BY score DESC, id LIMIT 1");
-    q.bind(1, board).bind(2, name);
-    if (q.step() != SQLITE_ROW) return {};
-    const int64_t id = q.integer(0), score = q.integer(1);
-    Statement above(db_,
-                    "SELECT count(*) FROM leaderboard WHERE board = ?1 AND "
-                    "(score > ?2 OR (score = ?2 AND id < ?3))");
-    above.bind(1, board).bind(2, score).bind(3, id);
-    if (above.step() != SQLITE_ROW) return {};
-    return {{board, score, name, q.integer(2)}, static_cast<int>(above.integer(0)) + 1};
+    if (sqlite3* db = ready()) return Ranking(db, waiting_, board, log_).bestOf(name);
+    ReadOnly file(file_);
+    return Ranking(file.get(), waiting_, board, log_).bestOf(name);
 }
 
 }  // namespace engine

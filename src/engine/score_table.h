@@ -51,25 +51,41 @@ class MemoryScoreTable : public ScoreTable {
     std::vector<ScoreRow> rows_;  // in the order reported
 };
 
-// The table "leaderboard" of the settings store's database, beside its keys. Opening checks the
-// table: one that is missing, or whose columns or values are not what this table writes, is
-// rebuilt with a log line (keeping the rows that can still be read) and play goes on.
+// The table "leaderboard" of the settings store's database, beside its keys. It follows the
+// store's connection, which may close (a full disk) or move to a fresh file (damage found by a
+// write): the table of each new connection (the store says when) is checked before use, and one
+// that is missing, or whose columns or values are not what this table writes, is rebuilt with a log
+// line (keeping the rows that can still be read). A score that cannot be written yet waits in
+// memory, is counted in every answer, and is written as soon as the database takes it; while the
+// store has no connection the file is read as it stands.
 class SqliteScoreTable : public ScoreTable {
   public:
-    // `db` stays open for the table's life. `quiet`: a brand-new database, whose missing table is
-    // no news. Falls back to a table in memory, with a log line, when the database cannot hold
-    // one at all.
-    static std::unique_ptr<ScoreTable> open(::sqlite3* db, const std::filesystem::path& file,
-                                            Log& log, bool quiet);
+    // `db` is the store's connection, read at each call. `quiet`: a brand-new store, whose
+    // missing table is no news.
+    SqliteScoreTable(::sqlite3* const* db, std::filesystem::path file, Log& log, bool quiet);
+    // Writes what still waits, if the database takes it now.
+    ~SqliteScoreTable() override;
+    SqliteScoreTable(const SqliteScoreTable&) = delete;
+    SqliteScoreTable& operator=(const SqliteScoreTable&) = delete;
 
     bool add(const ScoreRow& row) override;
     std::vector<RankedScore> best(const std::string& board, int count) override;
     RankedScore bestOf(const std::string& board, const std::string& name) override;
+    // The store opened a new connection: its table is checked before the next use.
+    void reconnected() { checked_ = false; }
 
   private:
-    SqliteScoreTable(::sqlite3* db, Log& log) : db_(db), log_(log) {}
-    ::sqlite3* db_;
+    // The connection to use, its table checked and what waits written; null when there is none
+    // or its table cannot be made.
+    ::sqlite3* ready();
+    void flush(::sqlite3* db);
+    ::sqlite3* const* db_;
+    std::filesystem::path file_;
     Log& log_;
+    bool quiet_;
+    bool checked_ = false;           // the current connection's table has been checked
+    bool usable_ = false;            // and can be used
+    std::vector<ScoreRow> waiting_;  // reported, not yet in the database, in report order
 };
 
 }  // namespace engine

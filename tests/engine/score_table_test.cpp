@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,65 @@ TEST_F(ScoreTableTest, ScoresLiveInTheStoresOwnFileAndOutliveItsKeys) {
     auto store = open();
     EXPECT_EQ(ranking(store->scores(), "best"), (std::vector<std::string>{"1 ali 70"}));
     EXPECT_TRUE(lines().empty());
+}
+
+// The store's connection may close (a full disk) or be replaced by one to a fresh file (damage a
+// write found): the table follows it, and no score is lost on the way.
+TEST_F(ScoreTableTest, FollowsTheStoresConnectionAndKeepsScoresThatCannotBeWrittenYet) {
+    const auto file = temp / "prefs.sqlite3";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    engine::SqliteScoreTable table(&db, file, log, true);
+    EXPECT_TRUE(lines().empty()) << "a brand-new store's table is no news";
+    ASSERT_TRUE(table.add({"best", 300, "ali", 1}));
+
+    // No connection: the file is read as it stands, and a new score waits in memory.
+    sqlite3_close(db);
+    db = nullptr;
+    ASSERT_TRUE(table.add({"best", 500, "can", 2}));
+    ASSERT_TRUE(table.add({"best", 300, "deniz", 3}));
+    EXPECT_EQ(ranking(table, "best"),
+              (std::vector<std::string>{"1 can 500", "2 ali 300", "3 deniz 300"}));
+    EXPECT_EQ(table.bestOf("best", "deniz").rank, 3) << "after the equal score reported before it";
+    EXPECT_EQ(table.bestOf("best", "ali").rank, 2);
+
+    // A fresh file in its place: its table is made (and said), then what waited is written.
+    std::filesystem::rename(file, temp / "damaged");
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    table.reconnected();
+    EXPECT_EQ(ranking(table, "best"), (std::vector<std::string>{"1 can 500", "2 deniz 300"}));
+    std::vector<std::string> logged = lines();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("was missing; started an empty one"), std::string::npos);
+    sqlite3_close(db);
+    db = nullptr;
+    // The fresh file as a new process reads it.
+    sqlite3* again = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &again), SQLITE_OK);
+    engine::SqliteScoreTable reread(&again, file, log, false);
+    EXPECT_EQ(ranking(reread, "best"), (std::vector<std::string>{"1 can 500", "2 deniz 300"}));
+    sqlite3_close(again);
+}
+
+TEST_F(ScoreTableTest, AScoreThatMeetsABusyDatabaseWaitsWithoutStallingAndIsWrittenLater) {
+    auto store = open();
+    store->setInt("ilkoyun", 1);
+    ASSERT_TRUE(store->commit());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((temp / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(store->scores().add({"best", 800, "ali", 1}));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5)
+        << "a frame never waits long on another process";
+    EXPECT_EQ(ranking(store->scores(), "best"), (std::vector<std::string>{"1 ali 800"}))
+        << "counted while it waits";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(store->scores().bestOf("best", "ali").rank, 1);  // written now
+    store.reset();
+    store = open();
+    EXPECT_EQ(ranking(store->scores(), "best"), (std::vector<std::string>{"1 ali 800"}));
 }
 
 struct DamageCase {

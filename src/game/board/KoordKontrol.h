@@ -59,6 +59,10 @@ class KoordKontrol : public engine::Behaviour {
     void VButonlarPasif();
     void VButonlarAktif();
     void VColliderPanelEnableKontrol();
+    // The game is over, or a panel (milestone, follow-up, tap-to-continue, pause, confirmation,
+    // no diamonds, game over) or smash mode owns the screen: the play area stays off and the
+    // buttons locked until it is done.
+    bool boardOwned() const;
     void VOnizlemeKurali();  // the preview rule: next block or the two unlock buttons
     // Switches the play area's touch on or off.
     void setBoardTouch(bool on);
@@ -83,7 +87,12 @@ class KoordKontrol : public engine::Behaviour {
     void VYerdeGoster();
     void VSutunAlphaAcKapat(bool ackapa);
     void VFirlat();
+    // A restored board whose last block lies in the lowest row was saved while that block's
+    // throw was still flying: its turn never ended. The first frame ends it as a landing would.
+    void VYarimTurCoz();
 
+    Ref yarimTurBlok;
+    bool yarimturbool = false;
     float scWidth = 0;
     int sutunX = 0;
     float bakyerX = 0, bakyerY = board::kTopRowY;
@@ -195,6 +204,9 @@ class KoordKontrol : public engine::Behaviour {
     void VCokluYoket(Ref block);
     // The board is moving (flight, merge, smash, revive blink): the smash button waits.
     bool turnRunning() const;
+    // A turn that does not start with a throw (a smash, a clean-up) starts its merge count,
+    // combo and highest new block from nothing.
+    void VTurSayaclariniSifirla();
 
     bool patyukaricekbasla = false;
     std::vector<std::string> yokedilecekTaglerList;

@@ -1,6 +1,7 @@
 // The end of a chain: game over, the line under the field, the milestone panel of a new highest
 // block, and the lock and unlock of the game-screen buttons.
 #include <algorithm>
+#include <limits>
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
@@ -78,8 +79,7 @@ void KoordKontrol::VGameOverGoster() {
     if (oy) show(oy->panelGameOver, true);
 
     // Against the best of the previous game over: the live best already follows the score.
-    float storedBest = store.has(keys::rekorrak.name) ? store.getFloat(keys::rekorrak.name)
-                                                      : keys::rekorrak.fallback;
+    float storedBest = keys::read(store, keys::rekorrak);
     if (AS_Yonetim::puanrak > storedBest) {
         show(hiScoreAnim, true);
         GPlayGames::ReportScore(rt(), AS_Yonetim::puanrak);
@@ -98,7 +98,8 @@ void KoordKontrol::VGameOverGoster() {
 
 void KoordKontrol::VGoverSayiAyarla() {
     engine::KeyValueStore& store = rt().prefs();
-    AS_Yonetim::goversayi += 1;
+    // A counter read from the store may already stand at the top: it stays there.
+    if (AS_Yonetim::goversayi < std::numeric_limits<int32_t>::max()) AS_Yonetim::goversayi += 1;
     store.setInt(keys::goversayi.name, AS_Yonetim::goversayi);
 
     const int32_t n = AS_Yonetim::goversayi;
@@ -195,32 +196,28 @@ void KoordKontrol::VPanellerKontrol() {
     if (oy) setLabel(oy->rewardText, "+" + plainText(OyunYonet::claimrak));
 }
 
-void KoordKontrol::VColliderPanelEnableKontrol() {
-    if (gameoverbool) return;
+bool KoordKontrol::boardOwned() const {
+    if (gameoverbool) return true;
     if (OyunYonet* oy = OyunYonet::instance) {
         for (const Ref* p : {&oy->panelNewBlock, &oy->panelBlockAdded, &oy->panelBlockEliminated,
                              &oy->panelBlockAdEl, &oy->panelTapToContinue, &oy->smasHText})
-            if (OyunYonet::shown(*p)) return;
+            if (OyunYonet::shown(*p)) return true;
+        // A turn may end under a panel the player opened meanwhile (pause mid-flight): the
+        // panel's close hands the board back, not the turn's end.
+        for (const Ref* p : {&oy->panelPause, &oy->panelPaAgainSure, &oy->panelGoverAgainSure,
+                             &oy->panelNoDiamond, &oy->panelGameOver})
+            if (OyunYonet::shown(*p)) return true;
     }
-    setBoardTouch(true);
+    return false;
 }
 
-namespace {
-
-void setButtons(bool interactable) {
-    OyunYonet* oy = OyunYonet::instance;
-    if (!oy) return;
-    for (const engine::ObjectRef* b : {&oy->patlatB, &oy->ad100B, &oy->statsB, &oy->pauseB,
-                                       &oy->showNextGemB, &oy->showNextAdsB})
-        if (engine::Object* o = b->get(); o && o->button())
-            o->button()->interactable = interactable;
+void KoordKontrol::VColliderPanelEnableKontrol() {
+    if (!boardOwned()) setBoardTouch(true);
 }
-
-}  // namespace
 
 void KoordKontrol::VButonlarPasif() {
-    setButtons(false);
+    OyunYonet::setButtonsInteractable(false);
 }
 void KoordKontrol::VButonlarAktif() {
-    setButtons(true);
+    OyunYonet::setButtonsInteractable(true);
 }

@@ -310,6 +310,8 @@ void KoordKontrol::VBittiKontrol() {
     }
     VCombosayiKontrol();
     VCongratsKontrol();
-    VButonlarAktif();
+    // Under a panel (a claim's follow-up after its clean-up, a pause opened mid-turn) the
+    // buttons stay locked: the panel's close unlocks them.
+    if (!boardOwned()) VButonlarAktif();
     VGameOverKontrol();
 }

@@ -29,6 +29,8 @@ void KoordKontrol::VBlokYanSon() {
             VDisariAl(b);
         }
         blyansonList.clear();
+        // The line under the field follows the lowered board at once, not at the next turn.
+        VAltCizgiRengi();
         VBlokYerKaydet();
         VButonlarAktif();
         if (OyunYonet* oy = OyunYonet::instance) {

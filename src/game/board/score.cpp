@@ -1,5 +1,6 @@
 // Score, combo and praise: the scoring step every merge runs, the "+" pop-up, the combo count
 // with its "Combo x" text, the praise word, and the frame lines that end each of them.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kAlpuanClip = "alpuan";
 constexpr const char* kComboClip = "combo";
 constexpr const char* kCongratsClip = "congrats";
+// How far from the middle the combo text may stand and still fit on the screen.
+constexpr float kComboMaxX = 190;
 
 void setLabel(const engine::ObjectRef& holder, const std::string& text) {
     if (engine::Object* o = holder.get())
@@ -65,8 +68,11 @@ void KoordKontrol::VPuanEkle(Ref merged) {
 
     comboSayi += 1;
     if (comboSayi >= 3)
-        if (engine::Object* cer = comboXAnimCer.get(); cer && merged)
+        if (engine::Object* cer = comboXAnimCer.get(); cer && merged) {
             cer->localPosition = merged->localPosition + engine::Vec3{0, -100, 0};
+            // Over an outer column the text would run off the screen's edge.
+            cer->localPosition.x = std::clamp(cer->localPosition.x, -kComboMaxX, kComboMaxX);
+        }
     // Each pop-up shows one merge's value.
     alPuanSayi = 0;
 }

@@ -5,12 +5,12 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
+#include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 #include "game/sounds.h"
 #include "game/values/ladder.h"
-#include "game/values/number_display.h"
 
 namespace {
 
@@ -50,21 +50,8 @@ void KoordKontrol::VPatlatBlockButton() {
         patlatilabilirbool = true;
         return;
     }
-    // Too few diamonds: no charge, no smash mode.
-    const bool panel = oy && oy->panelNoDiamond;
-    if (panel) {
-        if (engine::Object* t = oy->noDiaText.get())
-            if (engine::Text* l = t->label()) l->text = numberDisplay(AS_Yonetim::elmasrak);
-        show(oy->panelNoDiamond, true);
-    }
-    game::playEffect(aSource, noDiamondSes, 0.6f);
-    if (panel) {
-        AS_Yonetim::musicHold(rt().prefs());
-        VButonlarPasif();
-    } else {
-        // No panel to explain it: hand the board back rather than leave it untouchable.
-        VColliderPanelEnableKontrol();
-    }
+    // Too few diamonds: no charge, no smash mode; the no-diamonds panel says so.
+    OE_Butonlar::VNoDiamond(rt(), OE_Butonlar::NoDiamondCaller::Smash);
 }
 
 void KoordKontrol::VPatlatBlock(Ref block) {
@@ -88,6 +75,14 @@ void KoordKontrol::VPatlatBlock(Ref block) {
     VCollidersKapat();
     patlatilacakBlok = block;
     patlatbasla = true;
+    // The smash's end of turn judges only the merges the smash makes, not the last throw's.
+    VTurSayaclariniSifirla();
+}
+
+void KoordKontrol::VTurSayaclariniSifirla() {
+    alPuanSayi = 0;
+    comboSayi = 0;
+    donusEBBlokSayi = 0;
 }
 
 void KoordKontrol::VCollidersKapat() {
@@ -163,6 +158,8 @@ void KoordKontrol::VPatYukariCek() {
 
 void KoordKontrol::VCokluPatlat() {
     cokluYoketList.clear();
+    // Like a smash, the clean-up's end of turn counts only its own merges.
+    VTurSayaclariniSifirla();
     const int n = ladder::stepOfNumber(yokedileceksayi);  // 0 is not on the ladder: nothing
     for (int i = 0; i <= n; ++i) yokedilecekTaglerList.push_back(ladder::tagAt(i));
     for (const Ref& b : OyunYonet::oyundaBloklarList)

@@ -8,6 +8,8 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
+#include "game/board/placement.h"
+#include "game/gamescreen/KisaMesaj.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
@@ -117,12 +119,16 @@ void OyunYonet::awake() {
 
     // Also starts a new game without the next-block preview when there is no saved game.
     if (AS_Yonetim::restoreSavedGameFields(store)) {
-        SaveSystem::LoadPlayer(rt().data(), log);
-        restoreBoard();
+        const bool fromFile = SaveSystem::LoadPlayer(rt().data(), log);
+        restoreBoard(fromFile);
     }
 
     setLabel(puantext, numberDisplay(AS_Yonetim::puanrak));
-    rnSayi = numberDisplay(std::max(AS_Yonetim::puanrak, AS_Yonetim::rekorrak));
+    // A resumed game already past the best raises the best itself, not only its label: its
+    // game over must store it even when no merge comes first. The stored best stays as it is,
+    // so that game over still sees the game beat it.
+    AS_Yonetim::rekorrak = std::max(AS_Yonetim::puanrak, AS_Yonetim::rekorrak);
+    rnSayi = numberDisplay(AS_Yonetim::rekorrak);
     setLabel(rekortext, rnSayi);
     setLabel(elmastext, numberDisplay(AS_Yonetim::elmasrak));
     if (!AS_Yonetim::hasSavedGame(store)) AS_Yonetim::shownextblock = 0;
@@ -135,8 +141,20 @@ void OyunYonet::awake() {
     odul100animoynat = false;
 }
 
-void OyunYonet::restoreBoard() {
+void OyunYonet::restoreBoard(bool fromFile) {
     engine::Log& log = rt().log();
+    // A block between cells never merges and a gap under a block is never filled: such a board
+    // cannot be played, so the game starts on an empty one (the saved numbers still count) and
+    // the file is kept aside for a look.
+    const std::string fault = board::placementFault(VeriKumesi::kBlokXList, VeriKumesi::kBlokYList);
+    if (!fault.empty()) {
+        if (fromFile)
+            SaveSystem::keepRejected(rt().data(), fault + "; starting an empty board", log);
+        else
+            log.info("saved board not placed: " + fault + "; starting an empty board");
+        VeriKumesi::resetStatics();
+        return;
+    }
     const auto& tags = VeriKumesi::kBlokTagList;
     const size_t n =
         std::min({tags.size(), VeriKumesi::kBlokXList.size(), VeriKumesi::kBlokYList.size()});
@@ -162,9 +180,15 @@ void OyunYonet::restoreBoard() {
     }
 }
 
+bool OyunYonet::gameOverShown() {
+    // Also under its confirmation or the no-diamonds panel: a pause recorded there would
+    // replace the game-over panel as the one those panels bring back.
+    return KoordKontrol::gameoverbool || shown(panelGameOver) || shown(panelGoverAgainSure);
+}
+
 void OyunYonet::update() {
-    // A held back key repeats this every frame; over the game-over panel it does nothing.
-    if (rt().input().keyHeld("escape") && panelPause && !shown(panelGameOver)) {
+    // A held back key repeats this every frame; once the game is over it does nothing.
+    if (rt().input().keyHeld("escape") && panelPause && !gameOverShown()) {
         if (engine::Object* area = oyunalani.get(); area && area->touchArea())
             area->touchArea()->enabled = false;
         show(panelPause, true);
@@ -239,6 +263,19 @@ void OyunYonet::onAppPause(bool paused) {
 }
 
 void OyunYonet::VButonlarPasif() {
-    for (const Ref* b : {&patlatB, &ad100B, &statsB, &pauseB, &showNextGemB, &showNextAdsB})
-        if (engine::Object* o = b->get(); o && o->button()) o->button()->interactable = false;
+    setButtonsInteractable(false);
+}
+
+void OyunYonet::setButtonsInteractable(bool interactable) {
+    OyunYonet* m = instance;
+    if (!m) return;
+    for (const Ref* b :
+         {&m->patlatB, &m->ad100B, &m->statsB, &m->pauseB, &m->showNextGemB, &m->showNextAdsB})
+        if (engine::Object* o = b->get(); o && o->button())
+            o->button()->interactable = interactable;
+}
+
+void OyunYonet::VKisaMesaj(const std::string& text) {
+    if (engine::Object* o = kisaMesaj.get())
+        if (auto* m = o->behaviour<KisaMesaj>()) m->goster(text);
 }

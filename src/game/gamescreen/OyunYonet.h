@@ -39,6 +39,7 @@ class OyunYonet : public engine::Behaviour {
     Ref altKisim, ustKisim, smasHText;
     Ref showNextGemB, showNextAdsB;
     Ref odul100Anim;
+    Ref kisaMesaj;  // the short message over the screen ("No ad available")
 
     // --- Process-wide statics.
     static OyunYonet* instance;
@@ -76,13 +77,22 @@ class OyunYonet : public engine::Behaviour {
 
     // Locks the six game-screen buttons (made non-interactive together).
     void VButonlarPasif();
+    // Locks or unlocks the six game-screen buttons of the current screen: the one effect behind
+    // every class's lock and unlock.
+    static void setButtonsInteractable(bool interactable);
+    // Shows a short message over the screen; nothing when the screen has no message box.
+    void VKisaMesaj(const std::string& text);
     // Shows or hides a panel or any other screen object through its handle.
     static void show(const Ref& object, bool shown);
     static bool shown(const Ref& object);
 
   private:
-    // Rebuilds the saved board from VeriKumesi's lists with the first pool blocks.
-    void restoreBoard();
+    // Rebuilds the saved board from VeriKumesi's lists with the first pool blocks. A board that
+    // cannot be placed on the cells starts empty; `fromFile` says the lists came from the board
+    // file, which is then kept aside.
+    void restoreBoard(bool fromFile);
+    // The back key opens nothing once the game is over.
+    bool gameOverShown();
     bool onGameScreen();
     void leaving();    // quit, focus lost, pause
     void returning();  // focus back, resume

@@ -7,8 +7,10 @@
 #include <system_error>
 
 #include "engine/atomic_file.h"
+#include "engine/kept_copies.h"
 #include "engine/nrbf.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/persistence/save_unit.h"
 
 namespace {
 
@@ -80,14 +82,12 @@ std::string SaveSystem::decode(std::span<const std::uint8_t> bytes, SavedBoard& 
     if (!xs.ok()) return "X list: " + xs.error;
     auto ys = reader.readFloatList();
     if (!ys.ok()) return "Y list: " + ys.error;
-    if (!reader.atEnd())
-        return std::to_string(bytes.size() - reader.offset()) + " unexpected bytes after byte " +
-               std::to_string(reader.offset());
     std::string bad = checkBoard(tags.value, xs.value, ys.value);
     if (!bad.empty()) return bad;
     board.tags = std::move(tags.value);
     board.xs = std::move(xs.value);
     board.ys = std::move(ys.value);
+    board.ignoredBytes = bytes.size() - reader.offset();
     return {};
 }
 
@@ -112,29 +112,42 @@ bool SaveSystem::LoadPlayer(const engine::DataFolder& folder, engine::Log& log) 
     const std::filesystem::path path = folder.file(kFileName);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    switch (engine::readFileCapped(path, kMaxFileBytes, bytes, error)) {
+    switch (engine::readFileCapped(path, kMaxFileBytes, bytes, error, *SaveUnit::fileOps)) {
         case engine::ReadStatus::Missing:
             return false;
         case engine::ReadStatus::Failed:
-            // Not the file's fault (permissions, a folder in its place): leave it be.
+            // Not a file at all (a folder, a FIFO): there is no board in it to lose.
             log.info("board not loaded: " + error);
             return false;
+        case engine::ReadStatus::Unreadable:
+            // A file we cannot read may still be a good board: it is kept aside, so the save
+            // that follows never writes over it.
         case engine::ReadStatus::TooLarge:
             break;
         case engine::ReadStatus::Ok: {
             SavedBoard board;
             error = decode(bytes, board);
             if (!error.empty()) break;
+            if (board.ignoredBytes > 0)
+                log.info(std::string("board file ") + kFileName + ": " +
+                         std::to_string(board.ignoredBytes) +
+                         " bytes after the three lists ignored");
             VeriKumesi::kBlokTagList = std::move(board.tags);
             VeriKumesi::kBlokXList = std::move(board.xs);
             VeriKumesi::kBlokYList = std::move(board.ys);
             return true;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(path, folder.file(kRejectedFileName), ec);
-    log.info(std::string("board not loaded: ") + kFileName + ": " + error +
-             (ec ? std::string("; could not move it to ") + kRejectedFileName + ": " + ec.message()
-                 : std::string("; kept as ") + kRejectedFileName));
+    keepRejected(folder, error, log);
     return false;
+}
+
+void SaveSystem::keepRejected(const engine::DataFolder& folder, const std::string& why,
+                              engine::Log& log) {
+    const engine::KeptCopies copies(folder.file(kRejectedFileName), false);
+    std::string error;
+    const bool kept = copies.keep(folder.file(kFileName), error);
+    log.info(std::string("board not loaded: ") + kFileName + ": " + why +
+             (kept ? std::string("; kept as ") + kRejectedFileName
+                   : std::string("; could not move it to ") + kRejectedFileName + ": " + error));
 }

@@ -120,6 +120,9 @@ int saveDump(const std::string& file, std::ostream& out, std::ostream& err) {
         err << "save dump: " << file << ": " << error << '\n';
         return 1;
     }
+    if (board.ignoredBytes > 0)
+        err << "save dump: " << file << ": " << board.ignoredBytes
+            << " bytes after the three lists ignored\n";
     // decode checked every tag against the ladder, so they are plain ASCII.
     out << "{\"tags\":" << nlohmann::json(board.tags).dump() << ",\"xs\":";
     putFloats(out, board.xs);

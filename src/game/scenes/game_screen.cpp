@@ -4,6 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/scenes/games_view.h"
 #include "game/scenes/music_player.h"
@@ -14,6 +15,8 @@ namespace game {
 void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     engine::Object& canvas = root.createChild("canvas");
     OyunYonet& manager = canvas.addBehaviour<OyunYonet>();
+    // The buttons' handlers, before any button that calls them.
+    OE_Butonlar& handlers = canvas.createChild("oeButonlar").addBehaviour<OE_Butonlar>();
     scene_kit::image(canvas, "arkaPlan", {0, 0, 0}, {720, 1280}, scene_kit::kBackground,
                      engine::Shape::Rect);
 
@@ -23,9 +26,9 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     area.localPosition = {0, 70, 0};
     KoordKontrol& board = area.addBehaviour<KoordKontrol>();
 
-    buildGameScreenHud(rt, canvas, manager, board);
+    buildGameScreenHud(rt, canvas, manager, board, handlers);
     buildBoardArea(rt, canvas, manager, board);
-    buildGameScreenOverlays(rt, canvas, manager, board);
+    buildGameScreenOverlays(rt, canvas, manager, board, handlers);
     addMusicPlayer(rt, canvas, "musicGame");
     // Over everything, the board included: the sign-in error under the top bar, the leaderboard.
     buildGamesService(canvas, {0, 470, 0});

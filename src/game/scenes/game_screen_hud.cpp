@@ -1,12 +1,13 @@
 // The game screen around the board: the top part (score, best, diamonds, pause, leaderboard),
 // the bottom part (launch pad, next-block frame, smash and preview buttons), smash mode's hint
-// and cancel, the merge pop-ups, combo and praise, the bottom line, and the panels.
+// and cancel, the merge pop-ups, combo and praise, the bottom line; then the panels, built by
+// their own files in draw order.
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "game/gamescreen/PanelGameOver.h"
 #include "game/scenes/game_screen.h"
+#include "game/scenes/game_screen_kit.h"
 #include "game/scenes/games_view.h"
 #include "game/scenes/scene_kit.h"
 
@@ -40,12 +41,13 @@ Object& boardLayer(Object& canvas, OyunYonet& manager) {
     return layer;
 }
 
-void buildTop(Object& canvas, OyunYonet& m) {
+void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& top = node(canvas, "ustKisim", {0, 0, 0});
     m.ustKisim = &top;
     image(top, "ustBar", {0, kTopY, 0}, {696, 108}, kBar);
 
-    m.pauseB = &button(top, "pauseB", {-300, kTopY, 0}, {80, 80}, kSlot, "pause", "", 0, [] {});
+    m.pauseB = &button(top, "pauseB", {-300, kTopY, 0}, {80, 80}, kSlot, "pause", "", 0,
+                       onHandlers(h, &OE_Butonlar::VButPause));
     m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0,
                        showLeaderboards(canvas));
 
@@ -57,20 +59,21 @@ void buildTop(Object& canvas, OyunYonet& m) {
     Object& gems = image(top, "elmasPill", {252, kTopY + 20, 0}, {176, 54}, kWell);
     icon(gems, "elmasIcon", {-58, 0, 0}, 40, "gem", kGem);
     m.elmastext = &label(gems, "elmastext", {18, 0, 0}, "0", 30, kWhite, {112, 42});
-    m.ad100B =
-        &button(top, "ad100B", {252, kTopY - 31, 0}, {176, 38}, kGreen, "play", "+100", 22, [] {});
+    m.ad100B = &button(top, "ad100B", {252, kTopY - 31, 0}, {176, 38}, kGreen, "play", "+100", 22,
+                       onHandlers(h, &OE_Butonlar::VReklamYok));
 }
 
-void buildBottom(Object& canvas, OyunYonet& m) {
+void buildBottom(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& bottom = node(canvas, "altKisim", {0, 0, 0});
     m.altKisim = &bottom;
     // The board area draws the launch spot and the preview's frame; while the preview is
     // locked its two unlock buttons stand beside the frame.
     label(bottom, "nextCaption", {kNextX, kNextY - 62, 0}, "NEXT", 18, kMuted, {100, 24});
     m.showNextGemB = &button(bottom, "showNextGemB", {-292, kNextY - 12, 0}, {100, 50}, kViolet,
-                             "gem", board::priceCaption(board::kPreviewPrice), 22, [] {});
+                             "gem", board::priceCaption(board::kPreviewPrice), 22,
+                             onHandlers(h, &OE_Butonlar::VButShowNextBlockGEM));
     m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 72, 0}, {100, 50}, kGreen,
-                             "play", "Free", 20, [] {});
+                             "play", "Free", 20, onHandlers(h, &OE_Butonlar::VReklamYok));
 
     m.patlatB = &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer",
                         board::priceCaption(board::kSmashPrice), 22, [] {
@@ -79,20 +82,14 @@ void buildBottom(Object& canvas, OyunYonet& m) {
 }
 
 // Smash mode shows only the hint and its cancel control around the board.
-void buildSmashMode(Object& canvas, OyunYonet& m) {
-    Object& handlers = node(canvas, "oeButonlar", {0, 0, 0});
-    handlers.addBehaviour<OE_Butonlar>();
-
+void buildSmashMode(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& smash = node(canvas, "smasHText", {0, 0, 0});
     m.smasHText = &smash;
     Object& banner = image(smash, "smashBanner", {0, kTopY, 0}, {660, 110}, kRed);
     label(banner, "smashHint", {30, 0, 0}, "Tap a block to smash it", 36, kWhite, {520, 60});
     icon(banner, "smashIcon", {-280, 0, 0}, 56, "hammer", kWhite);
     button(smash, "cancelSmashB", {0, -560, 0}, {280, 90}, kSlot, "close", "Cancel", 30,
-           [ref = handlers.ref()] {
-               if (ref)
-                   if (auto* b = ref->behaviour<OE_Butonlar>()) b->VButCancelSmash();
-           });
+           onHandlers(h, &OE_Butonlar::VButCancelSmash));
     smash.setActive(false);
 }
 
@@ -151,86 +148,28 @@ void buildPraise(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     m.congratParts = &parts;
 }
 
-void buildMilestonePanel(Object& canvas, OyunYonet& m) {
-    Object& p = panel(canvas, "panelNewBlock", {630, 780}, "NEW BLOCK!");
-    m.panelNewBlock = &p;
-    Object& card = *p.child("panelNewBlockCard");
-    label(card, "nbSubtitle", {0, 250, 0}, "Your highest block so far", 26, kMuted, {540, 36});
-
-    // The burst comes out from behind the new block.
-    Object& burst = node(card, "newBlockPartS", {0, 70, 0});
-    auto& ps = burst.addParticles();
-    ps.color = kGold;
-    ps.count = 36;
-    ps.lifetime = 1.0f;
-    ps.speed = 380;
-    ps.size = 18;
-    m.newBlockPartS = &burst;
-
-    auto tile = [&](const std::string& name, float x, float size, float font, engine::ObjectRef& I,
-                    engine::ObjectRef& text) {
-        Object& t = image(card, name + "I", {x, 70, 0}, {size, size}, kSlot, Shape::RoundedTile);
-        text = &label(t, name + "Text", {0, 0, 0}, "", font, kWhite, {size - 14, size * 0.6f});
-        I = &t;
-    };
-    tile("nbBeforeBlock", -196, 112, 40, m.nbBeforeBlockI, m.nbBeforeBlockText);
-    tile("nbNowBlock", 0, 176, 60, m.nbNowBlockI, m.nbNowBlockText);
-    tile("nbNextBlock", 196, 112, 40, m.nbNextBlockI, m.nbNextBlockText);
-    label(card, "nbArrowL", {-112, 70, 0}, ">", 40, kMuted, {30, 50});
-    label(card, "nbArrowR", {112, 70, 0}, ">", 40, kMuted, {30, 50});
-    icon(card, "nbCrown", {0, 186, 0}, 58, "crown", kGold);
-
-    label(card, "nbRewardCaption", {0, -92, 0}, "REWARD", 24, kMuted, {300, 32});
-    icon(card, "nbRewardGem", {-64, -146, 0}, 54, "gem", kGem);
-    m.rewardText = &label(card, "rewardText", {34, -146, 0}, "", 54, kWhite, {170, 66});
-    // The claims are wired by the screen's button handlers.
-    button(card, "claimB", {-146, -290, 0}, {250, 92}, kGreen, "check", "Claim", 32, [] {});
-    button(card, "claimx3B", {146, -290, 0}, {250, 92}, kViolet, "play", "Claim x3", 32, [] {});
-}
-
 }  // namespace
 
-void buildGameScreenHud(engine::Runtime&, engine::Object& canvas, OyunYonet& manager,
-                        KoordKontrol&) {
-    buildTop(canvas, manager);
-    buildBottom(canvas, manager);
+void buildGameScreenHud(engine::Runtime&, engine::Object& canvas, OyunYonet& manager, KoordKontrol&,
+                        OE_Butonlar& handlers) {
+    buildTop(canvas, manager, handlers);
+    buildBottom(canvas, manager, handlers);
 }
 
 void buildGameScreenOverlays(engine::Runtime& rt, engine::Object& canvas, OyunYonet& manager,
-                             KoordKontrol& board) {
+                             KoordKontrol& board, OE_Butonlar& handlers) {
     // The line under the field, tinted by how deep the blocks reach.
     Object& line =
         image(canvas, "oyunAltiCizgi", {0, -368, 0}, {640, 6}, {40.0f / 255, 0, 0, 1}, Shape::Rect);
     board.oyunAltiCizgi = &line;
 
-    buildSmashMode(canvas, manager);
+    buildSmashMode(canvas, manager, handlers);
     buildPopups(canvas, manager, board);
     buildPraise(canvas, manager, board);
-    buildMilestonePanel(canvas, manager);
-
-    // The milestone follow-ups, filled by the claim.
-    manager.panelBlockAdded = &panel(canvas, "panelBlockAdded", {630, 700}, "New block in play");
-    manager.panelBlockEliminated =
-        &panel(canvas, "panelBlockEliminated", {630, 700}, "A block leaves play");
-    manager.panelBlockAdEl = &panel(canvas, "panelBlockAdEl", {630, 820}, "Blocks change");
-    Object& tap = panel(canvas, "panelTapToContinue", {520, 160}, "");
-    label(*tap.child("panelTapToContinueCard"), "tapToContinueText", {0, 0, 0}, "Tap to continue",
-          44, kWhite, {460, 70});
-    manager.panelTapToContinue = &tap;
-
-    Object& over = panel(canvas, "panelGameOver", {630, 840}, "Game Over");
-    over.addBehaviour<PanelGameOver>();
-    over.addAudioSource(rt.audio());
-    manager.panelGameOver = &over;
-    Object& best =
-        image(*over.child("panelGameOverCard"), "hiScoreAnim", {0, 270, 0}, {320, 64}, kGold);
-    label(best, "hiScoreText", {0, 0, 0}, "NEW BEST!", 36, {0.25f, 0.12f, 0, 1}, {290, 50});
-    auto& pulse = best.addAnimator();
-    pulse.clips.push_back(clip(
-        "pulse", 0.8f, true, {{engine::AnimProperty::ScaleXY, {{0, 1}, {0.4f, 1.1f}, {0.8f, 1}}}}));
-    pulse.playOnShow = "pulse";
-    best.setActive(false);
-    board.hiScoreAnim = &best;
+    // The pause panel opens over a milestone panel, so it comes after them.
+    buildMilestonePanels(canvas, manager, handlers);
+    buildGameOverPanel(rt, canvas, manager, board, handlers);
+    buildPausePanels(canvas, manager, handlers);
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ constexpr const char* kLabels[] = {
     "revElmasText",      "revElmasUzunText",   "bAdBeforeBlockText",  "bAdNowBlockText",
     "bAdNextBlockText",  "bElNowBlockText",    "bElNextBlockText",    "bAdElBeforeBlockText",
     "bAdElNowBlockText", "bAdElNextBlockText", "bAdElElNowBlockText", "bAdElElNextBlockText",
-    "asElmasText",       "asRekorText",        "asNoticeText",
+    "asElmasText",       "asRekorText",        "asNoticeText",        "goverSureText",
+    "paAgainSureText",   "kisaMesajText",
 };
 
 bool startsWith(const std::string& s, const char* prefix) {

@@ -45,7 +45,8 @@ class BoardFixture : public ::testing::Test {
     // Starts the process on a scene; the game screen is created at game time 0, no frame run yet.
     void startProcess(const std::string& scene = "Oyun_Ekrani") {
         rt.reset();
-        engine::Runtime::Options options{.data = engine::DataFolder(dir), .memoryStore = true};
+        engine::Runtime::Options options{.data = engine::DataFolder(dir),
+                                         .memoryStore = memoryStore};
         options.viewWidth = viewWidth;
         options.viewHeight = viewHeight;
         rt = std::make_unique<engine::Runtime>(options);
@@ -195,6 +196,8 @@ class BoardFixture : public ::testing::Test {
     }
 
     float viewWidth = 720, viewHeight = 1280;
+    // A test that restarts the process on the same data folder keeps the store in a file.
+    bool memoryStore = true;
     test_support::TempFolder temp{"upmerge-board"};
     const std::filesystem::path& dir = temp.path();
     std::unique_ptr<engine::Runtime> rt;

@@ -82,7 +82,7 @@ TEST_F(SmashTest, ExactlyOneHundredFiftyDiamondsOpenSmashModeAndThePickLeavesZer
     EXPECT_FALSE(board().boardTouch());
 }
 
-TEST_F(SmashTest, TooFewDiamondsOpenNothingAndChargeNothing) {
+TEST_F(SmashTest, TooFewDiamondsOpenTheNoDiamondsPanelAndChargeNothing) {
     AS_Yonetim::elmasrak = 149;
     column(0, {"obl_4"});
     ready();
@@ -90,6 +90,22 @@ TEST_F(SmashTest, TooFewDiamondsOpenNothingAndChargeNothing) {
     EXPECT_FALSE(KoordKontrol::patlatilabilirbool);
     EXPECT_FALSE(shown(screen().smasHText));
     EXPECT_TRUE(shown(screen().altKisim));
+    EXPECT_EQ(AS_Yonetim::elmasrak, 149.0f);
+    EXPECT_EQ(soundCount("noDiamondSes"), 1);
+    EXPECT_TRUE(noBlockTouchable());
+    EXPECT_TRUE(shown(screen().panelNoDiamond));
+    EXPECT_EQ(screen().noDiaText->label()->text, "149");
+    EXPECT_FALSE(board().boardTouch());
+    EXPECT_TRUE(allButtons(false));
+}
+
+TEST_F(SmashTest, TooFewDiamondsWithoutANoDiamondsPanelHandTheBoardBack) {
+    AS_Yonetim::elmasrak = 149;
+    column(0, {"obl_4"});
+    ready();
+    screen().panelNoDiamond = engine::ObjectRef();
+    tap("patlatB");
+    EXPECT_FALSE(KoordKontrol::patlatilabilirbool);
     EXPECT_EQ(AS_Yonetim::elmasrak, 149.0f);
     EXPECT_EQ(soundCount("noDiamondSes"), 1);
     EXPECT_TRUE(noBlockTouchable());
@@ -237,6 +253,45 @@ TEST_F(SmashTest, ACleanUpRemovesEveryValueUpToItsLimit) {
     board().VCokluPatlat();
     EXPECT_EQ(cells(), (std::vector<std::string>{"obl_16@0,0", "obl_32@0,1"}));
 }
+
+// A turn without a throw counts only its own merges: the combo, the praise and their sounds of
+// the throw before are not shown again at its end.
+class OwnMergesOnly : public SmashTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OwnMergesOnly, ASmashOrACleanUpAfterAComboThrowShowsNoComboOfItsOwn) {
+    AS_Yonetim::elmasrak = 500;
+    // A 2 thrown into column 0 chains four merges: 4, 8, 16, 32.
+    column(0, {"obl_16", "obl_8", "obl_4", "obl_2"});
+    column(3, {"obl_64", "obl_128"});
+    ready();
+    throwInto(0);
+    ASSERT_EQ(board().comboSayi, 4);
+    frames(240);  // the combo and its praise play out
+    ASSERT_FALSE(board().comboXAnimCer->activeSelf());
+    ASSERT_FALSE(board().congratsAnim->activeSelf());
+    sounds();
+    const int plays = screen().congratParts->particles()->plays;
+
+    if (std::string(GetParam()) == "smash") {
+        tap("patlatB");
+        tap(OyunYonet::oyundaBloklarList.back().get());  // the 128: nothing hangs under it
+        runShrink();
+    } else {
+        KoordKontrol::yokedileceksayi = 64;  // the clean-up takes the 64; the 128 rises
+        board().VCokluPatlat();
+    }
+    runUntilStill();
+    EXPECT_EQ(board().comboSayi, 0);
+    EXPECT_FALSE(board().comboXAnimCer->activeSelf());
+    frames(240);
+    EXPECT_FALSE(board().congratsAnim->activeSelf());
+    EXPECT_EQ(soundCount("congratsSes"), 0);
+    EXPECT_EQ(screen().congratParts->particles()->plays, plays);
+    EXPECT_TRUE(board().boardTouch());
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, OwnMergesOnly, ::testing::Values("smash", "clean_up"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace board_test

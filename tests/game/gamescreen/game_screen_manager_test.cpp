@@ -111,19 +111,71 @@ TEST_F(ScreenTest, ASavedBoardIsRebuiltInOrderWithTheFirstPoolBlocks) {
               (std::vector<std::string>{"obl_2048", "obl_8", "obl_2048"}));
 }
 
-TEST_F(ScreenTest, ASavedBoardLargerThanThePoolKeepsWhatFitsAndSaysSo) {
-    std::vector<std::string> tags(45, "obl_2");
-    std::vector<float> xs(45, columnX(0)), ys(45, rowY(0));
-    saveGame(tags, xs, ys);
+// A saved board that cannot lie on the cells as it is starts an empty board: the stored
+// numbers still count, the reason is logged and the file is kept aside.
+struct UnplaceableCase {
+    const char* name;
+    std::vector<std::string> tags;
+    std::vector<float> xs, ys;
+    const char* says;
+};
+
+class UnplaceableBoard : public ScreenTest,
+                         public ::testing::WithParamInterface<UnplaceableCase> {};
+
+TEST_P(UnplaceableBoard, StartsEmptyKeepsTheFileAndTheNumbers) {
+    const UnplaceableCase& c = GetParam();
+    saveGame(c.tags, c.xs, c.ys);
+    const auto bytes = test_support::readBytes(dir / "player.bin");
     rt->log().drain();
     reloadScreen();
-    EXPECT_EQ(OyunYonet::oyundaBloklarList.size(), 40u);
-    EXPECT_TRUE(OyunYonet::disardaBloklarList.empty());
-    EXPECT_TRUE(logged("more than the screen's 40"));
-    // The queue cannot draw: nothing breaks, nothing is drawn.
-    frames(3);
-    EXPECT_FALSE(KoordKontrol::blokumuz);
+    EXPECT_TRUE(OyunYonet::oyundaBloklarList.empty());
+    EXPECT_EQ(OyunYonet::disardaBloklarList.size(), 40u);
+    EXPECT_TRUE(logged(c.says));
+    EXPECT_TRUE(logged("starting an empty board"));
+    EXPECT_TRUE(logged("kept as player.bin.bad"));
+    EXPECT_EQ(test_support::readBytes(dir / "player.bin.bad"), bytes);
+    EXPECT_EQ(AS_Yonetim::puanrak, 1234.0f);
+    EXPECT_EQ(AS_Yonetim::elmasrak, 77.0f);
+    EXPECT_EQ(AS_Yonetim::uebsayi, 2048.0f);
+    EXPECT_EQ(AS_Yonetim::goversayi, 2);
+    // The empty board is the one saved now, and it plays.
+    EXPECT_TRUE(VeriKumesi::kBlokTagList.empty());
+    begin({0, 0});
+    throwInto(2);
+    EXPECT_EQ(cells(), (std::vector<std::string>{"obl_2@2,0"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, UnplaceableBoard,
+    ::testing::Values(
+        UnplaceableCase{"between_columns", {"obl_2"}, {-200}, {372}, "off the five columns"},
+        UnplaceableCase{"right_of_the_board", {"obl_2"}, {372}, {372}, "off the five columns"},
+        UnplaceableCase{"between_rows", {"obl_2"}, {0}, {300}, "off the seven rows"},
+        UnplaceableCase{"under_the_lowest_row",
+                        {"obl_2", "obl_4", "obl_2", "obl_4", "obl_2", "obl_4", "obl_2", "obl_4"},
+                        {0, 0, 0, 0, 0, 0, 0, 0},
+                        {372, 248, 124, 0, -124, -248, -372, -496},
+                        "off the seven rows"},
+        UnplaceableCase{"two_in_a_cell",
+                        {"obl_2", "obl_4"},
+                        {0, 0},
+                        {372, 372},
+                        "shares its cell with entry 0"},
+        UnplaceableCase{"more_blocks_than_cells", std::vector<std::string>(45, "obl_2"),
+                        std::vector<float>(45, -248), std::vector<float>(45, 372),
+                        "shares its cell"},
+        UnplaceableCase{"gap_under_a_block",
+                        {"obl_2", "obl_4"},
+                        {124, 124},
+                        {372, 124},
+                        "hangs under an empty cell (column 3, row 2)"},
+        UnplaceableCase{"hanging_from_nothing",
+                        {"obl_8"},
+                        {-124},
+                        {0},
+                        "hangs under an empty cell (column 1, row 3)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, NoBoardFileRestoresTheNumbersAndAnEmptyBoard) {
     saveGame({}, {}, {});
@@ -272,3 +324,108 @@ TEST_F(ScreenTest, TheHundredFlyInOnlyRefreshesTheBalance) {
 }
 
 }  // namespace
+
+// --- A restored game: what the save left unfinished is finished.
+
+namespace resumed {
+
+using board_test::BoardFixture;
+
+class ResumedGame : public BoardFixture {
+  protected:
+    void SetUp() override {
+        memoryStore = false;  // the store outlives the process, as the app's does
+        BoardFixture::SetUp();
+    }
+    // The app is killed and started again on the same data folder.
+    void relaunch() {
+        std::string error;
+        rt->stop();
+        ASSERT_TRUE(rt->start("Oyun_Ekrani", error)) << error;
+    }
+};
+
+// The throw into the lowest row is in the air when the app goes to the background: the save
+// puts the block in its cell, though its turn never ended.
+struct FlightCase {
+    const char* name;
+    std::vector<std::string> column;  // column 2 from the top, six blocks
+    bool gameOver;
+    std::vector<std::string> after;  // column 2 once the turn is over
+};
+
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutShortThrow : public ResumedGame, public ::testing::WithParamInterface<FlightCase> {};
+
+TEST_P(CutShortThrow, IsEndedOnTheFirstFramesAsTheLandingWouldHaveEndedIt) {
+    const FlightCase& c = GetParam();
+    column(2, c.column);
+    begin({0, 0, 0, 0});
+    aimAndRelease(2);
+    ASSERT_TRUE(board().firlatbool);
+    rt->postAppEvent(engine::AppEvent::Pause);
+    frames(1);
+    ASSERT_TRUE(board().firlatbool) << "still in the air when it was saved";
+    ASSERT_EQ(VeriKumesi::kBlokYList.back(), rowY(6));
+
+    relaunch();
+    ASSERT_EQ(cells().back(), "obl_2@2,6");
+    EXPECT_FALSE(board().boardTouch()) << "nothing is thrown before the turn is over";
+    frames(1);
+    runUntilStill();
+    EXPECT_EQ(KoordKontrol::gameoverbool, c.gameOver);
+    EXPECT_EQ(OyunYonet::shown(screen().panelGameOver), c.gameOver);
+    EXPECT_EQ(AS_Yonetim::goversayi, c.gameOver ? 1 : 0);
+    EXPECT_EQ(board().boardTouch(), !c.gameOver);
+    std::vector<std::string> col;
+    for (const auto& b : boardView())
+        if (b.x == columnX(2)) col.push_back(b.tag);
+    EXPECT_EQ(col, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, CutShortThrow,
+    ::testing::Values(FlightCase{"nothing_to_merge_ends_the_game",
+                                 {"obl_4", "obl_8", "obl_4", "obl_8", "obl_4", "obl_8"},
+                                 true,
+                                 {"obl_4", "obl_8", "obl_4", "obl_8", "obl_4", "obl_8", "obl_2"}},
+                      FlightCase{"a_merge_lifts_it_and_play_goes_on",
+                                 {"obl_4", "obl_8", "obl_4", "obl_8", "obl_4", "obl_2"},
+                                 false,
+                                 {"obl_4", "obl_8", "obl_4", "obl_16"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResumedGame, ABoardWhoseLastBlockIsAboveTheLowestRowResumesAsItWas) {
+    column(2, {"obl_4", "obl_8"});
+    begin({0, 0});
+    rt->postAppEvent(engine::AppEvent::Pause);
+    frames(1);
+    relaunch();
+    EXPECT_TRUE(board().boardTouch());
+    frames(2);
+    EXPECT_EQ(cells(), (std::vector<std::string>{"obl_4@2,0", "obl_8@2,1"}));
+    EXPECT_FALSE(KoordKontrol::gameoverbool);
+}
+
+}  // namespace resumed
+
+TEST_F(ScreenTest, AResumedScorePastTheBestRaisesTheBestItselfAndItsGameOverStoresIt) {
+    saveGame({"obl_4", "obl_8", "obl_4", "obl_8", "obl_4", "obl_8"},
+             {columnX(2), columnX(2), columnX(2), columnX(2), columnX(2), columnX(2)},
+             {rowY(0), rowY(1), rowY(2), rowY(3), rowY(4), rowY(5)});
+    AS_Yonetim::rekorrak = 500;  // as the process start read it
+    reloadScreen();
+    EXPECT_EQ(AS_Yonetim::rekorrak, 1234.0f);
+    EXPECT_EQ(label("rekortext"), "1.234");
+    EXPECT_EQ(store().getFloat(keys::rekorrak.name), 500.0f) << "stored only at game over";
+    // The game ends with the very next throw, no merge on the way.
+    begin({0, 0, 0});
+    throwInto(2);
+    ASSERT_TRUE(KoordKontrol::gameoverbool);
+    EXPECT_TRUE(board().hiScoreAnim->activeSelf());
+    EXPECT_EQ(store().getFloat(keys::rekorrak.name), 1234.0f);
+    EXPECT_EQ(label("goverRekorText"), "1.234");
+}

@@ -38,6 +38,10 @@ class MusicHoldTest : public BoardFixture {
         throwInto(0);
         ASSERT_TRUE(KoordKontrol::gameoverbool);
     }
+    // What leaving a game over does to the saved game (the Again and Home confirmations, or the
+    // app leaving with the panel open): a game screen opened afterwards starts a new game rather
+    // than resuming the finished board, which would end again on its first frame.
+    void dropGameOverBoard() { rt->prefs().setInt("kayitlioyun", 0); }
     void infBlock() {
         AS_Yonetim::uebsayi = 512000000000.0f;
         column(0, {"obl_512b"});
@@ -122,6 +126,7 @@ TEST_P(RestoreSites, TurnHeldMusicBackOnAndStoreIt) {
     const RestoreSite& site = GetParam();
     gameOver();
     ASSERT_TRUE(AS_Yonetim::muzikdurdubool);
+    dropGameOverBoard();
     rt->loadScene(site.scene);
     frames(1);  // the frame that loads it
     EXPECT_EQ(AS_Yonetim::musicOnOff, 1);
@@ -169,6 +174,7 @@ TEST_F(MusicHoldTest, TwoTapsWhileHeldLeaveItOffUntilTheRestoreSwitchesItOn) {
     EXPECT_TRUE(AS_Yonetim::muzikdurdubool);
     frames(5);
     EXPECT_FALSE(music()["playing"].get<bool>());
+    dropGameOverBoard();
     reloadScreen();
     EXPECT_EQ(AS_Yonetim::musicOnOff, 1);
     EXPECT_EQ(storedSwitch(), 1);

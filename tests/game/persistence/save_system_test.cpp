@@ -301,10 +301,37 @@ INSTANTIATE_TEST_SUITE_P(
                 "list size 2147483647 out of range"},
         BadFile{"unknown_record", [] { return withByte(five(), kFirstStringAt, 0x05); },
                 "unexpected record 0x05"},
-        BadFile{"trailing_byte", [] { return plus(five(), {0x00}); },
-                "1 unexpected bytes after byte 744"},
-        BadFile{"fourth_stream", [] { return plus(five(), engine::nrbf::writeFloatList({})); },
-                "unexpected bytes after byte 744"},
         BadFile{"over_a_mebibyte", [] { return plus(five(), Bytes(SaveSystem::kMaxFileBytes, 0)); },
                 "(at most 1048576)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- three good lists with more after them: read, the rest ignored ----
+
+class SaveSystemExtraBytes : public SaveSystemTest,
+                             public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SaveSystemExtraBytes, ReadsTheThreeListsAndIgnoresTheRest) {
+    const BadFile& c = GetParam();
+    const Bytes bytes = c.bytes();
+    writeBytes(file(), bytes);
+    setLists(kBoardTags, kBoardXs, kBoardYs);
+
+    EXPECT_TRUE(SaveSystem::LoadPlayer(folder_, log_));
+    const auto want = nrbf_fixtures::lists("five");
+    EXPECT_EQ(VeriKumesi::kBlokTagList, want.tags);
+    EXPECT_EQ(VeriKumesi::kBlokXList, want.xs);
+    EXPECT_EQ(VeriKumesi::kBlokYList, want.ys);
+    EXPECT_EQ(readBytes(file()), bytes) << "the file stays where it is";
+    EXPECT_FALSE(fs::exists(bad()));
+    ASSERT_EQ(log_.pending().size(), 1u);
+    EXPECT_NE(log_.pending()[0].find(c.says), std::string::npos) << log_.pending()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveSystemExtraBytes,
+    ::testing::Values(BadFile{"trailing_byte", [] { return plus(five(), {0x00}); },
+                              "1 bytes after the three lists ignored"},
+                      BadFile{"fourth_stream",
+                              [] { return plus(five(), engine::nrbf::writeFloatList({})); },
+                              "bytes after the three lists ignored"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -15,17 +15,20 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// A screen that holds the controller, with its leaderboard button and what its back key opens.
+// A screen that holds the controller, with its leaderboard button, what its back key opens and
+// a button the view covers.
 struct Screen {
     const char* name;
     const char* scene;
     const char* button;
+    const char* backPanel;
+    const char* covered;
 };
 void PrintTo(const Screen& s, std::ostream* os) {
     *os << s.name;
 }
-const Screen kScreens[] = {{"MainScreen", "Ana_Ekran", "leaderboardB"},
-                           {"GameScreen", "Oyun_Ekrani", "statsB"}};
+const Screen kScreens[] = {{"MainScreen", "Ana_Ekran", "leaderboardB", "panelExit", "settingsB"},
+                           {"GameScreen", "Oyun_Ekrani", "statsB", "panelPause", "pauseB"}};
 
 class OnEachScreen : public GamesFixture, public ::testing::WithParamInterface<Screen> {};
 
@@ -129,9 +132,6 @@ TEST_P(OnEachScreen, TheButtonSignedInOpensTheViewWithTheReportedScoresInOrder) 
     EXPECT_EQ(games().leaderboardViews(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, OnEachScreen, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(GamesFixture, TheViewShowsTheTenBestAndThePlayersOwnBestBelowThem) {
     startSignedIn("Ana_Ekran");
     games().setPlayerName("Can");
@@ -156,30 +156,35 @@ TEST_F(GamesFixture, AnEmptyLeaderboardSaysSo) {
     EXPECT_EQ(view()["yourBest"], "Finish a game to post your first score");
 }
 
-TEST_F(GamesFixture, TheViewTakesThePressesAndTheBackKeyOfTheScreenUnderIt) {
-    startSignedIn("Ana_Ekran");
-    tap("leaderboardB");
+TEST_P(OnEachScreen, TheViewTakesThePressesAndTheBackKeyOfTheScreenUnderIt) {
+    const Screen& screen = GetParam();
+    startSignedIn(screen.scene);
     frames(1);
+    tap(screen.button);
     ASSERT_TRUE(viewShown());
-    tap("playB");  // under the view
+    tap(screen.covered);  // a press that lands on the view
     frames(2);
-    EXPECT_EQ(rt->sceneName(), "Ana_Ekran");
-    // The back key closes the view, and the screen's exit panel stays shut while it is held.
+    EXPECT_FALSE(shown(screen.backPanel));
+    EXPECT_TRUE(viewShown());
+    // The back key closes the view, and the screen's own panel stays shut while it is held.
     rt->input().setKey("escape", true);
     frames(1);
     EXPECT_FALSE(viewShown());
     frames(10);
-    EXPECT_FALSE(shown("panelExit"));
+    EXPECT_FALSE(shown(screen.backPanel));
     rt->input().setKey("escape", true);  // a key repeat while still held
     frames(1);
-    EXPECT_FALSE(shown("panelExit"));
+    EXPECT_FALSE(shown(screen.backPanel));
     // Let go and pressed again: the screen has its back key back.
     rt->input().setKey("escape", false);
     frames(1);
     rt->input().setKey("escape", true);
     frames(1);
-    EXPECT_TRUE(shown("panelExit"));
+    EXPECT_TRUE(shown(screen.backPanel));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnEachScreen, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The game over's report.
 

@@ -1,0 +1,111 @@
+// The panels over the others: the pause panel with the music and sound switches, the restart
+// confirmation it opens, the game-over panel's confirmation, the no-diamonds panel, and the
+// short message over everything.
+#include "engine/runtime.h"
+#include "game/gamescreen/KisaMesaj.h"
+#include "game/gamescreen/OE_Butonlar.h"
+#include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/game_screen.h"
+#include "game/scenes/game_screen_kit.h"
+#include "game/scenes/scene_kit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Object;
+using engine::Shape;
+using namespace scene_kit;
+
+Object& card(Object& panel) {
+    return *panel.child(panel.name() + "Card");
+}
+
+void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
+    Object& p = panel(canvas, "panelPause", {600, 780}, "Paused");
+    m.panelPause = &p;
+    Object& c = card(p);
+    button(c, "pauseResumeB", {0, 170, 0}, {440, 112}, kGreen, "play", "Resume", 42,
+           onHandlers(h, &OE_Butonlar::VButPanelPauseClose));
+    button(c, "pauseAgainB", {0, 32, 0}, {440, 100}, kViolet, "replay", "Restart", 38,
+           onHandlers(h, &OE_Butonlar::VButPauseAgain));
+    button(c, "pauseHomeB", {0, -96, 0}, {440, 100}, kSlot, "home", "Home", 38,
+           onHandlers(h, &OE_Butonlar::VButAnaSayfa));
+
+    // The switches show their state by their pictures, set when the screen starts.
+    image(c, "pauseRule", {0, -176, 0}, {440, 3}, kSlot, Shape::Rect);
+    h.musicOnOffB = &button(c, "musicOnOffB", {-90, -250, 0}, {112, 112}, kWell, "music", "", 0,
+                            onHandlers(h, &OE_Butonlar::VButOEMusicOnOff));
+    h.soundOnOffB = &button(c, "soundOnOffB", {90, -250, 0}, {112, 112}, kWell, "sound", "", 0,
+                            onHandlers(h, &OE_Butonlar::VButOESoundOnOff));
+    label(c, "musicCaption", {-90, -330, 0}, "MUSIC", 20, kMuted, {140, 28});
+    label(c, "soundCaption", {90, -330, 0}, "SOUND", 20, kMuted, {140, 28});
+}
+
+// A question (the label `questionName`) with its consequence under it; Yes and No follow.
+Object& confirmation(Object& canvas, const std::string& name, const std::string& title,
+                     const std::string& questionName, const std::string& question,
+                     const std::string& hint) {
+    Object& p = panel(canvas, name, {600, 500}, title);
+    Object& c = card(p);
+    label(c, questionName, {0, 70, 0}, question, 38, kWhite, {520, 52});
+    label(c, questionName + "Hint", {0, 16, 0}, hint, 26, kMuted, {520, 36});
+    return p;
+}
+
+void buildConfirmations(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
+    Object& pause = confirmation(canvas, "panelPaAgainSure", "Restart?", "paAgainSureText",
+                                 "Start a new game?", "This game will be lost.");
+    m.panelPaAgainSure = &pause;
+    Object& pc = card(pause);
+    button(pc, "paAgainYesB", {-135, -130, 0}, {250, 100}, kRed, nullptr, "Yes", 38,
+           onHandlers(h, &OE_Butonlar::VButPaAgainYES));
+    button(pc, "paAgainNoB", {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38,
+           onHandlers(h, &OE_Butonlar::VButPaAgainNO));
+    button(pc, "paAgainCloseB", {244, 196, 0}, {68, 68}, kSlot, "close", "", 0,
+           onHandlers(h, &OE_Butonlar::VButAgainSureClose));
+
+    // The question is set by the button that opens it: Again or Home.
+    Object& over = confirmation(canvas, "panelGoverAgainSure", "Are you sure?", "goverSureText",
+                                "Start a new game?", "This game ends here.");
+    m.panelGoverAgainSure = &over;
+    Object& oc = card(over);
+    button(oc, "goAgainYesB", {-135, -130, 0}, {250, 100}, kGreen, nullptr, "Yes", 38,
+           onHandlers(h, &OE_Butonlar::VButGoAgainYES));
+    button(oc, "goAgainNoB", {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38,
+           onHandlers(h, &OE_Butonlar::VButGoAgainNO));
+}
+
+void buildNoDiamond(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
+    Object& p = panel(canvas, "panelNoDiamond", {600, 620}, "Not enough diamonds");
+    m.panelNoDiamond = &p;
+    Object& c = card(p);
+    icon(c, "noDiaGem", {0, 120, 0}, 120, "gem", kGem);
+    label(c, "noDiaCaption", {0, 30, 0}, "YOU HAVE", 24, kMuted, {300, 30});
+    Object& pill = image(c, "noDiaPill", {0, -30, 0}, {260, 70}, kWell);
+    icon(pill, "noDiaPillGem", {-86, 0, 0}, 40, "gem", kGem);
+    m.noDiaText = &label(pill, "noDiaText", {18, 0, 0}, "0", 40, kWhite, {160, 52});
+    label(c, "noDiaHint", {0, -100, 0}, "Claim milestones to earn more", 26, kMuted, {520, 36});
+    wideButton(c, "noDiaCloseB", -210, kGreen, nullptr, "OK",
+               onHandlers(h, &OE_Butonlar::VButPanelNoDiaClose));
+}
+
+// Over everything, and never in the way: it takes no press.
+void buildShortMessage(Object& canvas, OyunYonet& m) {
+    Object& box = image(canvas, "kisaMesaj", {0, -566, 0}, {440, 72}, {0.2f, 0.2f, 0.28f, 1});
+    label(box, "kisaMesajText", {0, 0, 0}, "", 30, kWhite, {400, 48});
+    box.addBehaviour<KisaMesaj>();
+    box.setActive(false);
+    m.kisaMesaj = &box;
+}
+
+}  // namespace
+
+void buildPausePanels(Object& canvas, OyunYonet& manager, OE_Butonlar& handlers) {
+    buildPause(canvas, manager, handlers);
+    buildConfirmations(canvas, manager, handlers);
+    buildNoDiamond(canvas, manager, handlers);
+    buildShortMessage(canvas, manager);
+}
+
+}  // namespace game
