@@ -67,6 +67,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
         callbacks_.clear();
     }
     log_.clearOnceKeys();
+    games_->onProcessStart();
     if (processStart_) processStart_();
     buildScene(firstScene);
     return true;
