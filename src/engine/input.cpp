@@ -27,6 +27,7 @@ void Input::release() {
 
 void Input::setKey(const std::string& name, bool down) {
     keys_[name] = down;
+    if (!down) swallowed_.erase(name);
     if (listener_) listener_({InputEvent::Kind::Key, {}, name, down});
 }
 
@@ -40,7 +41,7 @@ void Input::setView(float width, float height) {
 
 bool Input::keyHeld(const std::string& name) const {
     auto it = keys_.find(name);
-    return it != keys_.end() && it->second;
+    return it != keys_.end() && it->second && swallowed_.count(name) == 0;
 }
 
 float Input::canvasScale() const {
@@ -142,6 +143,7 @@ void Input::deliver(Object& root) {
 void Input::reset() {
     queue_.clear();
     keys_.clear();
+    swallowed_.clear();
     pointer_ = {};
     down_ = false;
     target_ = ObjectRef();

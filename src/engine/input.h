@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ class Input {
     void release();
     void setKey(const std::string& name, bool down);
     bool keyHeld(const std::string& name) const;
+    // Hides a held key from keyHeld until it is let go: a view that closed on the back key keeps
+    // the screen under it from acting on the same press (key repeats included).
+    void swallowKey(const std::string& name) {
+        if (keyHeld(name)) swallowed_.insert(name);
+    }
 
     // Hears every event above as it is handed in, and every change of the view's size.
     void setListener(Listener listener) { listener_ = std::move(listener); }
@@ -62,6 +68,7 @@ class Input {
 
     std::vector<Event> queue_;
     std::map<std::string, bool> keys_;
+    std::set<std::string> swallowed_;
     float width_ = 720, height_ = 1280;
     Vec2 pointer_;
     bool down_ = false;

@@ -70,6 +70,8 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
         if (!sql) return false;
         store_ = std::move(sql);
     }
+    store_->setLog(&log_);
+    store_->setClock(&time_);
     time_.reset();
     input_.reset();
     audio_.reset();
@@ -81,6 +83,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
     }
     log_.clearOnceKeys();
     if (observer_) observer_->processStarted(*this, firstScene);
+    games_->onProcessStart();
     if (processStart_) processStart_();
     buildScene(firstScene);
     return true;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/games_service.h"
+
 namespace engine {
 class Runtime;
 }
@@ -18,6 +20,7 @@ struct WindowOptions {
     int snapshotFrame = -1;
     std::string snapshotPath;
     int width = 450, height = 800;
+    engine::LocalGamesSettings games;  // our own games service
     // Runs once the runtime exists, before it starts (a recorder attaches itself here).
     std::function<void(engine::Runtime&)> prepare;
 };
