@@ -222,12 +222,13 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) dataDir = defaultDataDir();
     engine::FolderLock lock;
     if (!lockDataFolder(lock, dataDir)) return 2;
-    const engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
+    engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
     Recording recording;
     if (std::string why = recording.open(recordFile); !why.empty()) {
         std::cerr << "upmerge: " << why << "\n";
         return 2;
     }
+    if (recording.recorder) games.clock = recording.recorder->recordingClock(games.clock);
     if (headless)
         return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games,
                            recording);

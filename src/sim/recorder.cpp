@@ -6,7 +6,6 @@
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "game/game.h"
-#include "game/persistence/SaveSystem.h"
 
 namespace sim {
 
@@ -30,6 +29,9 @@ const char* appName(engine::AppEvent e) {
     }
     return "quit";
 }
+
+// Far more than the settings database and its journal ever hold.
+constexpr size_t kMaxDataFileBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
@@ -78,11 +80,16 @@ void Recorder::processStarted(engine::Runtime& rt, const std::string& firstScene
     h.viewWidth = rt.input().screenWidth();
     h.viewHeight = rt.input().screenHeight();
     h.prefs = rt.prefs().all();
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (engine::readFileCapped(rt.data().file(SaveSystem::kFileName), SaveSystem::kMaxFileBytes,
-                               bytes, error) == engine::ReadStatus::Ok)
-        h.boardFile = std::move(bytes);
+    // Nothing has written to them yet in this process: the store has only read its keys.
+    for (const char* name : recording::kDataFiles) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (engine::readFileCapped(rt.data().file(name), kMaxDataFileBytes, bytes, error) ==
+            engine::ReadStatus::Ok)
+            h.files[name] = std::move(bytes);
+    }
+    if (auto* local = dynamic_cast<engine::LocalGamesService*>(&rt.games()))
+        h.games = recording::Header::Games{local->signInResult(), local->playerName()};
     write(recording::headerJson(h));
 }
 
@@ -150,6 +157,15 @@ void Recorder::appEvent(engine::Runtime&, engine::AppEvent e) {
     if (!started_) return;
     flushFrames();
     write({{"frame", frames_}, {"app", appName(e)}});
+}
+
+std::function<int64_t()> Recorder::recordingClock(std::function<int64_t()> clock) {
+    return [this, clock = std::move(clock)] {
+        const int64_t now = clock ? clock() : 0;
+        // Read inside a frame, whose run is written later: the frame says where it belongs.
+        if (started_) write({{"frame", frames_}, {"clock", now}});
+        return now;
+    };
 }
 
 void Recorder::driverCommand(const json& cmd) {

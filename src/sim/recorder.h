@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +25,9 @@ class Recorder : public engine::RuntimeObserver {
     void attach(engine::Runtime& rt);
     // A driver command that changes the game other than through its input; others are ignored.
     void driverCommand(const nlohmann::json& cmd);
+    // The wall clock as the game's services read it, each reading recorded (a replay answers
+    // with the recorded readings, in order).
+    std::function<int64_t()> recordingClock(std::function<int64_t()> clock);
     uint64_t frames() const { return frames_; }
 
     void processStarted(engine::Runtime&, const std::string& firstScene) override;

@@ -72,13 +72,29 @@ bool readHeader(const json& j, Header& h, std::string& why) {
         why = "the stored settings in the header are not a key table";
         return false;
     }
-    if (j.contains("board") && !j["board"].is_null()) {
-        std::vector<uint8_t> bytes;
-        if (!j["board"].is_string() || !fromHex(j["board"], bytes)) {
-            why = "the board file in the header is not hex";
+    if (j.contains("files")) {
+        const json& files = j["files"];
+        if (!files.is_object()) {
+            why = "the files in the header are not a table";
             return false;
         }
-        h.boardFile = std::move(bytes);
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            std::vector<uint8_t> bytes;
+            if (!it.value().is_string() || !fromHex(it.value(), bytes)) {
+                why = "the file " + it.key() + " in the header is not hex";
+                return false;
+            }
+            h.files[it.key()] = std::move(bytes);
+        }
+    }
+    if (j.contains("games") && !j["games"].is_null()) {
+        const json& g = j["games"];
+        if (!g.is_object() || !g.value("signInSucceeds", json()).is_boolean() ||
+            !g.value("player", json()).is_string()) {
+            why = "the games service's settings need signInSucceeds and player";
+            return false;
+        }
+        h.games = Header::Games{g["signInSucceeds"], g["player"]};
     }
     return true;
 }
@@ -119,6 +135,14 @@ bool readLine(const json& j, Line& line, std::string& why) {
         line.kind = Line::Kind::App;
     } else if (j.contains("driver")) {
         line.kind = Line::Kind::Driver;
+    } else if (j.contains("clock")) {
+        if (!j["clock"].is_number_integer()) {
+            why = "a clock reading must be a whole number";
+            return false;
+        }
+        line.kind = Line::Kind::Clock;
+        line.clock = j["clock"];
+        return true;
     } else if (j.contains("start")) {
         line.kind = Line::Kind::Start;
         if (!j["start"].is_string()) {
@@ -134,7 +158,7 @@ bool readLine(const json& j, Line& line, std::string& why) {
         line.state = j.value("state", json());
         return true;
     } else {
-        why = "no frames, input, app, driver, digest, stop or start";
+        why = "no frames, input, app, driver, clock, digest, stop or start";
         return false;
     }
     line.event = j;
@@ -145,6 +169,10 @@ bool readLine(const json& j, Line& line, std::string& why) {
 
 nlohmann::ordered_json headerJson(const Header& h) {
     using ojson = nlohmann::ordered_json;
+    ojson files = ojson::object();
+    for (const auto& [name, bytes] : h.files) files[name] = toHex(bytes);
+    ojson games = nullptr;
+    if (h.games) games = {{"signInSucceeds", h.games->signInSucceeds}, {"player", h.games->player}};
     return {{"upmerge", kMagic},
             {"format", kFormat},
             {"version", h.version},
@@ -152,8 +180,9 @@ nlohmann::ordered_json headerJson(const Header& h) {
             {"scene", h.scene},
             {"view", {h.viewWidth, h.viewHeight}},
             {"every", h.every},
+            {"games", games},
             {"prefs", ojson::parse(prefsJson(h.prefs).dump())},
-            {"board", h.boardFile ? ojson(toHex(*h.boardFile)) : ojson(nullptr)}};
+            {"files", files}};
 }
 
 bool isRecordedCommand(const std::string& name) {

@@ -1,12 +1,13 @@
 #include "sim/replay.h"
 
+#include <deque>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "engine/atomic_file.h"
 #include "engine/runtime.h"
 #include "game/game.h"
-#include "game/persistence/SaveSystem.h"
 #include "sim/recorder.h"
 #include "sim/scratch_folder.h"
 
@@ -17,9 +18,16 @@ using recording::Line;
 
 namespace {
 
-// The data folder as the recorded process found it: its settings and its board file.
+// The data folder as the recorded process found it: its files, then its keys over them.
 bool prepareFolder(const recording::Header& h, const engine::DataFolder& folder,
                    std::string& error) {
+    for (const auto& [name, bytes] : h.files) {
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+            error = "the recording names a file \"" + name + "\" outside the data folder";
+            return false;
+        }
+        if (!engine::writeFileAtomic(folder.file(name), bytes, error)) return false;
+    }
     engine::Log log;
     auto store = engine::SqliteStore::open(folder.file("prefs.sqlite3"), log, error);
     if (!store) return false;
@@ -35,9 +43,6 @@ bool prepareFolder(const recording::Header& h, const engine::DataFolder& folder,
         error = "cannot write the recorded settings into " + folder.root().string();
         return false;
     }
-    if (h.boardFile &&
-        !engine::writeFileAtomic(folder.file(SaveSystem::kFileName), *h.boardFile, error))
-        return false;
     return true;
 }
 
@@ -132,6 +137,22 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
     options.viewWidth = rec.header.viewWidth;
     options.viewHeight = rec.header.viewHeight;
     engine::Runtime rt(options);
+    if (rec.header.games) {
+        // The wall clock answers as it did, reading for reading.
+        auto readings = std::make_shared<std::deque<int64_t>>();
+        for (const Line& line : rec.lines)
+            if (line.kind == Line::Kind::Clock) readings->push_back(line.clock);
+        engine::LocalGamesSettings games;
+        games.signInSucceeds = rec.header.games->signInSucceeds;
+        games.playerName = rec.header.games->player;
+        games.clock = [readings] {
+            if (readings->empty()) return int64_t{0};
+            const int64_t t = readings->front();
+            readings->pop_front();
+            return t;
+        };
+        rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
+    }
     game::registerGame(rt);
     if (!rt.start(rec.header.scene, r.error)) return r;
 
@@ -158,6 +179,7 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
 
     for (const Line& line : rec.lines) {
         std::string why;
+        if (line.kind == Line::Kind::Clock) continue;  // answered by the games service's clock
         if (line.frame != frame) {
             r.error = "the recording is out of step: a line for frame " +
                       std::to_string(line.frame) + " came at frame " + std::to_string(frame);
@@ -195,6 +217,8 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
                 rt.stop();
                 break;
             }
+            case Line::Kind::Clock:
+                break;
             case Line::Kind::Start:
                 if (!rt.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
                 since.push_back(describe(line));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/games_service.h"
 #include "engine/runtime.h"
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
@@ -142,7 +143,8 @@ TEST_F(Recorded, ASavedGameInTheFolderAndARestartReplayFromTheFolderTheyStartedF
         throwInSlot(rt, 4);
     });
     sim::recording::Recording rec = parse(file.str());
-    ASSERT_TRUE(rec.header.boardFile);
+    EXPECT_EQ(rec.header.files.count("player.bin"), 1u);
+    EXPECT_EQ(rec.header.files.count("prefs.sqlite3"), 1u);
     EXPECT_FALSE(rec.header.prefs.empty());
     sim::ReplayResult r = sim::replay(rec, true);
     ASSERT_TRUE(r.ok) << r.error;
@@ -150,6 +152,56 @@ TEST_F(Recorded, ASavedGameInTheFolderAndARestartReplayFromTheFolderTheyStartedF
     EXPECT_EQ(r.finalState, rec.lines.back().state);
     // 244 frames in all, counted on across the restart: four digests and two ends of a process.
     EXPECT_EQ(r.compared, 6);
+}
+
+// A new best score goes to our own games service, dated by the wall clock; the leaderboard view
+// of the next game shows it. The replay's clock answers with the recorded reading, so the view
+// it shows is the same, date and player included.
+TEST_F(Recorded, AScoreDatedByTheWallClockReplaysWithTheRecordedDate) {
+    auto tap = [](engine::Runtime& rt, const char* name) {
+        engine::Object* o = rt.find(name);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << name;
+        rt.input().press(rt.input().toScreen(o->worldPosition()));
+        frames(rt, 1);
+        rt.input().release();
+        frames(rt, 30);
+    };
+    sim::Recorder recorder(file, "test");
+    {
+        engine::Runtime::Options o{.data = engine::DataFolder(dir.path())};
+        o.seed = 5;
+        engine::Runtime rt(o);
+        engine::LocalGamesSettings games;
+        games.playerName = "Ada";
+        games.clock = recorder.recordingClock([] { return int64_t{1700000000}; });
+        rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
+        game::registerGame(rt);
+        recorder.attach(rt);
+        std::string error;
+        ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
+        for (int i = 0; i < 40 && !OyunYonet::shown(OyunYonet::instance->panelGameOver); ++i)
+            throwInSlot(rt, 0);
+        ASSERT_TRUE(OyunYonet::shown(OyunYonet::instance->panelGameOver));
+        tap(rt, "againB");
+        tap(rt, "goAgainYesB");
+        tap(rt, "statsB");
+    }
+    sim::recording::Recording rec = parse(file.str());
+    ASSERT_TRUE(rec.header.games);
+    EXPECT_EQ(rec.header.games->player, "Ada");
+    int clocks = 0;
+    for (const auto& line : rec.lines) clocks += line.kind == sim::recording::Line::Kind::Clock;
+    EXPECT_EQ(clocks, 1);
+    const nlohmann::json& view = rec.lines.back().state["games"]["view"];
+    ASSERT_EQ(view["shown"], true) << view.dump();
+    ASSERT_EQ(view["rows"].size(), 1u) << view.dump();
+    EXPECT_EQ(view["rows"][0]["name"], "Ada  (you)");
+    EXPECT_NE(view["rows"][0]["date"], "");
+
+    sim::ReplayResult r = sim::replay(rec, true);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(r.firstDifference) << "frame " << *r.firstDifference << ": " << r.differingParts;
+    EXPECT_EQ(r.finalState["games"]["view"], view);
 }
 
 TEST_F(Recorded, ARecordingCutShortPlaysToItsLastFrame) {
@@ -206,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"HalfADigest", "HEADER\n{\"frame\":60,\"digest\":{\"scene\":\"x\"}}\n",
                      "line 2: a digest needs scene, board, queue and progress"},
         BadRecording{"UnknownLine", "HEADER\n{\"frame\":0,\"teleport\":true}\n",
-                     "line 2: no frames, input, app, driver, digest, stop or start"}),
+                     "line 2: no frames, input, app, driver, clock, digest, stop or start"}),
     [](const ::testing::TestParamInfo<BadRecording>& info) { return info.param.name; });
 
 TEST(Replay, ALineOutOfStepWithTheFramesIsAnError) {
