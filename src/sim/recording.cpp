@@ -105,6 +105,22 @@ bool frameOf(const json& j, uint64_t& frame) {
     return true;
 }
 
+bool isNumber(const json& j, const char* key) {
+    return j.contains(key) && j[key].is_number();
+}
+
+// The fields each kind of input needs, of the types a replay reads.
+bool inputFits(const json& j) {
+    if (!j["input"].is_string()) return false;
+    const std::string kind = j["input"];
+    if (kind == "press" || kind == "move") return isNumber(j, "x") && isNumber(j, "y");
+    if (kind == "key")
+        return j.contains("name") && j["name"].is_string() && j.contains("down") &&
+               j["down"].is_boolean();
+    if (kind == "view") return isNumber(j, "w") && isNumber(j, "h");
+    return kind == "release";
+}
+
 bool readLine(const json& j, Line& line, std::string& why) {
     if (!j.is_object()) {
         why = "not a JSON object";
@@ -131,10 +147,23 @@ bool readLine(const json& j, Line& line, std::string& why) {
     }
     if (j.contains("input")) {
         line.kind = Line::Kind::Input;
+        if (!inputFits(j)) {
+            why =
+                "an input needs its kind and, as the kind asks, x and y, name and down, or w and h";
+            return false;
+        }
     } else if (j.contains("app")) {
         line.kind = Line::Kind::App;
+        if (!j["app"].is_string()) {
+            why = "an app event must be named";
+            return false;
+        }
     } else if (j.contains("driver")) {
         line.kind = Line::Kind::Driver;
+        if (!j["driver"].is_object() || !j["driver"].value("cmd", json()).is_string()) {
+            why = "a driver line must hold a command";
+            return false;
+        }
     } else if (j.contains("clock")) {
         if (!j["clock"].is_number_integer()) {
             why = "a clock reading must be a whole number";
@@ -201,11 +230,18 @@ bool read(std::istream& in, Recording& out, std::string& error) {
         std::string why;
         if (j.is_discarded()) {
             why = "malformed JSON";
-        } else if (!haveHeader) {
-            if (readHeader(j, r.header, why)) haveHeader = true;
         } else {
-            Line line;
-            if (readLine(j, line, why)) r.lines.push_back(std::move(line));
+            // A field of an unexpected type, past the checks above, is still only a bad line.
+            try {
+                if (!haveHeader) {
+                    if (readHeader(j, r.header, why)) haveHeader = true;
+                } else {
+                    Line line;
+                    if (readLine(j, line, why)) r.lines.push_back(std::move(line));
+                }
+            } catch (const json::exception& e) {
+                why = std::string("a value of the wrong kind (") + e.what() + ")";
+            }
         }
         if (!why.empty()) {
             error = "line " + std::to_string(number) + ": " + why;

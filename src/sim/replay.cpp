@@ -177,14 +177,8 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
         r.suspects = since;
     };
 
-    for (const Line& line : rec.lines) {
-        std::string why;
-        if (line.kind == Line::Kind::Clock) continue;  // answered by the games service's clock
-        if (line.frame != frame) {
-            r.error = "the recording is out of step: a line for frame " +
-                      std::to_string(line.frame) + " came at frame " + std::to_string(frame);
-            return r;
-        }
+    // One line of the recording, in its place; `why` says what made it impossible.
+    auto apply = [&](const Line& line, std::string& why) {
         switch (line.kind) {
             case Line::Kind::Frames:
                 if (!rt.running()) {
@@ -203,6 +197,8 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
             case Line::Kind::Driver:
                 if (applyDriver(rt, line.event["driver"], why)) since.push_back(describe(line));
                 break;
+            case Line::Kind::Clock:
+                break;  // answered by the games service's clock
             case Line::Kind::Digest:
                 if (rt.running()) compare(line, digestOf(rt), nullptr);
                 break;
@@ -217,12 +213,26 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
                 rt.stop();
                 break;
             }
-            case Line::Kind::Clock:
-                break;
             case Line::Kind::Start:
                 if (!rt.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
                 since.push_back(describe(line));
                 break;
+        }
+    };
+
+    for (const Line& line : rec.lines) {
+        if (line.kind == Line::Kind::Clock) continue;  // its frame is the one that read it
+        if (line.frame != frame) {
+            r.error = "the recording is out of step: a line for frame " +
+                      std::to_string(line.frame) + " came at frame " + std::to_string(frame);
+            return r;
+        }
+        std::string why;
+        // A hand-edited line may hold a value of the wrong kind: a message, not a crash.
+        try {
+            apply(line, why);
+        } catch (const json::exception& e) {
+            why = std::string("a value of the wrong kind (") + e.what() + ")";
         }
         if (!why.empty()) {
             r.error = "frame " + std::to_string(frame) + ": " + why;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -79,7 +80,9 @@ class LineReader {
         while (!(line = in.next(true, eof)) && !eof) {
         }
         if (!line) _exit(0);
-        const uint64_t game = std::stoull(*line);
+        uint64_t game = 0;
+        auto parsed = std::from_chars(line->data(), line->data() + line->size(), game);
+        if (parsed.ec != std::errc()) _exit(1);
         auto beat = [results](int throws) {
             writeAll(results, "beat " + std::to_string(throws) + "\n");
         };
@@ -229,7 +232,8 @@ std::vector<GameResult> runGames(const RunOptions& o, const RunProgress& progres
                     fill = false;
                     w.heard = now;
                     if (line->rfind("beat ", 0) == 0) {
-                        w.liveThrows = std::stoull(line->substr(5));
+                        std::from_chars(line->data() + 5, line->data() + line->size(),
+                                        w.liveThrows);
                     } else if (line->rfind("done ", 0) == 0) {
                         GameResult r;
                         auto j = nlohmann::json::parse(line->substr(5), nullptr, false);

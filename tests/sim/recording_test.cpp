@@ -257,6 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 2: no frame number"},
         BadRecording{"HalfADigest", "HEADER\n{\"frame\":60,\"digest\":{\"scene\":\"x\"}}\n",
                      "line 2: a digest needs scene, board, queue and progress"},
+        BadRecording{"PressWithoutPlace", "HEADER\n{\"frame\":0,\"input\":\"press\",\"x\":1}\n",
+                     "line 2: an input needs its kind and, as the kind asks, x and y, name and "
+                     "down, or w and h"},
+        BadRecording{"NamelessApp", "HEADER\n{\"frame\":0,\"app\":3}\n",
+                     "line 2: an app event must be named"},
+        BadRecording{"HeaderOfTheWrongKinds",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":\"one\",\"seed\":1}\n",
+                     "line 1: a value of the wrong kind ([json.exception.type_error.302] type "
+                     "must be number, but is string)"},
         BadRecording{"UnknownLine", "HEADER\n{\"frame\":0,\"teleport\":true}\n",
                      "line 2: no frames, input, app, driver, clock, digest, stop or start"}),
     [](const ::testing::TestParamInfo<BadRecording>& info) { return info.param.name; });
