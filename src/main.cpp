@@ -12,6 +12,7 @@
 #include "frontend/sdl/window.h"
 #include "game/game.h"
 #include "game/persistence/save_cli.h"
+#include "game/rewards/simulated_ads.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string defaultDataDir() {
 }
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
-                const std::string& scene, int width, int height) {
+                const std::string& scene, int width, int height, engine::AdOutcome ads) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir.empty() ? defaultDataDir() : dataDir);
     options.seed = seed;
@@ -33,6 +34,7 @@ int runHeadless(const std::string& script, const std::string& dataDir, uint64_t 
     options.viewHeight = static_cast<float>(height);
     engine::Runtime runtime(options);
     game::registerGame(runtime);
+    rewards::useSimulatedAds(runtime, ads);
     std::string first = scene.empty() ? game::firstScene() : scene;
     if (!runtime.hasScene(first)) {
         std::cerr << "upmerge: unknown scene \"" << first << "\"\n";
@@ -72,6 +74,12 @@ int main(int argc, char** argv) {
     app.add_option("--font", font, "TrueType font for labels");
     app.add_option("--frames", frames, "Quit the window after N frames")
         ->check(CLI::PositiveNumber);
+    std::string adsOutcome = "reward";
+    app.add_option("--ads", adsOutcome,
+                   "How the simulated ads end: reward, close (before the reward), fail (to "
+                   "show) or unfilled (never load)")
+        ->check(CLI::IsMember({"reward", "close", "fail", "unfilled"}))
+        ->default_str("reward");
     std::vector<std::string> snapshot;
     app.add_option("--snapshot-at", snapshot, "Save the window's frame N as a PNG: N FILE")
         ->expected(2);
@@ -99,7 +107,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = std::stoi(m[1]), height = std::stoi(m[2]);
-    if (headless) return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height);
+    engine::AdOutcome ads = engine::AdOutcome::Reward;
+    engine::parseAdOutcome(adsOutcome, ads);
+    if (headless)
+        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, ads);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
         return 2;
@@ -125,5 +136,6 @@ int main(int argc, char** argv) {
     w.frames = frames;
     w.snapshotFrame = snapshotFrame;
     w.snapshotPath = snapshotPath;
+    w.ads = ads;
     return frontend::runWindow(w);
 }

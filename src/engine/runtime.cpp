@@ -64,6 +64,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
         std::lock_guard lock(callbacksMutex_);
         callbacks_.clear();
     }
+    ads_->processStart();
     log_.clearOnceKeys();
     if (processStart_) processStart_();
     buildScene(firstScene);
@@ -158,6 +159,7 @@ void Runtime::frame(float dt) {
     audio_.advance(dt);
     deliverAppEvents();
     input_.deliver(*root_);
+    ads_->frame();
     // What arrives while these run waits for the next frame.
     std::vector<std::function<void()>> callbacks;
     {

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/ads_simulated.h"
 #include "engine/runtime.h"
 #include "frontend/sdl/snapshot.h"
 #include "game/game.h"
@@ -117,7 +118,7 @@ Driver::Driver(engine::Runtime& runtime, std::string firstScene)
         {"restart", [this](const json&) { return restart(); }},
         {"load", method(&Driver::load)},
         {"random", method(&Driver::random)},
-        {"ads", [](const json&) { return driverError("ads: no ad network yet (ads never load)"); }},
+        {"ads", method(&Driver::ads)},
         {"games", method(&Driver::games)},
         {"state", [this](const json&) { return state(); }},
         {"object", method(&Driver::object)},
@@ -199,6 +200,9 @@ json Driver::state() {
         audio.push_back({{"clip", p.clip}, {"volume", p.volume}});
     s["audio"] = audio;
     s["log"] = rt_.log().drain();
+    if (auto* simulated = dynamic_cast<engine::SimulatedAdNetwork*>(&rt_.ads()))
+        s["ads"] = {{"showing", simulated->showing()},
+                    {"outcome", engine::adOutcomeName(simulated->outcome())}};
     lastState_ = s;
     haveState_ = true;
     return {{"ok", true}, {"state", s}};
@@ -359,6 +363,29 @@ json Driver::games(const json& cmd) {
                    {"leaderboard_views", local->leaderboardViews()},
                    {"reported", reported}};
     return {{"ok", true}, {"games", answer}};
+}
+
+json Driver::ads(const json& cmd) {
+    auto* simulated = dynamic_cast<engine::SimulatedAdNetwork*>(&rt_.ads());
+    if (!simulated) return driverError("ads: the ad network in use has no settings (no ads load)");
+    engine::AdOutcome outcome = simulated->outcome();
+    if (cmd.contains("outcome") &&
+        (!cmd["outcome"].is_string() || !engine::parseAdOutcome(cmd["outcome"], outcome)))
+        return driverError("ads: outcome must be \"reward\", \"close\", \"fail\" or \"unfilled\"");
+    if (cmd.contains("list") && !cmd["list"].is_boolean())
+        return driverError("ads: list must be true or false");
+    simulated->setOutcome(outcome);
+    json answer = {{"outcome", engine::adOutcomeName(outcome)}, {"showing", simulated->showing()}};
+    if (cmd.value("list", false)) {
+        json list = json::array();
+        for (const auto& ad : simulated->list())
+            list.push_back({{"id", ad.id},
+                            {"unit", ad.unit},
+                            {"state", ad.state},
+                            {"destroyed", ad.destroyed}});
+        answer["list"] = list;
+    }
+    return {{"ok", true}, {"ads", answer}};
 }
 
 json Driver::snapshot(const json& cmd) {

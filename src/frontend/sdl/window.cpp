@@ -19,6 +19,7 @@
 #include "frontend/sdl/startup_clock.h"
 #include "frontend/sdl/window_icon.h"
 #include "game/game.h"
+#include "game/rewards/simulated_ads.h"
 
 namespace frontend {
 
@@ -131,6 +132,7 @@ int runWindow(const WindowOptions& o) {
     engine::Runtime rt(options);
     rt.log().setEcho(true);
     game::registerGame(rt);
+    rewards::useSimulatedAds(rt, o.ads);
     if (!rt.hasScene(o.scene)) return fail("unknown scene \"" + o.scene + "\"", 2);
 
     EventRouter router;

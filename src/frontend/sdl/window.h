@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ads_simulated.h"
+
 namespace frontend {
 
 struct WindowOptions {
@@ -13,6 +15,7 @@ struct WindowOptions {
     int snapshotFrame = -1;
     std::string snapshotPath;
     int width = 450, height = 800;
+    engine::AdOutcome ads = engine::AdOutcome::Reward;  // how the simulated ads end
 };
 
 // Plays the game in a window until it is closed. Returns the process exit code.

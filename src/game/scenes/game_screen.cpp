@@ -2,6 +2,8 @@
 // screen's pieces in draw order.
 #include "game/scenes/game_screen.h"
 
+#include "game/scenes/ad_offers.h"
+
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OE_Butonlar.h"
@@ -28,6 +30,7 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     buildGameScreenHud(rt, canvas, manager, board, handlers);
     buildBoardArea(rt, canvas, manager, board);
     buildGameScreenOverlays(rt, canvas, manager, board, handlers);
+    buildGameScreenAds(canvas, manager, handlers);
     addMusicPlayer(rt, canvas, "musicGame");
 }
 

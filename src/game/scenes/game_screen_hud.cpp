@@ -6,6 +6,7 @@
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
 #include "game/scenes/scene_kit.h"
@@ -58,7 +59,7 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     icon(gems, "elmasIcon", {-58, 0, 0}, 40, "gem", kGem);
     m.elmastext = &label(gems, "elmastext", {18, 0, 0}, "0", 30, kWhite, {112, 42});
     m.ad100B = &button(top, "ad100B", {252, kTopY - 31, 0}, {176, 38}, kGreen, "play", "+100", 22,
-                       onHandlers(h, &OE_Butonlar::VReklamYok));
+                       offerAd(canvas, kAdOeOdullu100));
 }
 
 void buildBottom(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
@@ -71,7 +72,7 @@ void buildBottom(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
                              "gem", board::priceCaption(board::kPreviewPrice), 22,
                              onHandlers(h, &OE_Butonlar::VButShowNextBlockGEM));
     m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 72, 0}, {100, 50}, kGreen,
-                             "play", "Free", 20, onHandlers(h, &OE_Butonlar::VReklamYok));
+                             "play", "Free", 20, offerAd(canvas, kAdOeShowNextOdullu));
 
     m.patlatB = &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer",
                         board::priceCaption(board::kSmashPrice), 22, [] {

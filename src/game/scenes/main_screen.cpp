@@ -9,6 +9,7 @@
 #include "game/mainscreen/AS_Buttons.h"
 #include "game/mainscreen/AS_Notice.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
 #include "game/values/ladder.h"
@@ -62,9 +63,8 @@ void buildTop(Object& canvas, AS_Yonetim& m, AS_Buttons& b) {
     Object& gems = image(top, "elmasPill", {236, kTopY + 20, 0}, {200, 54}, kWell);
     icon(gems, "elmasIcon", {-66, 0, 0}, 40, "gem", kGem);
     m.asElmasText = &label(gems, "asElmasText", {20, 0, 0}, "0", 30, kWhite, {132, 42});
-    // Until the rewarded ads are in, the offer says so and changes nothing.
     b.free100AdB = &button(top, "free100AdB", {236, kTopY - 31, 0}, {200, 38}, kGreen, "play",
-                           "+100", 22, notify(canvas, "No ad available"));
+                           "+100", 22, offerAd(canvas, kAdAsOdullu));
 }
 
 // The ladder's bright colours: its grey would look switched off among them.
@@ -185,6 +185,7 @@ void buildMainScreen(engine::Runtime& rt, engine::Object& root) {
     notice.addBehaviour<AS_Notice>().text =
         &label(notice, "asNoticeText", {0, 0, 0}, "", 30, kWhite, {480, 50});
     notice.setActive(false);
+    buildMainScreenAd(canvas, manager, notice);
 }
 
 }  // namespace game
