@@ -32,8 +32,8 @@ struct HouseAd {
 
 // The simulated network's clock, in seconds of game time.
 struct SimulatedAdTiming {
-    float loadSeconds = 1;       // from load() to loaded (or to no fill)
-    float countdownSeconds = 5;  // from show() to the reward
+    float loadSeconds = 1;        // from load() to loaded (or to no fill)
+    float countdownSeconds = 5;   // from show() to the reward
     float closeAfterSeconds = 2;  // the Close outcome: the viewer closes it this far in
     // From the reward to the close. 0: both come as the countdown ends, as an app gets them
     // on its return from a full-screen ad. More keeps the card up saying the reward is

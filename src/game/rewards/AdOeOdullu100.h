@@ -24,6 +24,6 @@ class AdOeOdullu100 : public RewardedAdCycle {
     void VKareAdimi() override;
 
   private:
-    bool rekkapatbool = false;    // the ad has closed
+    bool rekkapatbool = false;     // the ad has closed
     bool odulalsonrabool = false;  // a reward has arrived
 };

@@ -71,7 +71,7 @@ class RewardedAdCycle : public engine::Behaviour {
     void VDenemeyiKur();
 
     std::vector<std::weak_ptr<engine::RewardedAd>> gosterilenler;  // shown, not yet over
-    std::vector<Ad> kapanincaYokEt;  // replaced while on screen
-    float denemeZamani = 0;          // game time of the next try of a load
-    float bekleme = kIlkBekleme;     // the wait after that try
+    std::vector<Ad> kapanincaYokEt;                                // replaced while on screen
+    float denemeZamani = 0;       // game time of the next try of a load
+    float bekleme = kIlkBekleme;  // the wait after that try
 };

@@ -25,15 +25,15 @@ using namespace scene_kit;
 Object& flyIn(Object& parent, const std::string& name, Vec3 home, std::vector<engine::KeyFrame> xs,
               std::vector<engine::KeyFrame> ys) {
     Object& fly = node(parent, name, home);
-    icon(fly, name + "Gem", {-52, 0, 0}, 54, "gem", kGem);
-    label(fly, name + "Text", {30, 0, 0}, "+100", 50, kWhite, {150, 62});
+    icon(fly, name + "Gem", {-80, 0, 0}, 54, "gem", kGem);
+    label(fly, name + "Text", {34, 0, 0}, "+100", 50, kWhite, {150, 62});
     auto& a = fly.addAnimator();
     const float length = xs.empty() ? 0 : xs.back().time;
-    a.clips.push_back(clip(name + "Fly", length, false,
-                           {{AnimProperty::PositionX, std::move(xs)},
-                            {AnimProperty::PositionY, std::move(ys)},
-                            {AnimProperty::ScaleXY, {{0, 0.5f}, {0.12f, 1.35f}, {0.3f, 1.15f},
-                                                     {0.95f, 0.55f}}}}));
+    a.clips.push_back(clip(
+        name + "Fly", length, false,
+        {{AnimProperty::PositionX, std::move(xs)},
+         {AnimProperty::PositionY, std::move(ys)},
+         {AnimProperty::ScaleXY, {{0, 0.5f}, {0.12f, 1.35f}, {0.3f, 1.15f}, {0.95f, 0.55f}}}}));
     a.playOnShow = name + "Fly";
     fly.setActive(false);
     return fly;
@@ -83,9 +83,10 @@ void buildMainScreenAd(Object& canvas, AS_Yonetim& m, Object& notice) {
     // up onto it, landing once above local y −12.
     Object& onto = node(canvas, "odul100Cer", {0, 0, 0});
     if (Object* balance = m.asElmasText.get()) onto.setWorldPosition(balance->worldPosition());
-    const Vec3 home{-onto.localPosition.x, -onto.localPosition.y + 40, 0};
+    // It pops between the title and Play.
+    const Vec3 home{-onto.localPosition.x, 110 - onto.localPosition.y, 0};
     Object& fly = flyIn(onto, "odul100Anim", home, {{0, home.x}, {0.25f, home.x}, {0.95f, 0}},
-                        {{0, home.y}, {0.25f, home.y + 40}, {0.95f, 0}});
+                        {{0, home.y}, {0.25f, home.y + 16}, {0.95f, 0}});
 
     auto& ad = placement<AdAsOdullu>(canvas, kAdAsOdullu);
     ad.odul100Anim = &fly;
