@@ -14,6 +14,7 @@ constexpr float kPay = 1e-4f;
 
 void RewardedAdCycle::start() {
     rewardedAd = VReklamYap(true);
+    mevcutYokEdildi = false;
     VDenemeyiKur();
 }
 
@@ -67,9 +68,12 @@ void RewardedAdCycle::OdulluReklamGoster() {
 
 void RewardedAdCycle::CreateAndLoadRewardedAd() {
     Ad eski = std::move(rewardedAd);
+    const bool eskiYokEdildi = mevcutYokEdildi;
     rewardedAd = VReklamYap(false);
+    mevcutYokEdildi = false;
     VDenemeyiKur();
-    if (!eski) return;
+    // One the reward step destroyed already is not destroyed twice.
+    if (!eski || eskiYokEdildi) return;
     if (gosterimde(eski))
         kapanincaYokEt.push_back(std::move(eski));
     else
@@ -81,7 +85,8 @@ void RewardedAdCycle::HandleRewardedAdFailedToShow() {
 }
 
 void RewardedAdCycle::VReklamiYokEt() {
-    if (rewardedAd) rewardedAd->destroy();
+    if (rewardedAd && !mevcutYokEdildi) rewardedAd->destroy();
+    mevcutYokEdildi = true;
 }
 
 void RewardedAdCycle::VKapandiYaz() {
@@ -113,8 +118,9 @@ void RewardedAdCycle::VDenemeyiKur() {
 void RewardedAdCycle::update() {
     if (rewardedAd) {
         const float now = rt().time().time();
-        if (rewardedAd->isLoaded()) {
-            // Loaded: should it be used up by a showing that fails, the next try is as soon.
+        if (rewardedAd->isLoaded() || gosterimde(rewardedAd)) {
+            // Loaded, or on screen: once it is used up (by a showing that failed) the next try
+            // comes as soon as after a load.
             VDenemeyiKur();
         } else if (now + kPay >= denemeZamani) {
             rewardedAd->load(engine::AdRequest{});

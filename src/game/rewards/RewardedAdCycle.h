@@ -72,6 +72,7 @@ class RewardedAdCycle : public engine::Behaviour {
 
     std::vector<std::weak_ptr<engine::RewardedAd>> gosterilenler;  // shown, not yet over
     std::vector<Ad> kapanincaYokEt;                                // replaced while on screen
-    float denemeZamani = 0;       // game time of the next try of a load
-    float bekleme = kIlkBekleme;  // the wait after that try
+    bool mevcutYokEdildi = false;  // the current object is destroyed already
+    float denemeZamani = 0;        // game time of the next try of a load
+    float bekleme = kIlkBekleme;   // the wait after that try
 };
