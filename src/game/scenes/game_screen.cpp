@@ -2,12 +2,11 @@
 // screen's pieces in draw order.
 #include "game/scenes/game_screen.h"
 
-#include "game/scenes/ad_offers.h"
-
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
 

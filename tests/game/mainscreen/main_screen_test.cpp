@@ -211,8 +211,8 @@ void PrintTo(const NoticeCase& c, std::ostream* os) {
 
 class Offers : public MainScreenTest, public ::testing::WithParamInterface<NoticeCase> {};
 
-// Until the ads and the games service are in, their buttons say so for a moment and change
-// nothing.
+// With no ad to show (no ad network here), and until the games service is in, the offers say so
+// for a moment and change nothing.
 TEST_P(Offers, SayTheyAreNotThereAndChangeNothing) {
     frames(1);
     const Prefs before = rt->prefs().all();
