@@ -1,13 +1,13 @@
 // upmerge: plays in a window, runs headless under the JSON-lines driver, or reads and writes
 // board files.
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <regex>
 
 #include "engine/runtime.h"
+#include "engine/user_folder.h"
 #include "frontend/headless/driver.h"
 #include "frontend/sdl/window.h"
 #include "game/game.h"
@@ -16,19 +16,30 @@
 
 namespace {
 
-// The data folder when none is given: the platform's per-user application folder.
+// The data folder when none is given: the per-user XDG data folder, into which an earlier
+// build's folder is moved on first use.
 std::string defaultDataDir() {
-    char* p = SDL_GetPrefPath("upmerge", "upmerge");
-    if (!p) return "upmerge-data";
-    std::string dir = p;
-    SDL_free(p);
-    return dir;
+    engine::UserFolder folder = engine::prepareUserDataFolder(
+        engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    if (!folder.note.empty()) std::cerr << "upmerge: " << folder.note << "\n";
+    return folder.path.empty() ? "upmerge-data" : folder.path.string();
+}
+
+// One process per data folder: a second one on the same folder would tear its files. False
+// (with the message printed) when another process holds the folder; the lock lasts as long as
+// `lock` does. A folder that cannot be locked for another reason is left to the start-up checks,
+// which say what is wrong with it.
+bool lockDataFolder(engine::FolderLock& lock, const std::string& dir) {
+    std::string error;
+    if (lock.acquire(dir, error) != engine::FolderLock::Result::Busy) return true;
+    std::cerr << "upmerge: already running on " << dir << "\n";
+    return false;
 }
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
                 const std::string& scene, int width, int height, engine::AdOutcome ads) {
     engine::Runtime::Options options;
-    options.data = engine::DataFolder(dataDir.empty() ? defaultDataDir() : dataDir);
+    options.data = engine::DataFolder(dataDir);
     options.seed = seed;
     options.viewWidth = static_cast<float>(width);
     options.viewHeight = static_cast<float>(height);
@@ -67,7 +78,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window, driven by JSON lines on stdin");
     app.add_option("--script", script, "Read driver commands from this file (with --headless)")
         ->check(CLI::ExistingFile);
-    app.add_option("--data-dir", dataDir, "Folder for settings and the board file");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for settings and the board file (default: $XDG_DATA_HOME/upmerge, "
+                   "or ~/.local/share/upmerge)");
     app.add_option("--seed", seed, "Random seed (0: from the clock in the window, 1 headless)");
     app.add_option("--scene", scene, "First scene");
     app.add_option("--screen", screen, "Headless view size WxH in pixels")->default_str("720x1280");
@@ -109,6 +122,9 @@ int main(int argc, char** argv) {
     int width = std::stoi(m[1]), height = std::stoi(m[2]);
     engine::AdOutcome ads = engine::AdOutcome::Reward;
     engine::parseAdOutcome(adsOutcome, ads);
+    if (dataDir.empty()) dataDir = defaultDataDir();
+    engine::FolderLock lock;
+    if (!lockDataFolder(lock, dataDir)) return 2;
     if (headless)
         return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, ads);
     if (!script.empty()) {
@@ -129,7 +145,7 @@ int main(int argc, char** argv) {
         snapshotPath = snapshot[1];
     }
     frontend::WindowOptions w;
-    w.dataDir = dataDir.empty() ? defaultDataDir() : dataDir;
+    w.dataDir = dataDir;
     w.scene = scene.empty() ? game::firstScene() : scene;
     w.seed = seed;
     w.font = font;

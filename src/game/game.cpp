@@ -10,6 +10,7 @@
 #include "game/mainscreen/bgMusic.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/keys.h"
+#include "game/persistence/save_unit.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/howtoplay.h"
@@ -78,6 +79,8 @@ void startProcess(engine::Runtime& runtime) {
     for (const ScreenRow& row : kScreens)
         if (row.resetStatics) row.resetStatics();
     ladder::buildLists();
+    // A save that a stop cut short is finished or dropped before anything reads the board.
+    SaveUnit::finishInterrupted(runtime.prefs(), runtime.data(), runtime.log());
     AS_Yonetim::loadStoredProgress(runtime.prefs());
 }
 

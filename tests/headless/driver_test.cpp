@@ -196,4 +196,62 @@ TEST_F(DriverTest, AdsSetsTheSimulatedNetworksOutcomeAndListsItsAds) {
     EXPECT_EQ(send(R"({"cmd":"ads"})")["ads"]["outcome"], "close") << "a bad line changes nothing";
 }
 
+// Each of these ended the run before (exit 134 on an uncaught type error, a wrapped index or
+// int, or a silent default); now each is a clear error and the run goes on.
+TEST_F(DriverTest, EveryFieldIsCheckedAndNoLineEndsTheRun) {
+    send(R"({"cmd":"state"})");
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {R"({"cmd":"key","name":"escape","down":"yes"})", "key: down must be true or false"},
+        {R"({"cmd":"set_pref","key":"k","type":7,"value":1})", "set_pref: type must be"},
+        {R"({"cmd":"set_pref","key":"k","type":null,"value":1})", "set_pref: type must be"},
+        {R"({"cmd":"expect","path":"audio[18446744073709551616]","eq":1})", "bad index"},
+        {R"({"cmd":"expect","path":"audio[99999999999999999999999999]","eq":1})", "bad index"},
+        {R"({"cmd":"set_pref","key":"k","type":"int","value":18446744073709551615})",
+         "32-bit whole number"},
+        {R"({"cmd":"set_pref","key":"k","type":"int","value":2147483648})", "32-bit whole number"},
+        {R"({"cmd":"set_pref","key":"k","type":"float","value":1e39})", "32-bit float"},
+        {R"({"cmd":"random","next":[4294967296]})", "random: next"},
+        {R"({"cmd":"random","next":[18446744073709551615]})", "random: next"},
+        {R"({"cmd":"frames","n":"5"})", "frames: n must be a number"},
+        {R"({"cmd":"frames","dt":[1]})", "frames: dt must be a number"},
+        {R"({"cmd":"press","x":1e400,"y":1})", "malformed JSON"},
+        {R"({"cmd":7})", "missing \"cmd\""},
+    };
+    for (const auto& c : cases) {
+        json answer = send(c.line);
+        EXPECT_FALSE(answer["ok"].get<bool>()) << c.line;
+        EXPECT_NE(answer["error"].get<std::string>().find(c.error), std::string::npos)
+            << c.line << " -> " << answer["error"];
+    }
+    EXPECT_FALSE(rt->prefs().has("k")) << "no refused value was stored";
+    EXPECT_TRUE(send(R"({"cmd":"frames","n":2})")["ok"].get<bool>()) << "still running";
+}
+
+TEST_F(DriverTest, ALineOverOneMebibyteIsRefusedAndTheNextOneRuns) {
+    std::string huge =
+        R"({"cmd":"state","pad":")" + std::string(frontend::Driver::kMaxLineBytes, 'x') + "\"}";
+    std::istringstream in(huge + "\n" + R"({"cmd":"frames","n":1})" + "\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(driver->run(in, out, err), 1);
+    std::istringstream answers(out.str());
+    std::string first, second;
+    std::getline(answers, first);
+    std::getline(answers, second);
+    EXPECT_NE(first.find("a line over 1 MiB is refused"), std::string::npos)
+        << first.substr(0, 200);
+    EXPECT_TRUE(json::parse(second)["ok"].get<bool>()) << second;
+}
+
+// A write that fails (a full disk; /dev/full fails every write) is an error, not ok.
+TEST_F(DriverTest, ASnapshotThatCannotBeWrittenSaysSo) {
+    send(R"({"cmd":"frames","n":1})");
+    json answer = send(R"({"cmd":"snapshot","path":"/dev/full"})");
+    EXPECT_FALSE(answer["ok"].get<bool>());
+    EXPECT_NE(answer["error"].get<std::string>().find("No space left on device"), std::string::npos)
+        << answer;
+}
+
 }  // namespace

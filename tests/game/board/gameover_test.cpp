@@ -1,5 +1,6 @@
 // The end of a chain: game over, the new-best celebration and report, the milestone panel, the
 // "inf" block, the bottom line, the revive offer and the revive's blink-and-remove.
+#include <limits>
 #include <ostream>
 
 #include "board_fixture.h"
@@ -423,6 +424,17 @@ TEST_F(GameOverTest, TheReviveBlinksTheThreeLowestRowsNineTimesThenRemovesThem) 
     EXPECT_TRUE(board().boardTouch());
     EXPECT_TRUE(allButtons(true));
     EXPECT_TRUE(low->activeSelf()) << "parked blocks are handed out shown";
+}
+
+// A count read from the store at the top of its range stays there: before, it wrapped to the
+// lowest int and the revive cost 100 again.
+TEST_F(GameOverTest, TheGameOverCountStopsAtItsTop) {
+    begin({0, 0});
+    AS_Yonetim::goversayi = std::numeric_limits<int32_t>::max();
+    board().VGoverSayiAyarla();
+    EXPECT_EQ(AS_Yonetim::goversayi, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(rt->prefs().getInt(keys::goversayi.name), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(PanelGameOver::revElmasSayi, 10000.0f);
 }
 
 }  // namespace
