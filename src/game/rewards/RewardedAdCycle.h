@@ -42,13 +42,11 @@ class RewardedAdCycle : public engine::Behaviour {
     // A new object for the same unit, subscribed to the reward and the close only, loaded and
     // made the current one.
     void CreateAndLoadRewardedAd();
-    // The handlers the ad network calls. Only the log: nothing is granted, closed or replaced.
+    // The handlers given to the ad network. Failed-to-show only logs: nothing is granted, closed
+    // or replaced (the give-back listens to it on its own).
     void HandleRewardedAdFailedToShow();
     virtual void HandleUserEarnedReward() = 0;
     virtual void HandleRewardedAdClosed() = 0;
-
-    // Game time of the next try of the current object's load (tests read the schedule).
-    float nextLoadTry() const { return denemeZamani; }
 
   protected:
     // Before the request looks at the ad: the game screen's offers switch the board off.
