@@ -1,6 +1,7 @@
 // upmerge: plays in a window, runs headless under the JSON-lines driver, or reads and writes
 // board files.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -25,6 +26,19 @@ std::string defaultDataDir() {
     return folder.path.empty() ? "upmerge-data" : folder.path.string();
 }
 
+// Our own games service as the command line sets it up; its scores are dated by the wall clock.
+engine::LocalGamesSettings gamesSettings(const std::string& outcome, const std::string& player) {
+    engine::LocalGamesSettings s;
+    s.signInSucceeds = outcome != "fail";
+    s.playerName = player;
+    s.clock = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    };
+    return s;
+}
+
 // One process per data folder: a second one on the same folder would tear its files. False
 // (with the message printed) when another process holds the folder; the lock lasts as long as
 // `lock` does. A folder that cannot be locked for another reason is left to the start-up checks,
@@ -37,13 +51,15 @@ bool lockDataFolder(engine::FolderLock& lock, const std::string& dir) {
 }
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
-                const std::string& scene, int width, int height, engine::AdOutcome ads) {
+                const std::string& scene, int width, int height,
+                const engine::LocalGamesSettings& games, engine::AdOutcome ads) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir);
     options.seed = seed;
     options.viewWidth = static_cast<float>(width);
     options.viewHeight = static_cast<float>(height);
     engine::Runtime runtime(options);
+    runtime.setGamesService(std::make_unique<engine::LocalGamesService>(runtime, games));
     game::registerGame(runtime);
     rewards::useSimulatedAds(runtime, ads);
     std::string first = scene.empty() ? game::firstScene() : scene;
@@ -87,6 +103,12 @@ int main(int argc, char** argv) {
     app.add_option("--font", font, "TrueType font for labels");
     app.add_option("--frames", frames, "Quit the window after N frames")
         ->check(CLI::PositiveNumber);
+    std::string gamesOutcome = "ok", gamesPlayer;
+    app.add_option("--games", gamesOutcome, "How a sign-in to the games service ends: ok or fail")
+        ->check(CLI::IsMember({"ok", "fail"}))
+        ->default_str("ok");
+    app.add_option("--games-player", gamesPlayer,
+                   "The games service's display name (default: the login name)");
     std::string adsOutcome = "reward";
     app.add_option("--ads", adsOutcome,
                    "How the simulated ads end: reward, close (before the reward), fail (to "
@@ -120,13 +142,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = std::stoi(m[1]), height = std::stoi(m[2]);
-    engine::AdOutcome ads = engine::AdOutcome::Reward;
-    engine::parseAdOutcome(adsOutcome, ads);
     if (dataDir.empty()) dataDir = defaultDataDir();
     engine::FolderLock lock;
     if (!lockDataFolder(lock, dataDir)) return 2;
+    const engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
+    engine::AdOutcome ads = engine::AdOutcome::Reward;
+    engine::parseAdOutcome(adsOutcome, ads);
     if (headless)
-        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, ads);
+        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games, ads);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
         return 2;
@@ -152,6 +175,7 @@ int main(int argc, char** argv) {
     w.frames = frames;
     w.snapshotFrame = snapshotFrame;
     w.snapshotPath = snapshotPath;
+    w.games = games;
     w.ads = ads;
     return frontend::runWindow(w);
 }

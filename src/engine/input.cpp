@@ -12,7 +12,7 @@ constexpr float kCanvasHeight = 1280;
 
 bool Input::keyHeld(const std::string& name) const {
     auto it = keys_.find(name);
-    return it != keys_.end() && it->second;
+    return it != keys_.end() && it->second && swallowed_.count(name) == 0;
 }
 
 float Input::canvasScale() const {
@@ -114,6 +114,7 @@ void Input::deliver(Object& root) {
 void Input::reset() {
     queue_.clear();
     keys_.clear();
+    swallowed_.clear();
     pointer_ = {};
     down_ = false;
     target_ = ObjectRef();

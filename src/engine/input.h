@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,16 @@ class Input {
     void press(Vec2 screen) { queue_.push_back({Kind::Press, screen}); }
     void move(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
     void release() { queue_.push_back({Kind::Release, {}}); }
-    void setKey(const std::string& name, bool down) { keys_[name] = down; }
+    void setKey(const std::string& name, bool down) {
+        keys_[name] = down;
+        if (!down) swallowed_.erase(name);
+    }
     bool keyHeld(const std::string& name) const;
+    // Hides a held key from keyHeld until it is let go: a view that closed on the back key keeps
+    // the screen under it from acting on the same press (key repeats included).
+    void swallowKey(const std::string& name) {
+        if (keyHeld(name)) swallowed_.insert(name);
+    }
 
     void setView(float width, float height) {
         width_ = width;
@@ -50,6 +59,7 @@ class Input {
 
     std::vector<Event> queue_;
     std::map<std::string, bool> keys_;
+    std::set<std::string> swallowed_;
     float width_ = 720, height_ = 1280;
     Vec2 pointer_;
     bool down_ = false;

@@ -207,10 +207,10 @@ const char* storageClass(int type) {
 }  // namespace
 
 SqliteStore::~SqliteStore() {
-    if (db_) {
-        commit();
-        sqlite3_close(db_);
-    }
+    if (db_) commit();
+    // What still waits to be written is, while the connection is open.
+    scores_.reset();
+    if (db_) sqlite3_close(db_);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Log& log,
@@ -250,7 +250,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         int rc = sqlite3_open_v2(file.c_str(), &store->db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string why;
-        if (rc == SQLITE_OK && store->load(why)) return store;
+        // The leaderboard table follows the store's connection; a store without keys is new
+        // (or emptied), and its table missing no news.
+        auto withScores = [&] {
+            store->scores_ =
+                std::make_unique<SqliteScoreTable>(&store->db_, file, log, store->values_.empty());
+            return std::move(store);
+        };
+        if (rc == SQLITE_OK && store->load(why)) return withScores();
         if (why.empty()) why = store->db_ ? sqlite3_errmsg(store->db_) : "cannot open";
         int code = store->db_ ? sqlite3_errcode(store->db_) : rc;
         const bool full = diskFull(store->db_);
@@ -260,7 +267,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
             // What is stored can still be read; the writes wait for room.
             std::string readWhy;
             // The first commit that finds no room says so.
-            if (store->loadReadOnly(readWhy)) return store;
+            if (store->loadReadOnly(readWhy)) return withScores();
             error = "cannot open the settings store " + file.string() + ": " + why;
             return nullptr;
         }
@@ -278,6 +285,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
 }
 
 bool SqliteStore::openForWriting(std::string& error) {
+    if (scores_) scores_->reconnected();
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "cannot open";

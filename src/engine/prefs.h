@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/score_table.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -52,6 +54,9 @@ class KeyValueStore {
 
     void setLog(Log* log) { log_ = log; }
     void setClock(const Time* clock) { clock_ = clock; }
+    // The leaderboards' scores, kept beside the keys (in memory here). Not touched by deleteAll:
+    // they are the games service's, not the game's.
+    virtual ScoreTable& scores() { return memoryScores_; }
 
   protected:
     // The backing's part of commit(): make changed_ / cleared_ durable. False with a one-line
@@ -79,6 +84,7 @@ class KeyValueStore {
     const Time* clock_ = nullptr;
     double lastFailureLog_ = -1;
     int failures_ = 0;
+    MemoryScoreTable memoryScores_;
 };
 
 // For unit tests: lives in memory only.
@@ -105,6 +111,9 @@ class SqliteStore : public KeyValueStore {
     // True while the database could only be read (a full disk at open).
     bool readOnly() const override { return readOnly_; }
 
+    // The table "leaderboard" in the same database file.
+    ScoreTable& scores() override { return *scores_; }
+
   protected:
     bool write(std::string& error) override;
 
@@ -118,6 +127,8 @@ class SqliteStore : public KeyValueStore {
     std::filesystem::path file_;
     bool readOnly_ = false;
     int failedCode_ = 0;  // SQLite's code for the last failed write
+    // Reads db_ at each call, so it goes before the connection closes.
+    std::unique_ptr<SqliteScoreTable> scores_;
 };
 
 // The one line that says the disk is full, logged once however many writes find it so.

@@ -68,6 +68,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
     }
     ads_->processStart();
     log_.clearOnceKeys();
+    games_->onProcessStart();
     if (processStart_) processStart_();
     buildScene(firstScene);
     return true;

@@ -18,6 +18,7 @@
 #include "game/mainscreen/bgMusic.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/save_unit.h"
+#include "game/rewards/GPlayGames.h"
 #include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
 #include "support/temp_folder.h"
@@ -76,6 +77,7 @@ json statics() {
     s["VeriKumesi"] = {{"kBlokTagList", VeriKumesi::kBlokTagList},
                        {"kBlokXList", VeriKumesi::kBlokXList},
                        {"kBlokYList", VeriKumesi::kBlokYList}};
+    s["GPlayGames"] = {{"instance", GPlayGames::instance != nullptr}};
     s["PanelGameOver"] = {{"instance", PanelGameOver::instance != nullptr},
                           {"revElmasSayi", PanelGameOver::revElmasSayi}};
     s["htpYonetim"] = {

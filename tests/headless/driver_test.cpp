@@ -137,17 +137,35 @@ TEST_F(DriverTest, QuitEventEndsAScriptRunAndFailuresMakeItExitNonZero) {
 }
 
 TEST_F(DriverTest, GamesSetsTheStandInAndAnswersItsState) {
-    json answer = send(R"({"cmd":"games","signed_in":true,"sign_in_result":true})");
+    json answer = send(R"({"cmd":"games","signed_in":true,"sign_in_result":true,"player":"Ayse"})");
     EXPECT_EQ(answer["games"], json({{"signed_in", true},
                                      {"sign_in_result", true},
-                                     {"leaderboard_views", 0},
-                                     {"reported", json::array()}}));
+                                     {"player", "Ayse"},
+                                     {"leaderboard_views", 0}}));
     EXPECT_TRUE(rt->games().isSignedIn());
     answer = send(R"({"cmd":"games","signed_in":false,"sign_in_result":"no"})");
     EXPECT_FALSE(answer["ok"].get<bool>());
     EXPECT_TRUE(rt->games().isSignedIn()) << "a bad line changes nothing";
     answer = send(R"({"cmd":"games"})");
     EXPECT_EQ(answer["games"]["signed_in"], true) << "nothing given: the state as it stands";
+    EXPECT_FALSE(answer["games"].contains("reports")) << "the lists only when asked for";
+}
+
+TEST_F(DriverTest, GamesListsTheSignInRequestsAndTheReportsMade) {
+    send(R"({"cmd":"games","sign_in_result":false})");
+    rt->games().signIn(nullptr);
+    rt->games().reportScore(40, "board", nullptr);
+    send(R"({"cmd":"frames","n":3})");
+    send(R"({"cmd":"games","signed_in":true})");
+    rt->games().reportScore(50, "board", nullptr);
+    json answer = send(R"({"cmd":"games","list":true})");
+    EXPECT_EQ(answer["games"]["sign_ins"],
+              json::parse(R"([{"frame":0,"answered":true,"result":false}])"));
+    EXPECT_EQ(answer["games"]["reports"],
+              json::parse(R"([{"frame":0,"leaderboard":"board","score":40,"taken":false},
+                              {"frame":3,"leaderboard":"board","score":50,"taken":true}])"));
+    EXPECT_FALSE(send(R"({"cmd":"games","list":1})")["ok"].get<bool>());
+    EXPECT_FALSE(send(R"({"cmd":"games","player":7})")["ok"].get<bool>());
 }
 
 TEST_F(DriverTest, AddedCommandsAnswerByNameAndTakenNamesAreRefused) {

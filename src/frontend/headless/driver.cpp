@@ -377,18 +377,33 @@ json Driver::random(const json& cmd) {
 json Driver::games(const json& cmd) {
     auto* local = dynamic_cast<engine::LocalGamesService*>(&rt_.games());
     if (!local) return driverError("games: the games service in use has no settings");
-    for (const char* k : {"signed_in", "sign_in_result"})
+    for (const char* k : {"signed_in", "sign_in_result", "list"})
         if (cmd.contains(k) && !cmd[k].is_boolean())
             return driverError(std::string("games: ") + k + " must be true or false");
+    if (cmd.contains("player") && !cmd["player"].is_string())
+        return driverError("games: player must be a string");
     if (cmd.contains("signed_in")) local->setSignedIn(cmd["signed_in"].get<bool>());
     if (cmd.contains("sign_in_result")) local->setSignInResult(cmd["sign_in_result"].get<bool>());
-    json reported = json::array();
-    for (const auto& r : local->reported())
-        reported.push_back({{"leaderboard", r.leaderboard}, {"score", r.score}});
+    if (cmd.contains("player")) local->setPlayerName(cmd["player"].get<std::string>());
     json answer = {{"signed_in", local->isSignedIn()},
                    {"sign_in_result", local->signInResult()},
-                   {"leaderboard_views", local->leaderboardViews()},
-                   {"reported", reported}};
+                   {"player", local->playerName()},
+                   {"leaderboard_views", local->leaderboardViews()}};
+    if (cmd.value("list", false)) {
+        json signIns = json::array(), reports = json::array();
+        for (const auto& r : local->signIns()) {
+            json one = {{"frame", r.frame}, {"answered", r.answered}};
+            if (r.answered) one["result"] = r.result;
+            signIns.push_back(one);
+        }
+        for (const auto& r : local->reports())
+            reports.push_back({{"frame", r.frame},
+                               {"leaderboard", r.leaderboard},
+                               {"score", r.score},
+                               {"taken", r.taken}});
+        answer["sign_ins"] = signIns;
+        answer["reports"] = reports;
+    }
     return {{"ok", true}, {"games", answer}};
 }
 

@@ -130,6 +130,7 @@ int runWindow(const WindowOptions& o) {
     options.data = engine::DataFolder(o.dataDir);
     options.seed = o.seed ? o.seed : clockSeed();
     engine::Runtime rt(options);
+    rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, o.games));
     rt.log().setEcho(true);
     game::registerGame(rt);
     rewards::useSimulatedAds(rt, o.ads);

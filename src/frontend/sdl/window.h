@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ads_simulated.h"
+#include "engine/games_service.h"
 
 namespace frontend {
 
@@ -16,6 +17,7 @@ struct WindowOptions {
     std::string snapshotPath;
     int width = 450, height = 800;
     engine::AdOutcome ads = engine::AdOutcome::Reward;  // how the simulated ads end
+    engine::LocalGamesSettings games;                   // our own games service
 };
 
 // Plays the game in a window until it is closed. Returns the process exit code.

@@ -11,13 +11,11 @@
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
+#include "game/rewards/GPlayGames.h"
 #include "game/sounds.h"
 #include "game/values/ladder.h"
 
 namespace {
-
-// The games service's leaderboard; its real id comes from the service's console.
-constexpr const char* kLeaderboardScore = "leaderboard_score";
 
 // The lowest row, the game-over row.
 constexpr float kEnAltSira = board::kLowestRowY;
@@ -84,10 +82,7 @@ void KoordKontrol::VGameOverGoster() {
     float storedBest = keys::read(store, keys::rekorrak);
     if (AS_Yonetim::puanrak > storedBest) {
         show(hiScoreAnim, true);
-        // The service's answer is of no interest: a refused score is not sent again.
-        if (rt().games().isSignedIn())
-            rt().games().reportScore(static_cast<int64_t>(wholeScore(AS_Yonetim::puanrak)),
-                                     kLeaderboardScore, [](bool) {});
+        GPlayGames::ReportScore(rt(), AS_Yonetim::puanrak);
     } else {
         show(hiScoreAnim, false);
     }

@@ -7,6 +7,7 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/scenes/ad_offers.h"
+#include "game/scenes/games_view.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
 
@@ -31,6 +32,8 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     buildGameScreenOverlays(rt, canvas, manager, board, handlers);
     buildGameScreenAds(canvas, manager, handlers);
     addMusicPlayer(rt, canvas, "musicGame");
+    // Over everything, the board included: the sign-in error under the top bar, the leaderboard.
+    buildGamesService(canvas, {0, 470, 0});
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
+#include "game/scenes/games_view.h"
 #include "game/scenes/scene_kit.h"
 
 namespace game {
@@ -48,7 +49,8 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
 
     m.pauseB = &button(top, "pauseB", {-300, kTopY, 0}, {80, 80}, kSlot, "pause", "", 0,
                        onHandlers(h, &OE_Butonlar::VButPause));
-    m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0, [] {});
+    m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0,
+                       showLeaderboards(canvas));
 
     label(top, "puanCaption", {0, kTopY + 39, 0}, "SCORE", 18, kMuted, {200, 24});
     m.puantext = &label(top, "puantext", {0, kTopY + 7, 0}, "0", 46, kWhite, {250, 50});

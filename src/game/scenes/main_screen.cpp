@@ -10,6 +10,7 @@
 #include "game/mainscreen/AS_Notice.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/scenes/ad_offers.h"
+#include "game/scenes/games_view.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
 #include "game/values/ladder.h"
@@ -34,15 +35,6 @@ std::function<void()> call(Object& handlers, void (AS_Buttons::*handler)()) {
     return [ref = handlers.ref(), handler] {
         if (ref)
             if (auto* b = ref->behaviour<AS_Buttons>()) (b->*handler)();
-    };
-}
-
-// Shows a message in the screen's notice, found at the time of the click: the notice is built
-// last so that it is drawn over everything.
-std::function<void()> notify(Object& canvas, const std::string& message) {
-    return [ref = canvas.ref(), message] {
-        if (Object* notice = ref ? ref->find("asNotice") : nullptr)
-            if (auto* n = notice->behaviour<AS_Notice>()) n->show(message);
     };
 }
 
@@ -116,9 +108,8 @@ void buildButtons(Object& canvas, Object& handlers, AS_Buttons& b) {
     const float y = -360, side = 128;
     b.settingsB = &button(canvas, "settingsB", {-170, y, 0}, {side, side}, kSlot, "gear",
                           "Settings", 22, call(handlers, &AS_Buttons::VButPanelSettings));
-    // Placed for the games service; until it is in, it says the leaderboard cannot be shown.
     button(canvas, "leaderboardB", {0, y, 0}, {side, side}, kSlot, "stats", "Leaderboard", 22,
-           notify(canvas, "Leaderboard not available"));
+           showLeaderboards(canvas));
     b.exitB = &button(canvas, "exitB", {170, y, 0}, {side, side}, kSlot, "exit", "Exit", 22,
                       call(handlers, &AS_Buttons::VButExit));
 }
@@ -186,6 +177,9 @@ void buildMainScreen(engine::Runtime& rt, engine::Object& root) {
         &label(notice, "asNoticeText", {0, 0, 0}, "", 30, kWhite, {480, 50});
     notice.setActive(false);
     buildMainScreenAd(canvas, manager, notice);
+
+    // Under the buttons' row, where the leaderboard button's answer is looked for.
+    buildGamesService(canvas, {0, -492, 0});
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/prefs.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/persistence/keys.h"
+#include "game/rewards/GPlayGames.h"
 
 namespace board_test {
 namespace {
@@ -94,7 +95,9 @@ class NewBestTest : public GameOverTest, public ::testing::WithParamInterface<Be
 TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     const BestCase& c = GetParam();
     auto& games = dynamic_cast<engine::LocalGamesService&>(rt->games());
+    // The screen's own sign-in ends as the case is, signed in or out.
     games.setSignedIn(c.signedIn);
+    games.setSignInResult(c.signedIn);
     fullColumn();
     ready("obl_2");
     rt->prefs().setFloat(keys::rekorrak.name, c.stored);
@@ -108,7 +111,7 @@ TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     const auto& sent = games.reported();
     ASSERT_EQ(sent.size(), c.report ? 1u : 0u);
     if (c.report) {
-        EXPECT_EQ(sent[0].leaderboard, "leaderboard_score");
+        EXPECT_EQ(sent[0].leaderboard, GPlayGames::leaderboard_score);
         EXPECT_EQ(sent[0].score, static_cast<int64_t>(c.score));
     }
     EXPECT_EQ(rt->prefs().getFloat(keys::rekorrak.name), std::max(c.stored, c.score));
