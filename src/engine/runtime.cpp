@@ -65,6 +65,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
         callbacks_.clear();
     }
     log_.clearOnceKeys();
+    presentation_ = {};
     if (processStart_) processStart_();
     buildScene(firstScene);
     return true;

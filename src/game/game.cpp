@@ -3,6 +3,7 @@
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/desktop/display_settings.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Buttons.h"
@@ -79,6 +80,7 @@ void startProcess(engine::Runtime& runtime) {
         if (row.resetStatics) row.resetStatics();
     ladder::buildLists();
     AS_Yonetim::loadStoredProgress(runtime.prefs());
+    display_settings::load(runtime);
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ void buildBoardArea(engine::Runtime& rt, engine::Object& canvas, OyunYonet& mana
     touch.onPress = [&board](Vec2 p) { board.onPress(p); };
     touch.onDrag = [&board](Vec2 p) { board.onDrag(p); };
     touch.onRelease = [&board](Vec2 p) { board.onRelease(p); };
+    touch.onCancel = [&board](Vec2 p) { board.onCancel(p); };
     area.addAudioSource(rt.audio());
 
     for (const Deco& d : kDecor) image(area, d.name, d.at, d.size, d.shape, d.colour);

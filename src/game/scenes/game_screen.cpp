@@ -4,12 +4,51 @@
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/desktop/KeyboardPlay.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/help_overlay.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
 
 namespace game {
+
+namespace {
+
+using scene_kit::kGem;
+using scene_kit::kGold;
+using scene_kit::kGreen;
+using scene_kit::kRed;
+using scene_kit::kWhite;
+
+// What the keys and every button of the screen do.
+std::vector<HelpLine> helpLines() {
+    std::vector<HelpLine> lines = {
+        {nullptr, nullptr, {}, nullptr, "PLAY"},
+        {"Drag", nullptr, {}, nullptr, "Aim on the board, let go to throw"},
+        {"\u2190 \u2192  A D", nullptr, {}, nullptr, "Move the aim one column"},
+        {"1 \u2013 5", nullptr, {}, nullptr, "Aim at that column"},
+        {"Space \u21b5 \u2191", nullptr, {}, nullptr, "Throw"},
+        {"P   M   S", nullptr, {}, nullptr, "Pause, music, sound"},
+    };
+    for (const HelpLine& l : commonHelpKeys()) lines.push_back(l);
+    const std::vector<HelpLine> buttons = {
+        {nullptr, nullptr, {}, nullptr, "BUTTONS"},
+        {nullptr, "eye", kWhite, "NEXT", "The block after this one, once shown"},
+        {nullptr, "gem", kGem, "80", "Show NEXT for this game for 80 diamonds"},
+        {nullptr, "play", kGreen, "Free", "Show NEXT for watching an ad"},
+        {nullptr, "play", kGreen, "+100", "100 diamonds for watching an ad"},
+        {nullptr, "hammer", kRed, "150", "Smash a block you pick for 150 diamonds"},
+        {nullptr, "pause", kWhite, nullptr, "Pause: resume, restart, home, sound"},
+        {nullptr, "stats", kWhite, nullptr, "Leaderboard"},
+        {nullptr, "crown", kGold, nullptr, "Your best score; the crown marks your top block"},
+        {nullptr, nullptr, {}, nullptr, "A block left in the lowest row ends the game."},
+    };
+    lines.insert(lines.end(), buttons.begin(), buttons.end());
+    return lines;
+}
+
+}  // namespace
 
 void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     engine::Object& canvas = root.createChild("canvas");
@@ -29,6 +68,13 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     buildBoardArea(rt, canvas, manager, board);
     buildGameScreenOverlays(rt, canvas, manager, board, handlers);
     addMusicPlayer(rt, canvas, "musicGame");
+
+    KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
+    keys.aimTargets = {&area};
+    keys.pauseButton = manager.pauseB;
+    keys.musicSwitch = handlers.musicOnOffB;
+    keys.soundSwitch = handlers.soundOnOffB;
+    keys.help = &buildHelpOverlay(canvas, "How to play", helpLines());
 }
 
 }  // namespace game
