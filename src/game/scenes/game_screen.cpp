@@ -57,6 +57,9 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     OE_Butonlar& handlers = canvas.createChild("oeButonlar").addBehaviour<OE_Butonlar>();
     scene_kit::image(canvas, "arkaPlan", {0, 0, 0}, {720, 1280}, scene_kit::kBackground,
                      engine::Shape::Rect);
+    // The tray's bar under the board, below the play area so the launch spot and the preview's
+    // frame (the play area's) lie on it.
+    scene_kit::image(canvas, "altBar", {0, -504, 0}, {696, 260}, scene_kit::kBar);
 
     // The play area comes before the top and bottom parts, so their buttons stay on top of the
     // board's wide touch; the board area builder fills it.

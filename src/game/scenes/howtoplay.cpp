@@ -44,6 +44,7 @@ Object& tile(Object& parent, const std::string& name, Vec3 at, const char* text,
     label.fontSize = 50;
     label.color = kWhite;
     label.box = {108, 90};
+    label.inkFromTile = true;
     return b;
 }
 
