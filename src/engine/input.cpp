@@ -39,6 +39,8 @@ void Input::swallowKey(const std::string& name) {
 void Input::releaseKeys() {
     keys_.clear();
     swallowed_.clear();
+    // Presses still on their way belong to a keyboard the window no longer has.
+    keyQueue_.clear();
 }
 
 float Input::canvasScale() const {

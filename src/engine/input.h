@@ -41,7 +41,8 @@ class Input {
     bool keyPressed(const std::string& name) const;
     // A key handled by an overlay: it reads as up until it is released and pressed again.
     void swallowKey(const std::string& name);
-    // Every key up, as when the window loses the keyboard.
+    // Every key up, and the presses not yet delivered dropped, as when the window loses the
+    // keyboard.
     void releaseKeys();
 
     // Where the pointer rests while no press is held (a mouse over the window); only how

@@ -29,9 +29,9 @@ void EventRouter::press(engine::Runtime& rt, engine::Vec2 p, Source source) {
 }
 
 void EventRouter::cancelHeld(engine::Runtime& rt) {
-    // The keys' ups will not come to us either.
+    // The keys' ups will not come to us either. The press may be the mouse's, a finger's or the
+    // keyboard's aim: whichever holds the pointer, it is taken back.
     rt.input().releaseKeys();
-    if (down_ == Source::None) return;
     rt.input().cancel();
     down_ = Source::None;
 }

@@ -45,7 +45,8 @@ class EventRouter {
     bool inView(engine::Vec2 p) const;
     void press(engine::Runtime& rt, engine::Vec2 p, Source source);
     void releaseHeld(engine::Runtime& rt, const engine::Vec2* at);
-    // The press is taken away without a release: the window lost the pointer.
+    // The press is taken away without a release, and every key let go: the window lost the
+    // pointer and the keyboard.
     void cancelHeld(engine::Runtime& rt);
 
     View view_{0, 0, 0, 0};
