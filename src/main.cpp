@@ -25,12 +25,13 @@ std::string defaultDataDir() {
 }
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
-                const std::string& scene, int width, int height) {
+                const std::string& scene, int width, int height, bool reducedMotion) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir.empty() ? defaultDataDir() : dataDir);
     options.seed = seed;
     options.viewWidth = static_cast<float>(width);
     options.viewHeight = static_cast<float>(height);
+    options.reducedMotion = reducedMotion;
     engine::Runtime runtime(options);
     game::registerGame(runtime);
     std::string first = scene.empty() ? game::firstScene() : scene;
@@ -76,6 +77,23 @@ int main(int argc, char** argv) {
     app.add_option("--snapshot-at", snapshot, "Save the window's frame N as a PNG: N FILE")
         ->expected(2);
 
+    bool reducedMotion = false;
+    app.add_flag("--reduced-motion", reducedMotion,
+                 "No particles, glows or flashes (the settings switch, for this run)");
+    // What --scene takes and where the game keeps its data, worked out only when asked for.
+    app.footer([&dataDir] {
+        std::string text = "Scenes (--scene):\n";
+        for (const auto& [name, what] : game::sceneList())
+            text += "  " + name + std::string(name.size() < 13 ? 13 - name.size() : 1, ' ') + what +
+                    "\n";
+        text += "Data folder (settings and the board file): ";
+        text += dataDir.empty() ? defaultDataDir() : dataDir;
+        text +=
+            "\nIn the window: drag or Left/Right/1-5 to aim, release or Space to throw; F1 for "
+            "every key.";
+        return text;
+    });
+
     auto* save = app.add_subcommand("save", "Read or write a board file");
     save->require_subcommand(1);
     std::string dumpFile, writeFile;
@@ -99,7 +117,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = std::stoi(m[1]), height = std::stoi(m[2]);
-    if (headless) return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height);
+    if (headless)
+        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height,
+                           reducedMotion);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
         return 2;
@@ -125,5 +145,6 @@ int main(int argc, char** argv) {
     w.frames = frames;
     w.snapshotFrame = snapshotFrame;
     w.snapshotPath = snapshotPath;
+    w.reducedMotion = reducedMotion;
     return frontend::runWindow(w);
 }

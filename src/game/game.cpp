@@ -27,6 +27,7 @@ namespace {
 // One row per screen: everything a screen adds to the game. A new screen is a new row.
 struct ScreenRow {
     const char* scene;
+    const char* what;  // for the command line's help
     engine::SceneBuilder build;
     // Back to a fresh process's values: the statics of every class the screen holds.
     void (*resetStatics)();
@@ -55,11 +56,13 @@ void resetTutorialStatics() {
 
 const ScreenRow kScreens[] = {
     // Labels, buttons and panels of every screen are in the common summary.
-    {"Ana_Ekran", buildMainScreen, resetMainScreenStatics, nullptr},
-    {"Oyun_Ekrani", buildGameScreen, resetGameScreenStatics, summariseGameScreen},
-    {"howtoplay", buildHowToPlay, resetTutorialStatics, addTutorialState},
+    {"Ana_Ekran", "the main screen (the first)", buildMainScreen, resetMainScreenStatics, nullptr},
+    {"Oyun_Ekrani", "the game screen", buildGameScreen, resetGameScreenStatics,
+     summariseGameScreen},
+    {"howtoplay", "the how-to-play tutorial", buildHowToPlay, resetTutorialStatics,
+     addTutorialState},
     // The engine's own test scene: no statics, never opened by the game.
-    {"demo", buildDemoScene, nullptr, summariseDemoScene},
+    {"demo", "the engine's test scene", buildDemoScene, nullptr, summariseDemoScene},
 };
 
 // What no single screen owns: the progress and switches every screen shares (hosted by the main
@@ -94,6 +97,12 @@ void registerGame(engine::Runtime& runtime) {
 
 std::string firstScene() {
     return keys::kAnaEkran;
+}
+
+std::vector<std::pair<std::string, std::string>> sceneList() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const ScreenRow& row : kScreens) out.emplace_back(row.scene, row.what);
+    return out;
 }
 
 nlohmann::json stateSummary(engine::Runtime& runtime) {

@@ -141,6 +141,7 @@ int runWindow(const WindowOptions& o) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(o.dataDir);
     options.seed = o.seed ? o.seed : clockSeed();
+    options.reducedMotion = o.reducedMotion;
     engine::Runtime rt(options);
     rt.log().setEcho(true);
     game::registerGame(rt);

@@ -12,7 +12,8 @@ struct WindowOptions {
     int frames = -1;      // quit after this many frames (-1: play until closed)
     int snapshotFrame = -1;
     std::string snapshotPath;
-    int width = 450, height = 800;
+    int width = 450, height = 800;  // until the window's own size is stored
+    bool reducedMotion = false;     // asked for on the command line
 };
 
 // Plays the game in a window until it is closed. Returns the process exit code.

@@ -187,17 +187,19 @@ TEST_F(KeyboardGameTest, NoKeyThrowsWhileAPanelIsOpenAndTabAndReturnReachItsButt
 
     // Tab goes round the panel's buttons only, in reading order; Return clicks the focused one.
     std::vector<std::string> order;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         key(SDL_SCANCODE_TAB);
         frames(1);
         order.push_back(rt->input().focused() ? rt->input().focused()->name() : "none");
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"pauseResumeB", "pauseAgainB", "pauseHomeB",
-                                               "musicOnOffB", "soundOnOffB", "pauseResumeB"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"pauseHelpB", "pauseResumeB", "pauseAgainB", "pauseHomeB",
+                                        "musicOnOffB", "soundOnOffB", "pauseHelpB"}));
     EXPECT_TRUE(rt->input().focused()->button()->focused) << "the painter's ring";
     key(SDL_SCANCODE_TAB, KMOD_LSHIFT);
     frames(1);
     EXPECT_EQ(rt->input().focused()->name(), "soundOnOffB") << "Shift+Tab goes back";
+    key(SDL_SCANCODE_TAB);
     key(SDL_SCANCODE_TAB);
     key(SDL_SCANCODE_RETURN);
     frames(2);
