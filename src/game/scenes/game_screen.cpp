@@ -34,15 +34,15 @@ std::vector<HelpLine> helpLines() {
     for (const HelpLine& l : commonHelpKeys()) lines.push_back(l);
     const std::vector<HelpLine> buttons = {
         {nullptr, nullptr, {}, nullptr, "BUTTONS"},
-        {nullptr, "eye", kWhite, "NEXT", "The block after this one, once shown"},
-        {nullptr, "gem", kGem, "80", "Show NEXT for this game for 80 diamonds"},
-        {nullptr, "play", kGreen, "Free", "Show NEXT for watching an ad"},
+        {nullptr, "eye", kWhite, "NEXT", "The block after this one"},
+        {nullptr, "gem", kGem, "80", "Unlock NEXT for 80 diamonds"},
+        {nullptr, "play", kGreen, "Free", "Unlock NEXT for watching an ad"},
         {nullptr, "play", kGreen, "+100", "100 diamonds for watching an ad"},
-        {nullptr, "hammer", kRed, "150", "Smash a block you pick for 150 diamonds"},
-        {nullptr, "pause", kWhite, nullptr, "Pause: resume, restart, home, sound"},
+        {nullptr, "hammer", kRed, "150", "Smash one block for 150 diamonds"},
+        {nullptr, "pause", kWhite, nullptr, "Pause, restart, home, sound"},
         {nullptr, "stats", kWhite, nullptr, "Leaderboard"},
-        {nullptr, "crown", kGold, nullptr, "Your best score; the crown marks your top block"},
-        {nullptr, nullptr, {}, nullptr, "A block left in the lowest row ends the game."},
+        {nullptr, "crown", kGold, nullptr, "Best score; a crown marks the top block"},
+        {nullptr, nullptr, {}, nullptr, "A block left in the lowest row ends the game"},
     };
     lines.insert(lines.end(), buttons.begin(), buttons.end());
     return lines;

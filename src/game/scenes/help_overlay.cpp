@@ -13,10 +13,11 @@ using engine::Vec3;
 using namespace scene_kit;
 
 constexpr float kCardWidth = 660;
-constexpr float kLineHeight = 58;
-constexpr float kHeadingHeight = 54;
+constexpr float kLineHeight = 50;
+constexpr float kHeadingHeight = 46;
 constexpr float kLeft = -kCardWidth / 2 + 30;  // the key caps' and icons' left edge
-constexpr float kCapWidth = 170;
+constexpr float kCapWidth = 160;
+constexpr float kFont = 22;  // one size for every line: the texts are written to fit it
 constexpr float kTextX = kLeft + kCapWidth + 22;
 constexpr float kTextWidth = kCardWidth / 2 - 24 - kTextX;
 
@@ -58,20 +59,20 @@ Object& buildHelpOverlay(Object& canvas, const std::string& title,
         if (l.keys) {
             Object& cap = image(card, n + "Keys", {kLeft + kCapWidth / 2, mid, 0},
                                 {kCapWidth, kLineHeight - 12}, kSlot);
-            label(cap, n + "KeysText", {0, 0, 0}, l.keys, 24, kWhite, {kCapWidth - 16, 36});
+            label(cap, n + "KeysText", {0, 0, 0}, l.keys, kFont, kWhite, {kCapWidth - 16, 34});
         } else if (l.icon) {
             const bool captioned = l.caption != nullptr;
             const float iconX = kLeft + (captioned ? 30 : kCapWidth / 2);
             icon(card, n + "Icon", {iconX, mid, 0}, 40, l.icon, l.iconColour);
             if (captioned)
                 label(card, n + "Caption", {kLeft + 30 + (kCapWidth - 30) / 2 + 4, mid, 0},
-                      l.caption, 24, kWhite, {kCapWidth - 70, 34});
+                      l.caption, kFont, kWhite, {kCapWidth - 70, 34});
         }
         if (l.keys || l.icon)
-            label(card, n + "Text", {kTextX + kTextWidth / 2, mid, 0}, l.text, 24, kWhite,
+            label(card, n + "Text", {kTextX + kTextWidth / 2, mid, 0}, l.text, kFont, kWhite,
                   {kTextWidth, kLineHeight - 10}, engine::Align::Left);
         else
-            label(card, n + "Heading", {0, mid - 4, 0}, l.text, 24, kMuted, {kCardWidth - 60, 32},
+            label(card, n + "Heading", {0, mid - 4, 0}, l.text, kFont, kMuted, {kCardWidth - 60, 32},
                   engine::Align::Left);
         y -= h;
     }
