@@ -1,13 +1,14 @@
 // upmerge: plays in a window, runs headless under the JSON-lines driver, or reads and writes
 // board files.
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <regex>
 
 #include "engine/runtime.h"
+#include "engine/user_folder.h"
 #include "frontend/headless/driver.h"
 #include "frontend/sdl/window.h"
 #include "game/game.h"
@@ -15,24 +16,50 @@
 
 namespace {
 
-// The data folder when none is given: the platform's per-user application folder.
+// The data folder when none is given: the per-user XDG data folder, into which an earlier
+// build's folder is moved on first use.
 std::string defaultDataDir() {
-    char* p = SDL_GetPrefPath("upmerge", "upmerge");
-    if (!p) return "upmerge-data";
-    std::string dir = p;
-    SDL_free(p);
-    return dir;
+    engine::UserFolder folder = engine::prepareUserDataFolder(
+        engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    if (!folder.note.empty()) std::cerr << "upmerge: " << folder.note << "\n";
+    return folder.path.empty() ? "upmerge-data" : folder.path.string();
+}
+
+// Our own games service as the command line sets it up; its scores are dated by the wall clock.
+engine::LocalGamesSettings gamesSettings(const std::string& outcome, const std::string& player) {
+    engine::LocalGamesSettings s;
+    s.signInSucceeds = outcome != "fail";
+    s.playerName = player;
+    s.clock = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    };
+    return s;
+}
+
+// One process per data folder: a second one on the same folder would tear its files. False
+// (with the message printed) when another process holds the folder; the lock lasts as long as
+// `lock` does. A folder that cannot be locked for another reason is left to the start-up checks,
+// which say what is wrong with it.
+bool lockDataFolder(engine::FolderLock& lock, const std::string& dir) {
+    std::string error;
+    if (lock.acquire(dir, error) != engine::FolderLock::Result::Busy) return true;
+    std::cerr << "upmerge: already running on " << dir << "\n";
+    return false;
 }
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
-                const std::string& scene, int width, int height, bool reducedMotion) {
+                const std::string& scene, int width, int height,
+                const engine::LocalGamesSettings& games, bool reducedMotion) {
     engine::Runtime::Options options;
-    options.data = engine::DataFolder(dataDir.empty() ? defaultDataDir() : dataDir);
+    options.data = engine::DataFolder(dataDir);
     options.seed = seed;
     options.viewWidth = static_cast<float>(width);
     options.viewHeight = static_cast<float>(height);
     options.reducedMotion = reducedMotion;
     engine::Runtime runtime(options);
+    runtime.setGamesService(std::make_unique<engine::LocalGamesService>(runtime, games));
     game::registerGame(runtime);
     std::string first = scene.empty() ? game::firstScene() : scene;
     if (!runtime.hasScene(first)) {
@@ -66,13 +93,21 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window, driven by JSON lines on stdin");
     app.add_option("--script", script, "Read driver commands from this file (with --headless)")
         ->check(CLI::ExistingFile);
-    app.add_option("--data-dir", dataDir, "Folder for settings and the board file");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for settings and the board file (default: $XDG_DATA_HOME/upmerge, "
+                   "or ~/.local/share/upmerge)");
     app.add_option("--seed", seed, "Random seed (0: from the clock in the window, 1 headless)");
     app.add_option("--scene", scene, "First scene");
     app.add_option("--screen", screen, "Headless view size WxH in pixels")->default_str("720x1280");
     app.add_option("--font", font, "TrueType font for labels");
     app.add_option("--frames", frames, "Quit the window after N frames")
         ->check(CLI::PositiveNumber);
+    std::string gamesOutcome = "ok", gamesPlayer;
+    app.add_option("--games", gamesOutcome, "How a sign-in to the games service ends: ok or fail")
+        ->check(CLI::IsMember({"ok", "fail"}))
+        ->default_str("ok");
+    app.add_option("--games-player", gamesPlayer,
+                   "The games service's display name (default: the login name)");
     std::vector<std::string> snapshot;
     app.add_option("--snapshot-at", snapshot, "Save the window's frame N as a PNG: N FILE")
         ->expected(2);
@@ -87,7 +122,11 @@ int main(int argc, char** argv) {
             text += "  " + name + std::string(name.size() < 13 ? 13 - name.size() : 1, ' ') + what +
                     "\n";
         text += "Data folder (settings and the board file): ";
-        text += dataDir.empty() ? defaultDataDir() : dataDir;
+        // Named, not made: asking for help moves and creates nothing.
+        text +=
+            dataDir.empty()
+                ? engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string()
+                : dataDir;
         text +=
             "\nIn the window: drag or Left/Right/1-5 to aim, release or Space to throw; F1 for "
             "every key.";
@@ -117,8 +156,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = std::stoi(m[1]), height = std::stoi(m[2]);
+    if (dataDir.empty()) dataDir = defaultDataDir();
+    engine::FolderLock lock;
+    if (!lockDataFolder(lock, dataDir)) return 2;
+    const engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
     if (headless)
-        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height,
+        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games,
                            reducedMotion);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
@@ -138,13 +181,14 @@ int main(int argc, char** argv) {
         snapshotPath = snapshot[1];
     }
     frontend::WindowOptions w;
-    w.dataDir = dataDir.empty() ? defaultDataDir() : dataDir;
+    w.dataDir = dataDir;
     w.scene = scene.empty() ? game::firstScene() : scene;
     w.seed = seed;
     w.font = font;
     w.frames = frames;
     w.snapshotFrame = snapshotFrame;
     w.snapshotPath = snapshotPath;
+    w.games = games;
     w.reducedMotion = reducedMotion;
     return frontend::runWindow(w);
 }

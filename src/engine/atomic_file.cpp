@@ -13,6 +13,9 @@ namespace engine {
 int FileOps::open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
+ssize_t FileOps::read(int fd, void* data, std::size_t size) {
+    return ::read(fd, data, size);
+}
 ssize_t FileOps::write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
@@ -53,15 +56,28 @@ std::string reason(const char* step, const std::filesystem::path& path, int err)
 
 bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::string& error, FileOps& ops) {
+    if (!stageFile(path, bytes, error, ops)) return false;
+    if (publishStaged(path, error, ops)) return true;
+    // Only a failed rename leaves the temporary file; this caller has no use for it.
+    if (std::filesystem::path tmp = atomicTempPath(path); entryKind(tmp) == EntryKind::Regular)
+        ops.unlink(tmp.c_str());
+    return false;
+}
+
+bool stageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+               std::string& error, FileOps& ops) {
     const std::filesystem::path tmp = atomicTempPath(path);
-    const int fd = ops.open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A stale file, or a link someone left there: the name is ours, whatever it points at is not.
+    ops.unlink(tmp.c_str());
+    const int fd =
+        ops.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = reason("cannot create", tmp, errno);
         return false;
     }
     auto abandon = [&](const char* step, int err) {
         error = reason(step, tmp, err);
-        if (fd >= 0) ops.close(fd);
+        ops.close(fd);
         ops.unlink(tmp.c_str());
         return false;
     };
@@ -83,13 +99,15 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uin
         error = reason("cannot close", tmp, err);
         return false;
     }
+    return true;
+}
+
+bool publishStaged(const std::filesystem::path& path, std::string& error, FileOps& ops) {
+    const std::filesystem::path tmp = atomicTempPath(path);
     if (ops.rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ops.unlink(tmp.c_str());
-        error = reason("cannot replace", path, err);
+        error = reason("cannot replace", path, errno);
         return false;
     }
-
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     const int dir = ops.openFolder(folder.c_str());
@@ -107,45 +125,63 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uin
     return true;
 }
 
+EntryKind entryKind(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? EntryKind::None : EntryKind::Other;
+    return S_ISREG(st.st_mode) ? EntryKind::Regular : EntryKind::Other;
+}
+
 ReadStatus readFileCapped(const std::filesystem::path& path, std::size_t maxBytes,
-                          std::vector<std::uint8_t>& bytes, std::string& error) {
+                          std::vector<std::uint8_t>& bytes, std::string& error, FileOps& ops) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // The type is known before any open that could block (a FIFO waits for a writer).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         error = reason("cannot open", path, errno);
         return ReadStatus::Failed;
     }
-    struct stat st {};
+    if (!S_ISREG(st.st_mode)) {
+        error = "cannot read " + path.string() + ": not a regular file";
+        return ReadStatus::Failed;
+    }
+    // Non-blocking all the same: the path may have been swapped between the two calls.
+    const int fd = ops.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = reason("cannot open", path, errno);
+        return ReadStatus::Unreadable;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "cannot read " + path.string() + ": not a regular file";
-        ::close(fd);
+        ops.close(fd);
         return ReadStatus::Failed;
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         error = path.string() + " is " + std::to_string(st.st_size) + " bytes (at most " +
                 std::to_string(maxBytes) + ")";
-        ::close(fd);
+        ops.close(fd);
         return ReadStatus::TooLarge;
     }
     // Read one byte past the cap so that a file that grew since fstat is caught too.
     bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ops.read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = reason("cannot read", path, errno);
-            ::close(fd);
+            ops.close(fd);
             bytes.clear();
-            return ReadStatus::Failed;
+            return ReadStatus::Unreadable;
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
         if (done == bytes.size() && done <= maxBytes)
             bytes.resize(std::min(maxBytes + 1, done * 2));
     }
-    ::close(fd);
+    ops.close(fd);
     if (done > maxBytes) {
         error = path.string() + " is over " + std::to_string(maxBytes) + " bytes";
         bytes.clear();

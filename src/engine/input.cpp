@@ -32,10 +32,6 @@ bool Input::keyPressed(const std::string& name) const {
                        [&](const KeyPress& k) { return k.name == name; });
 }
 
-void Input::swallowKey(const std::string& name) {
-    swallowed_.insert(name);
-}
-
 void Input::releaseKeys() {
     keys_.clear();
     swallowed_.clear();

@@ -33,14 +33,21 @@ class Input {
     // A key going down or up. The held state changes at once; a key going down is also queued
     // and read by the next frame as one of its key presses.
     void key(const std::string& name, bool down, bool shift = false, bool repeat = false);
-    void setKey(const std::string& name, bool down) { keys_[name] = down; }
+    void setKey(const std::string& name, bool down) {
+        keys_[name] = down;
+        if (!down) swallowed_.erase(name);
+    }
     bool keyHeld(const std::string& name) const;
     // The keys that went down since the last frame, in order, as that frame delivered them;
     // readable by its steps and until the next frame.
     const std::vector<KeyPress>& keyPresses() const { return pressed_; }
     bool keyPressed(const std::string& name) const;
-    // A key handled by an overlay: it reads as up until it is released and pressed again.
-    void swallowKey(const std::string& name);
+    // Hides a held key from keyHeld until it is let go (or pressed anew; repeats stay hidden): an
+    // overlay or view that closed on the back key keeps the screen under it from acting on the
+    // same press.
+    void swallowKey(const std::string& name) {
+        if (keyHeld(name)) swallowed_.insert(name);
+    }
     // Every key up, and the presses not yet delivered dropped, as when the window loses the
     // keyboard.
     void releaseKeys();

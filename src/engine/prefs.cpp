@@ -1,45 +1,145 @@
 #include "engine/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <system_error>
 
+#include "engine/atomic_file.h"
+#include "engine/kept_copies.h"
 #include "engine/log.h"
+#include "engine/time.h"
 
 namespace engine {
+
+namespace {
+
+const char* typeName(const PrefValue& v) {
+    if (std::holds_alternative<int32_t>(v)) return "an int";
+    if (std::holds_alternative<float>(v)) return "a float";
+    return "a string";
+}
+
+std::string shown(float f) {
+    std::string s = std::to_string(f);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void KeyValueStore::complain(const std::string& key, const std::string& why,
+                             const std::string& fallback) const {
+    if (log_)
+        log_->once("store-value:" + key,
+                   "settings store: \"" + key + "\" " + why + "; read as " + fallback);
+}
 
 int32_t KeyValueStore::getInt(const std::string& key, int32_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
+    const std::string as = std::to_string(fallback);
+    if (auto bad = invalid_.find(key); bad != invalid_.end()) {
+        complain(key, bad->second, as);
+        return fallback;
+    }
     if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+    complain(key, std::string("holds ") + typeName(it->second) + ", not an int", as);
     return fallback;
 }
 
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    const std::string as = shown(fallback);
+    if (auto bad = invalid_.find(key); bad != invalid_.end()) {
+        complain(key, bad->second, as);
+        return fallback;
+    }
+    if (auto* v = std::get_if<float>(&it->second)) {
+        if (std::isfinite(*v)) return *v;
+        complain(key, "holds a float that is not finite", as);
+        return fallback;
+    }
+    complain(key, std::string("holds ") + typeName(it->second) + ", not a float", as);
     return fallback;
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
+    const std::string as = "\"" + fallback + "\"";
+    if (auto bad = invalid_.find(key); bad != invalid_.end()) {
+        complain(key, bad->second, as);
+        return fallback;
+    }
     if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    complain(key, std::string("holds ") + typeName(it->second) + ", not a string", as);
     return fallback;
 }
 
 void KeyValueStore::set(const std::string& key, PrefValue v) {
     values_[key] = std::move(v);
+    invalid_.erase(key);
     changed_[key] = true;
     dirty_ = true;
 }
 
+void KeyValueStore::markAllChanged() {
+    for (const auto& [key, value] : values_)
+        if (!invalid_.count(key)) changed_[key] = true;
+}
+
 void KeyValueStore::deleteAll() {
     values_.clear();
+    invalid_.clear();
     changed_.clear();
     cleared_ = true;
     dirty_ = true;
+}
+
+bool KeyValueStore::commit() {
+    if (dirty_) {
+        std::string error;
+        if (!write(error)) {
+            // The changes stay pending in memory, whole, and are tried again at the next commit.
+            ++failures_;
+            const double now = clock_ ? clock_->realtime() : 0.0;
+            if (log_ && (lastFailureLog_ < 0 || (clock_ && now - lastFailureLog_ >= 60.0))) {
+                lastFailureLog_ = now;
+                log_->info("settings store: commit failed (" + std::to_string(failures_) +
+                           (failures_ == 1 ? " time" : " times") + "), changes kept: " + error);
+            }
+            return false;
+        }
+        if (failures_ > 0 && log_)
+            log_->info("settings store: saved again after " + std::to_string(failures_) +
+                       (failures_ == 1 ? " failed commit" : " failed commits"));
+        failures_ = 0;
+        lastFailureLog_ = -1;
+        changed_.clear();
+        cleared_ = false;
+        dirty_ = false;
+    }
+    if (afterCommit_) {
+        std::function<void()> action;
+        action.swap(afterCommit_);
+        action();
+    }
+    return true;
+}
+
+void KeyValueStore::afterCommit(std::function<void()> action) {
+    afterCommit_ = std::move(action);
+    if (!dirty_) commit();
+}
+
+void reportDiskFull(Log& log) {
+    log.once("disk-full", "the disk is full: progress cannot be saved until space is freed");
 }
 
 namespace {
@@ -59,18 +159,90 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
 
 enum Type { kInt = 0, kFloat = 1, kString = 2 };
 
+bool diskFull(sqlite3* db) {
+    if (!db) return false;
+    const int err = sqlite3_system_errno(db);
+    return sqlite3_errcode(db) == SQLITE_FULL || err == ENOSPC || err == EDQUOT;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suffix) {
+    std::filesystem::path out = p;
+    out += suffix;
+    return out;
+}
+
+// Failures of the machine around the database rather than of its content.
+bool environmentFault(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const char* storageClass(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return "no value";
+    }
+}
+
 }  // namespace
 
 SqliteStore::~SqliteStore() {
-    if (db_) {
-        commit();
-        sqlite3_close(db_);
-    }
+    if (db_) commit();
+    // What still waits to be written is, while the connection is open.
+    scores_.reset();
+    if (db_) sqlite3_close(db_);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Log& log,
                                                std::string& error) {
     namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(file, ec))) {
+        error = "cannot open the settings store " + file.string() + ": it is a folder";
+        return nullptr;
+    }
+    const KeptCopies aside(withSuffix(file, ".corrupt"), true);
+    auto setAside = [&](const std::string& why) {
+        std::string reason;
+        if (!aside.keep(file, reason, {"-wal", "-shm"})) {
+            error = "the settings store " + file.string() +
+                    " is damaged and cannot be moved: " + reason;
+            return false;
+        }
+        log.info("settings store " + file.string() + " was not a valid database (" + why +
+                 "); kept it as " + aside.name(0).string() + " and started a fresh one");
+        return true;
+    };
+    // SQLite would open a FIFO or a device and wait on it for ever; only files are databases.
+    // What stands at a journal's name holds nothing of ours unless it is a file: it goes.
+    for (const char* part : {"-wal", "-shm"}) {
+        const fs::path side = withSuffix(file, part);
+        if (entryKind(side) != EntryKind::Other || fs::is_directory(side, ec)) continue;
+        ::unlink(side.c_str());
+        log.info("settings store: removed " + side.string() + ", which was not a regular file");
+    }
+    if (entryKind(file) == EntryKind::Other && !setAside("not a regular file")) return nullptr;
+
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<SqliteStore> store(new SqliteStore());
         store->file_ = file;
@@ -78,50 +250,135 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         int rc = sqlite3_open_v2(file.c_str(), &store->db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string why;
-        if (rc == SQLITE_OK && store->load(why)) return store;
+        // The leaderboard table follows the store's connection; a store without keys is new
+        // (or emptied), and its table missing no news.
+        auto withScores = [&] {
+            store->scores_ =
+                std::make_unique<SqliteScoreTable>(&store->db_, file, log, store->values_.empty());
+            return std::move(store);
+        };
+        if (rc == SQLITE_OK && store->load(why)) return withScores();
         if (why.empty()) why = store->db_ ? sqlite3_errmsg(store->db_) : "cannot open";
         int code = store->db_ ? sqlite3_errcode(store->db_) : rc;
+        const bool full = diskFull(store->db_);
         sqlite3_close(store->db_);
         store->db_ = nullptr;
-        // Only a file that is not a database is set aside; a permission problem must not cost
-        // the player their settings.
-        bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || why == "corrupt";
+        if (full) {
+            // What is stored can still be read; the writes wait for room.
+            std::string readWhy;
+            // The first commit that finds no room says so.
+            if (store->loadReadOnly(readWhy)) return withScores();
+            error = "cannot open the settings store " + file.string() + ": " + why;
+            return nullptr;
+        }
+        // Only a file that is not a database we can use is set aside (not one, damaged, of an
+        // unknown format); a permission or device problem must not cost the player their
+        // settings.
+        bool damaged = !environmentFault(code) || why == "corrupt";
         if (!damaged || attempt > 0) {
             error = "cannot open the settings store " + file.string() + ": " + why;
             return nullptr;
         }
-        std::error_code ec;
-        fs::path aside;
-        for (int n = 1;; ++n) {
-            aside = file;
-            aside += ".corrupt-" + std::to_string(n);
-            if (!fs::exists(aside, ec)) break;
-        }
-        fs::rename(file, aside, ec);
-        if (ec) {
-            error = "the settings store " + file.string() +
-                    " is damaged and cannot be moved: " + ec.message();
-            return nullptr;
-        }
-        for (const char* side : {"-wal", "-shm"}) {
-            fs::path p = file;
-            p += side;
-            fs::path q = aside;
-            q += side;
-            if (fs::exists(p, ec)) fs::rename(p, q, ec);
-        }
-        log.info("settings store " + file.string() + " was not a valid database (" + why +
-                 "); kept it as " + aside.string() + " and started a fresh one");
+        if (!setAside(why)) return nullptr;
     }
     return nullptr;
 }
+
+bool SqliteStore::openForWriting(std::string& error) {
+    if (scores_) scores_->reconnected();
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        return false;
+    }
+    // Opening is not a frame: a lock held elsewhere may be waited on a little longer here.
+    sqlite3_busy_timeout(db_, 2000);
+    if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
+    return exec(db_,
+                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+                "value)",
+                error);
+}
+
+namespace {
+
+// Reads every row into `values`. A value that does not fit the type its row names is kept as
+// its text, and `invalid` gets the reason, so the key still exists but reads as its fallback.
+template <class Mark>
+bool readRows(sqlite3* db, std::map<std::string, PrefValue>& values, Mark mark,
+              std::string& error) {
+    Statement q;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &q.s, nullptr) !=
+        SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+        if (!k) continue;
+        const std::string key = k;
+        const int actual = sqlite3_column_type(q.s, 2);
+        auto asText = [&] {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
+            return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(q.s, 2)));
+        };
+        const int declared =
+            sqlite3_column_type(q.s, 1) == SQLITE_INTEGER ? sqlite3_column_int(q.s, 1) : -1;
+        switch (declared) {
+            case kInt: {
+                const sqlite3_int64 v = sqlite3_column_int64(q.s, 2);
+                if (actual == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX) {
+                    values[key] = static_cast<int32_t>(v);
+                } else {
+                    values[key] = asText();
+                    mark(key, actual == SQLITE_INTEGER
+                                  ? "holds an int outside 32 bits"
+                                  : std::string("holds ") + storageClass(actual) +
+                                        " where an int belongs");
+                }
+                break;
+            }
+            case kFloat: {
+                const double v = sqlite3_column_double(q.s, 2);
+                if ((actual == SQLITE_FLOAT || actual == SQLITE_INTEGER) && std::isfinite(v) &&
+                    std::fabs(v) <= FLT_MAX) {
+                    values[key] = static_cast<float>(v);
+                } else {
+                    values[key] = asText();
+                    mark(key, actual == SQLITE_FLOAT || actual == SQLITE_INTEGER
+                                  ? "holds a float that is not finite"
+                                  : std::string("holds ") + storageClass(actual) +
+                                        " where a float belongs");
+                }
+                break;
+            }
+            case kString:
+                values[key] = asText();
+                if (actual == SQLITE_NULL) mark(key, "holds no value where a string belongs");
+                break;
+            default:
+                values[key] = asText();
+                mark(key, "has a row of no known type");
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool SqliteStore::load(std::string& error) {
     sqlite3_busy_timeout(db_, 2000);
     if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
     {
         Statement check;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK) {
+        // The full check, not the quick one: a store is a few pages, and a damaged index that
+        // the quick check misses would be written on and kept damaged.
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.s, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db_);
             return false;
         }
@@ -138,39 +395,76 @@ bool SqliteStore::load(std::string& error) {
               "value)",
               error))
         return false;
-    Statement q;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &q.s, nullptr) !=
-        SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
-        if (!k) continue;
-        switch (sqlite3_column_int(q.s, 1)) {
-            case kInt:
-                values_[k] = static_cast<int32_t>(sqlite3_column_int(q.s, 2));
-                break;
-            case kFloat:
-                values_[k] = static_cast<float>(sqlite3_column_double(q.s, 2));
-                break;
-            default: {
-                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
-                values_[k] = std::string(t ? t : "");
-            }
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
-    return true;
+    const bool ok = readRows(
+        db_, values_, [this](const std::string& k, std::string why) { markInvalid(k, why); },
+        error);
+    sqlite3_busy_timeout(db_, kCommitBusyMs);
+    return ok;
 }
 
-bool SqliteStore::commit() {
-    if (!dirty_ || !db_) return true;
-    std::string error;
+bool SqliteStore::loadReadOnly(std::string& error) {
+    // "immutable" reads the database file as it stands, without the shared-memory index that
+    // a full disk cannot hold.
+    const std::string uri = "file:" + file_.string() + "?immutable=1";
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        Statement has;
+        ok = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='prefs'", -1, &has.s,
+                                nullptr) == SQLITE_OK;
+        const bool table = ok && sqlite3_step(has.s) == SQLITE_ROW;
+        if (ok && table)
+            ok = readRows(
+                db, values_, [this](const std::string& k, std::string why) { markInvalid(k, why); },
+                error);
+    }
+    if (!ok && error.empty()) error = db ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close(db);
+    readOnly_ = ok;
+    return ok;
+}
+
+bool SqliteStore::write(std::string& error) {
+    if (readOnly_) {
+        if (!openForWriting(error)) {
+            if (diskFull(db_) && log_) reportDiskFull(*log_);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return false;
+        }
+        readOnly_ = false;
+        sqlite3_busy_timeout(db_, kCommitBusyMs);
+    }
+    if (!db_) {
+        error = "the store is closed";
+        return false;
+    }
+    if (writeChanges(error)) return true;
+    const int code = failedCode_ & 0xff;
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) return false;
+    // Damage the checks at open did not see: the file is kept aside and a fresh one takes every
+    // value this process holds, so nothing read or set so far is lost.
+    sqlite3_close(db_);
+    db_ = nullptr;
+    const KeptCopies aside(withSuffix(file_, ".corrupt"), true);
+    std::string reason;
+    if (!aside.keep(file_, reason, {"-wal", "-shm"})) {
+        error += "; cannot move the damaged store aside: " + reason;
+        return false;
+    }
+    if (log_)
+        log_->info("settings store " + file_.string() + " was damaged (" + error +
+                   "); kept it as " + aside.name(0).string() +
+                   " and wrote what the game holds to a fresh one");
+    error.clear();
+    if (!openForWriting(error)) return false;
+    sqlite3_busy_timeout(db_, kCommitBusyMs);
+    markAllChanged();
+    return writeChanges(error);
+}
+
+bool SqliteStore::writeChanges(std::string& error) {
     bool ok = exec(db_, "BEGIN IMMEDIATE", error);
     if (ok && cleared_) ok = exec(db_, "DELETE FROM prefs", error);
     if (ok) {
@@ -202,15 +496,12 @@ bool SqliteStore::commit() {
     }
     if (ok) ok = exec(db_, "COMMIT", error);
     if (!ok) {
+        if (diskFull(db_) && log_) reportDiskFull(*log_);
+        failedCode_ = sqlite3_extended_errcode(db_);
         std::string ignored;
         exec(db_, "ROLLBACK", ignored);
-        // Changes stay pending in memory and are tried again at the next commit.
-        if (log_) log_->once("store-commit", "settings store: commit failed: " + error);
         return false;
     }
-    changed_.clear();
-    cleared_ = false;
-    dirty_ = false;
     return true;
 }
 

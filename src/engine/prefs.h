@@ -1,23 +1,31 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <variant>
+
+#include "engine/score_table.h"
 
 struct sqlite3;
 
 namespace engine {
 
 class Log;
+class Time;
 
 // A stored value: 32-bit int, 32-bit float or string.
 using PrefValue = std::variant<int32_t, float, std::string>;
 
-// The persistent key-value store. A missing key reads as 0, 0.0 or "". Writes are visible at once;
-// commit() makes them durable (the runtime calls it at the end of a frame that changed something,
-// and on quit and pause).
+// The persistent key-value store. A missing key reads as the fallback the caller gives (0, 0.0
+// or "" by default). Writes are visible at once; commit() makes them durable (the runtime calls
+// it at the end of a frame that changed something, and on quit and pause).
+//
+// Reads are checked: a value of another type than asked for, a float that is not finite, or a
+// stored int that does not fit 32 bits reads as the fallback, and the store says so once per key
+// in the log, so a hand-edited or damaged value never turns into a silent 0.
 class KeyValueStore {
   public:
     virtual ~KeyValueStore() = default;
@@ -31,42 +39,99 @@ class KeyValueStore {
     void deleteAll();
     const std::map<std::string, PrefValue>& all() const { return values_; }
     bool dirty() const { return dirty_; }
-    // Writes pending changes to the backing; false (with a log line from the store) when it failed.
-    virtual bool commit() {
-        dirty_ = false;
-        return true;
-    }
+
+    // Writes pending changes to the backing. On failure they stay pending, whole, for the next
+    // commit, and the failure is logged at most once a minute (by the clock, when one is set).
+    bool commit();
+    // Runs `action` once, right after the next commit that succeeds (at once if nothing is
+    // pending): for work that may only happen once the keys set so far are durable. A newer
+    // action replaces one still waiting.
+    void afterCommit(std::function<void()> action);
+
+    // True while the backing can only be read (a full disk): what it holds may be behind what
+    // will be there once it can be written again.
+    virtual bool readOnly() const { return false; }
+
+    void setLog(Log* log) { log_ = log; }
+    void setClock(const Time* clock) { clock_ = clock; }
+    // The leaderboards' scores, kept beside the keys (in memory here). Not touched by deleteAll:
+    // they are the games service's, not the game's.
+    virtual ScoreTable& scores() { return memoryScores_; }
 
   protected:
+    // The backing's part of commit(): make changed_ / cleared_ durable. False with a one-line
+    // reason on failure.
+    virtual bool write(std::string& /*error*/) { return true; }
     void set(const std::string& key, PrefValue v);
+    // Every key that holds a readable value is written again at the next commit.
+    void markAllChanged();
+    // Why a loaded value cannot be read as what its row says it is (kept as its text).
+    void markInvalid(const std::string& key, std::string reason) {
+        invalid_[key] = std::move(reason);
+    }
+
     std::map<std::string, PrefValue> values_;
     std::map<std::string, bool> changed_;  // key -> still present (false: deleted by deleteAll)
     bool cleared_ = false;
     bool dirty_ = false;
+    Log* log_ = nullptr;
+
+  private:
+    void complain(const std::string& key, const std::string& why,
+                  const std::string& fallback) const;
+    std::map<std::string, std::string> invalid_;
+    std::function<void()> afterCommit_;
+    const Time* clock_ = nullptr;
+    double lastFailureLog_ = -1;
+    int failures_ = 0;
+    MemoryScoreTable memoryScores_;
 };
 
 // For unit tests: lives in memory only.
 class MemoryStore : public KeyValueStore {};
 
 // The app's store: an SQLite database (WAL journal) in the data folder. Keys are loaded at open;
-// commit() writes the changed keys in one transaction.
+// commit() writes the changed keys in one transaction. A commit never waits more than a few
+// milliseconds for another process that holds the database: it fails, the keys stay pending,
+// and the next frame tries again.
 class SqliteStore : public KeyValueStore {
   public:
+    // How long a commit waits for a lock held by another process.
+    static constexpr int kCommitBusyMs = 5;
+
     ~SqliteStore() override;
-    // Opens or creates the database. A file that is not a valid database is renamed aside
-    // (".corrupt-N") with a log line and a fresh one is started. Returns null with `error` set
-    // when the folder cannot hold a database at all.
+    // Opens or creates the database. A file that is not a valid database, or that is not a file
+    // at all, is moved aside (".corrupt-1", the older ones "-2" … "-10") with a log line and a
+    // fresh one is started. On a full disk the keys are read from the database as it stands
+    // and commits wait until there is room again. Returns null with `error` set when the folder
+    // cannot hold a database at all.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log,
                                              std::string& error);
-    bool commit() override;
     const std::filesystem::path& file() const { return file_; }
+    // True while the database could only be read (a full disk at open).
+    bool readOnly() const override { return readOnly_; }
+
+    // The table "leaderboard" in the same database file.
+    ScoreTable& scores() override { return *scores_; }
+
+  protected:
+    bool write(std::string& error) override;
 
   private:
     SqliteStore() = default;
     bool load(std::string& error);
+    bool loadReadOnly(std::string& error);
+    bool openForWriting(std::string& error);
+    bool writeChanges(std::string& error);
     ::sqlite3* db_ = nullptr;
     std::filesystem::path file_;
-    Log* log_ = nullptr;
+    bool readOnly_ = false;
+    int failedCode_ = 0;  // SQLite's code for the last failed write
+    // Reads db_ at each call, so it goes before the connection closes.
+    std::unique_ptr<SqliteScoreTable> scores_;
 };
+
+// The one line that says the disk is full, logged once however many writes find it so.
+void reportDiskFull(Log& log);
 
 }  // namespace engine

@@ -55,6 +55,8 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
         if (!sql) return false;
         store_ = std::move(sql);
     }
+    store_->setLog(&log_);
+    store_->setClock(&time_);
     time_.reset();
     input_.reset();
     audio_.reset();
@@ -66,6 +68,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
     }
     log_.clearOnceKeys();
     presentation_ = {};
+    games_->onProcessStart();
     if (processStart_) processStart_();
     buildScene(firstScene);
     return true;

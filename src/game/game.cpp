@@ -11,6 +11,8 @@
 #include "game/mainscreen/bgMusic.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/keys.h"
+#include "game/persistence/save_unit.h"
+#include "game/rewards/GPlayGames.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/howtoplay.h"
@@ -67,11 +69,12 @@ const ScreenRow kScreens[] = {
 
 // What no single screen owns: the progress and switches every screen shares (hosted by the main
 // screen's manager, read before any screen), the board image of the last save or load, and the
-// music player both screens carry.
+// music player and games-service controller both screens carry.
 void resetSharedStatics() {
     AS_Yonetim::resetStatics();
     VeriKumesi::resetStatics();
     bgMusic::resetStatics();
+    GPlayGames::resetStatics();
 }
 
 // The start of a process, before its first screen is built: every static as in a fresh process,
@@ -82,6 +85,8 @@ void startProcess(engine::Runtime& runtime) {
     for (const ScreenRow& row : kScreens)
         if (row.resetStatics) row.resetStatics();
     ladder::buildLists();
+    // A save that a stop cut short is finished or dropped before anything reads the board.
+    SaveUnit::finishInterrupted(runtime.prefs(), runtime.data(), runtime.log());
     AS_Yonetim::loadStoredProgress(runtime.prefs());
     display_settings::load(runtime);
 }
@@ -109,6 +114,7 @@ nlohmann::json stateSummary(engine::Runtime& runtime) {
     nlohmann::json s = nlohmann::json::object();
     addScreenState(s, runtime);
     addMusicState(s, runtime);
+    addGamesState(s, runtime);
     for (const ScreenRow& row : kScreens)
         if (row.summarise && runtime.isLoaded(row.scene)) row.summarise(s, runtime);
     return s;

@@ -57,17 +57,27 @@ std::ostream& operator<<(std::ostream& os, const SignInCase& c) {
 
 class SignInTest : public GamesServiceTest, public ::testing::WithParamInterface<SignInCase> {};
 
-TEST_P(SignInTest, AnswersAtTheNextFrameBeforeTheStepsAndOnlyThenSignsIn) {
+TEST_P(SignInTest, AnswersAFewFramesLaterBeforeTheStepsAndOnlyThenSignsIn) {
     const SignInCase& c = GetParam();
     games().setSignedIn(c.signedInBefore);
     games().setSignInResult(c.result);
     rt.games().signIn(note("signed in"));
     EXPECT_TRUE(order.empty()) << "never inside the call";
     EXPECT_EQ(rt.games().isSignedIn(), c.signedInBefore) << "not before the answer";
+    for (int f = 1; f < engine::LocalGamesService::kSignInFrames; ++f) {
+        rt.frame(1.0f / 60);
+        EXPECT_EQ(rt.games().isSignedIn(), c.signedInBefore) << "frame " << f;
+        ASSERT_TRUE(games().signIns().size() == 1 && !games().signIns()[0].answered);
+    }
+    EXPECT_EQ(order,
+              std::vector<std::string>(engine::LocalGamesService::kSignInFrames - 1, "step"));
+    order.clear();
     rt.frame(1.0f / 60);
     std::string answer = std::string("signed in ") + (c.answer ? "true" : "false");
     EXPECT_EQ(order, (std::vector<std::string>{answer, "step"}));
     EXPECT_EQ(rt.games().isSignedIn(), c.answer);
+    EXPECT_TRUE(games().signIns()[0].answered);
+    EXPECT_EQ(games().signIns()[0].result, c.answer);
     rt.frame(1.0f / 60);
     EXPECT_EQ(order.size(), 3u) << "one answer only";
 }
@@ -97,8 +107,9 @@ TEST_F(GamesServiceTest, AnAnswerOnItsWayOutlivesTheServiceThatSentIt) {
     rt.games().signIn(note("signed in"));
     rt.games().reportScore(1, "board", nullptr);  // a caller that wants no answer
     rt.setGamesService(nullptr);                  // a fresh stand-in in place of the old one
-    rt.frame(1.0f / 60);
-    EXPECT_EQ(order, (std::vector<std::string>{"signed in true", "step"}));
+    for (int f = 0; f < engine::LocalGamesService::kSignInFrames; ++f) rt.frame(1.0f / 60);
+    EXPECT_EQ(order.back(), "step");
+    EXPECT_EQ(order[order.size() - 2], "signed in true");
     EXPECT_FALSE(rt.games().isSignedIn()) << "the new service knows nothing of the old sign-in";
 }
 

@@ -17,6 +17,8 @@
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/mainscreen/bgMusic.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/persistence/save_unit.h"
+#include "game/rewards/GPlayGames.h"
 #include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
 #include "support/temp_folder.h"
@@ -44,6 +46,7 @@ json statics() {
     json s;
     s["AS_Yonetim"] = game::progressSummary();
     s["AS_Yonetim"]["instance"] = AS_Yonetim::instance != nullptr;
+    s["SaveUnit"] = {{"fileOps", SaveUnit::fileOps == &engine::FileOps::posix()}};
     s["OyunYonet"] = {{"instance", OyunYonet::instance != nullptr},
                       {"disardaBloklarList", refs(OyunYonet::disardaBloklarList)},
                       {"oyundaBloklarList", refs(OyunYonet::oyundaBloklarList)},
@@ -74,6 +77,7 @@ json statics() {
     s["VeriKumesi"] = {{"kBlokTagList", VeriKumesi::kBlokTagList},
                        {"kBlokXList", VeriKumesi::kBlokXList},
                        {"kBlokYList", VeriKumesi::kBlokYList}};
+    s["GPlayGames"] = {{"instance", GPlayGames::instance != nullptr}};
     s["PanelGameOver"] = {{"instance", PanelGameOver::instance != nullptr},
                           {"revElmasSayi", PanelGameOver::revElmasSayi}};
     s["htpYonetim"] = {

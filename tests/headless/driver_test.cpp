@@ -136,17 +136,35 @@ TEST_F(DriverTest, QuitEventEndsAScriptRunAndFailuresMakeItExitNonZero) {
 }
 
 TEST_F(DriverTest, GamesSetsTheStandInAndAnswersItsState) {
-    json answer = send(R"({"cmd":"games","signed_in":true,"sign_in_result":true})");
+    json answer = send(R"({"cmd":"games","signed_in":true,"sign_in_result":true,"player":"Ayse"})");
     EXPECT_EQ(answer["games"], json({{"signed_in", true},
                                      {"sign_in_result", true},
-                                     {"leaderboard_views", 0},
-                                     {"reported", json::array()}}));
+                                     {"player", "Ayse"},
+                                     {"leaderboard_views", 0}}));
     EXPECT_TRUE(rt->games().isSignedIn());
     answer = send(R"({"cmd":"games","signed_in":false,"sign_in_result":"no"})");
     EXPECT_FALSE(answer["ok"].get<bool>());
     EXPECT_TRUE(rt->games().isSignedIn()) << "a bad line changes nothing";
     answer = send(R"({"cmd":"games"})");
     EXPECT_EQ(answer["games"]["signed_in"], true) << "nothing given: the state as it stands";
+    EXPECT_FALSE(answer["games"].contains("reports")) << "the lists only when asked for";
+}
+
+TEST_F(DriverTest, GamesListsTheSignInRequestsAndTheReportsMade) {
+    send(R"({"cmd":"games","sign_in_result":false})");
+    rt->games().signIn(nullptr);
+    rt->games().reportScore(40, "board", nullptr);
+    send(R"({"cmd":"frames","n":3})");
+    send(R"({"cmd":"games","signed_in":true})");
+    rt->games().reportScore(50, "board", nullptr);
+    json answer = send(R"({"cmd":"games","list":true})");
+    EXPECT_EQ(answer["games"]["sign_ins"],
+              json::parse(R"([{"frame":0,"answered":true,"result":false}])"));
+    EXPECT_EQ(answer["games"]["reports"],
+              json::parse(R"([{"frame":0,"leaderboard":"board","score":40,"taken":false},
+                              {"frame":3,"leaderboard":"board","score":50,"taken":true}])"));
+    EXPECT_FALSE(send(R"({"cmd":"games","list":1})")["ok"].get<bool>());
+    EXPECT_FALSE(send(R"({"cmd":"games","player":7})")["ok"].get<bool>());
 }
 
 TEST_F(DriverTest, AddedCommandsAnswerByNameAndTakenNamesAreRefused) {
@@ -169,6 +187,64 @@ TEST_F(DriverTest, LoadHappensAtTheEndOfTheNextFrame) {
     EXPECT_EQ(state()["demo"]["counter"], "Clicks 0") << "the reload dropped the old scene";
     send(R"({"cmd":"random","next":[4,2]})");
     EXPECT_EQ(rt->random().range(0, 5), 4);
+}
+
+// Each of these ended the run before (exit 134 on an uncaught type error, a wrapped index or
+// int, or a silent default); now each is a clear error and the run goes on.
+TEST_F(DriverTest, EveryFieldIsCheckedAndNoLineEndsTheRun) {
+    send(R"({"cmd":"state"})");
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {R"({"cmd":"key","name":"escape","down":"yes"})", "key: down must be true or false"},
+        {R"({"cmd":"set_pref","key":"k","type":7,"value":1})", "set_pref: type must be"},
+        {R"({"cmd":"set_pref","key":"k","type":null,"value":1})", "set_pref: type must be"},
+        {R"({"cmd":"expect","path":"audio[18446744073709551616]","eq":1})", "bad index"},
+        {R"({"cmd":"expect","path":"audio[99999999999999999999999999]","eq":1})", "bad index"},
+        {R"({"cmd":"set_pref","key":"k","type":"int","value":18446744073709551615})",
+         "32-bit whole number"},
+        {R"({"cmd":"set_pref","key":"k","type":"int","value":2147483648})", "32-bit whole number"},
+        {R"({"cmd":"set_pref","key":"k","type":"float","value":1e39})", "32-bit float"},
+        {R"({"cmd":"random","next":[4294967296]})", "random: next"},
+        {R"({"cmd":"random","next":[18446744073709551615]})", "random: next"},
+        {R"({"cmd":"frames","n":"5"})", "frames: n must be a number"},
+        {R"({"cmd":"frames","dt":[1]})", "frames: dt must be a number"},
+        {R"({"cmd":"press","x":1e400,"y":1})", "malformed JSON"},
+        {R"({"cmd":7})", "missing \"cmd\""},
+    };
+    for (const auto& c : cases) {
+        json answer = send(c.line);
+        EXPECT_FALSE(answer["ok"].get<bool>()) << c.line;
+        EXPECT_NE(answer["error"].get<std::string>().find(c.error), std::string::npos)
+            << c.line << " -> " << answer["error"];
+    }
+    EXPECT_FALSE(rt->prefs().has("k")) << "no refused value was stored";
+    EXPECT_TRUE(send(R"({"cmd":"frames","n":2})")["ok"].get<bool>()) << "still running";
+}
+
+TEST_F(DriverTest, ALineOverOneMebibyteIsRefusedAndTheNextOneRuns) {
+    std::string huge =
+        R"({"cmd":"state","pad":")" + std::string(frontend::Driver::kMaxLineBytes, 'x') + "\"}";
+    std::istringstream in(huge + "\n" + R"({"cmd":"frames","n":1})" + "\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(driver->run(in, out, err), 1);
+    std::istringstream answers(out.str());
+    std::string first, second;
+    std::getline(answers, first);
+    std::getline(answers, second);
+    EXPECT_NE(first.find("a line over 1 MiB is refused"), std::string::npos)
+        << first.substr(0, 200);
+    EXPECT_TRUE(json::parse(second)["ok"].get<bool>()) << second;
+}
+
+// A write that fails (a full disk; /dev/full fails every write) is an error, not ok.
+TEST_F(DriverTest, ASnapshotThatCannotBeWrittenSaysSo) {
+    send(R"({"cmd":"frames","n":1})");
+    json answer = send(R"({"cmd":"snapshot","path":"/dev/full"})");
+    EXPECT_FALSE(answer["ok"].get<bool>());
+    EXPECT_NE(answer["error"].get<std::string>().find("No space left on device"), std::string::npos)
+        << answer;
 }
 
 }  // namespace

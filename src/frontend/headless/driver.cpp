@@ -1,5 +1,7 @@
 #include "frontend/headless/driver.h"
 
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -33,6 +35,23 @@ std::optional<double> number(const json& cmd, const char* key) {
     return it->get<double>();
 }
 
+// The first field of `cmd` among `keys` that is there but not of the kind `is` accepts, for a
+// clear error instead of a default silently used.
+const char* wrongKind(const json& cmd, std::initializer_list<const char*> keys,
+                      bool (json::*is)() const noexcept) {
+    for (const char* k : keys)
+        if (auto it = cmd.find(k); it != cmd.end() && !((*it).*is)()) return k;
+    return nullptr;
+}
+
+// A JSON whole number that fits 32 bits (unsigned ones above 2^63 included, which would wrap).
+bool isInt32(const json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= INT32_MAX;
+    if (!v.is_number_integer()) return false;
+    const std::int64_t i = v.get<std::int64_t>();
+    return i >= INT32_MIN && i <= INT32_MAX;
+}
+
 // Resolves "a.b[0].c" inside a JSON value; null pointer when the path leads nowhere.
 const json* resolve(const json& root, const std::string& path, std::string& error) {
     const json* cur = &root;
@@ -49,11 +68,12 @@ const json* resolve(const json& root, const std::string& path, std::string& erro
                 return nullptr;
             }
             std::string idx = path.substr(i + 1, end - i - 1);
-            if (idx.empty() || idx.find_first_not_of("0123456789") != std::string::npos) {
+            size_t n = 0;
+            const auto [at, ec] = std::from_chars(idx.data(), idx.data() + idx.size(), n);
+            if (idx.empty() || ec != std::errc() || at != idx.data() + idx.size()) {
                 error = "bad index [" + idx + "] in path";
                 return nullptr;
             }
-            size_t n = std::stoul(idx);
             if (!cur->is_array() || n >= cur->size()) {
                 error = "no element [" + idx + "] at " + path.substr(0, i);
                 return nullptr;
@@ -141,6 +161,8 @@ void Driver::step(float dt) {
 }
 
 json Driver::frames(const json& cmd) {
+    if (const char* k = wrongKind(cmd, {"n", "dt"}, &json::is_number))
+        return driverError(std::string("frames: ") + k + " must be a number");
     double n = number(cmd, "n").value_or(1);
     double dt = number(cmd, "dt").value_or(1.0 / 60.0);
     if (n < 0 || n > 1e7 || n != std::floor(n))
@@ -159,6 +181,8 @@ json Driver::pointer(const json& cmd, const std::string& kind) {
     }
     auto x = number(cmd, "x"), y = number(cmd, "y");
     if (!x || !y) return driverError(kind + ": x and y must be numbers");
+    if (!std::isfinite(*x) || !std::isfinite(*y))
+        return driverError(kind + ": x and y must be finite");
     auto& in = rt_.input();
     if (*x < 0 || *y < 0 || *x >= in.screenWidth() || *y >= in.screenHeight())
         return driverError(kind + ": pointer outside the view (" +
@@ -244,17 +268,19 @@ json Driver::prefs() {
 json Driver::setPref(const json& cmd) {
     if (!cmd.contains("key") || !cmd["key"].is_string() || cmd["key"].get<std::string>().empty())
         return driverError("set_pref: key must be a non-empty string");
+    if (wrongKind(cmd, {"type"}, &json::is_string))
+        return driverError("set_pref: type must be \"int\", \"float\" or \"string\"");
     std::string key = cmd["key"], type = cmd.value("type", "");
     if (!cmd.contains("value")) return driverError("set_pref: value is missing");
     const json& v = cmd["value"];
     auto& store = rt_.prefs();
     if (type == "int") {
-        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-            return driverError("set_pref: an int value must be a 32-bit whole number");
+        if (!isInt32(v)) return driverError("set_pref: an int value must be a 32-bit whole number");
         store.setInt(key, v.get<int32_t>());
     } else if (type == "float") {
-        if (!v.is_number()) return driverError("set_pref: a float value must be a number");
-        store.setFloat(key, v.get<float>());
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX))
+            return driverError("set_pref: a float value must be a number a 32-bit float holds");
+        store.setFloat(key, static_cast<float>(v.get<double>()));
     } else if (type == "string") {
         if (!v.is_string()) return driverError("set_pref: a string value must be a string");
         store.setString(key, v.get<std::string>());
@@ -300,9 +326,8 @@ json Driver::expect(const json& cmd) {
 json Driver::key(const json& cmd) {
     if (!cmd.contains("name") || !cmd["name"].is_string() || cmd["name"].get<std::string>().empty())
         return driverError("key: name must be a string");
-    for (const char* flag : {"down", "shift"})
-        if (cmd.contains(flag) && !cmd[flag].is_boolean())
-            return driverError(std::string("key: ") + flag + " must be true or false");
+    if (const char* k = wrongKind(cmd, {"down", "shift"}, &json::is_boolean))
+        return driverError(std::string("key: ") + k + " must be true or false");
     std::string name = cmd["name"];
     if (name == "Escape") name = "escape";
     rt_.input().key(name, cmd.value("down", true), cmd.value("shift", false));
@@ -350,8 +375,7 @@ json Driver::random(const json& cmd) {
     if (!cmd.contains("next") || !cmd["next"].is_array())
         return driverError("random: next must be a list of whole numbers");
     for (auto& v : cmd["next"])
-        if (!v.is_number_integer())
-            return driverError("random: next must be a list of whole numbers");
+        if (!isInt32(v)) return driverError("random: next must be a list of 32-bit whole numbers");
     for (auto& v : cmd["next"]) rt_.random().queue(v.get<int>());
     return {{"ok", true}, {"queued", rt_.random().queued()}};
 }
@@ -359,18 +383,33 @@ json Driver::random(const json& cmd) {
 json Driver::games(const json& cmd) {
     auto* local = dynamic_cast<engine::LocalGamesService*>(&rt_.games());
     if (!local) return driverError("games: the games service in use has no settings");
-    for (const char* k : {"signed_in", "sign_in_result"})
+    for (const char* k : {"signed_in", "sign_in_result", "list"})
         if (cmd.contains(k) && !cmd[k].is_boolean())
             return driverError(std::string("games: ") + k + " must be true or false");
+    if (cmd.contains("player") && !cmd["player"].is_string())
+        return driverError("games: player must be a string");
     if (cmd.contains("signed_in")) local->setSignedIn(cmd["signed_in"].get<bool>());
     if (cmd.contains("sign_in_result")) local->setSignInResult(cmd["sign_in_result"].get<bool>());
-    json reported = json::array();
-    for (const auto& r : local->reported())
-        reported.push_back({{"leaderboard", r.leaderboard}, {"score", r.score}});
+    if (cmd.contains("player")) local->setPlayerName(cmd["player"].get<std::string>());
     json answer = {{"signed_in", local->isSignedIn()},
                    {"sign_in_result", local->signInResult()},
-                   {"leaderboard_views", local->leaderboardViews()},
-                   {"reported", reported}};
+                   {"player", local->playerName()},
+                   {"leaderboard_views", local->leaderboardViews()}};
+    if (cmd.value("list", false)) {
+        json signIns = json::array(), reports = json::array();
+        for (const auto& r : local->signIns()) {
+            json one = {{"frame", r.frame}, {"answered", r.answered}};
+            if (r.answered) one["result"] = r.result;
+            signIns.push_back(one);
+        }
+        for (const auto& r : local->reports())
+            reports.push_back({{"frame", r.frame},
+                               {"leaderboard", r.leaderboard},
+                               {"score", r.score},
+                               {"taken", r.taken}});
+        answer["sign_ins"] = signIns;
+        answer["reports"] = reports;
+    }
     return {{"ok", true}, {"games", answer}};
 }
 
@@ -390,11 +429,21 @@ json Driver::command(const json& cmd) {
     if (it == commands_.end()) return driverError("unknown command \"" + c + "\"");
     if (!rt_.running() && c != "restart")
         return driverError("the game is not running (send restart)");
-    return it->second(cmd);
+    // Every field is checked by its command; this only keeps a check that was missed from
+    // ending the run (the fuzz target treats such an answer as a find).
+    try {
+        return it->second(cmd);
+    } catch (const std::exception& e) {
+        return driverError(c + ": " + kUncheckedInput + ": " + e.what());
+    }
 }
 
 std::string Driver::handle(const std::string& line) {
     ++line_;
+    if (line.size() > kMaxLineBytes) {
+        ++failures_;
+        return driverError("a line over 1 MiB is refused").dump();
+    }
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return {};
     json cmd = json::parse(line, nullptr, false);
@@ -403,9 +452,31 @@ std::string Driver::handle(const std::string& line) {
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// std::getline, but a line never grows past `cap` + 1 bytes in memory: the rest of a longer one
+// is read and dropped, so one huge line cannot exhaust memory. False at the end of input.
+bool readLine(std::istream& in, std::string& line, std::size_t cap) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() <= cap) line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int Driver::run(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
-    while (std::getline(in, line)) {
+    while (readLine(in, line, kMaxLineBytes)) {
         int before = failures_;
         std::string answer = handle(line);
         if (answer.empty()) continue;

@@ -15,6 +15,11 @@ namespace frontend {
 // line; failed expects (and failed commands) make run() return non-zero at the end.
 class Driver {
   public:
+    // A longer line is refused whole.
+    static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+    // In the answer of a command that met input its checks let through.
+    static constexpr const char* kUncheckedInput = "unchecked input";
+
     // Answers one command object; the command's name is already checked.
     using Handler = std::function<nlohmann::json(const nlohmann::json& cmd)>;
 

@@ -1,5 +1,7 @@
 #include "frontend/sdl/font_file.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@ namespace frontend {
 namespace {
 
 constexpr const char* kFontName = "DejaVuSans-Bold.ttf";
+constexpr const char* kFamily = "DejaVu Sans";
 
 bool readAll(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -45,7 +48,37 @@ std::vector<std::string> fontCandidates() {
     return out;
 }
 
-bool loadFont(const std::string& path, FontFile& out, std::string& error) {
+std::string fontconfigFont() {
+    // A configuration of its own for the one question, so nothing of fontconfig stays behind.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string found;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        int weight = 0;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)) == kFamily &&
+            weight >= FC_WEIGHT_BOLD)
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return found;
+}
+
+bool loadFont(const std::string& path, FontFile& out, std::string& error,
+              const std::vector<std::string>& places) {
     auto bytes = std::make_shared<std::vector<unsigned char>>();
     if (!path.empty()) {
         if (!readAll(path, *bytes)) {
@@ -55,15 +88,20 @@ bool loadFont(const std::string& path, FontFile& out, std::string& error) {
         out = {path, bytes};
         return true;
     }
-    for (const std::string& candidate : fontCandidates()) {
+    for (const std::string& candidate : places) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(candidate, ec) && readAll(candidate, *bytes)) {
             out = {candidate, bytes};
             return true;
         }
     }
+    if (std::string found = fontconfigFont(); !found.empty() && readAll(found, *bytes)) {
+        out = {found, bytes};
+        return true;
+    }
     error = std::string("no font found: looked for ") + kFontName +
-            " in the usual font folders (install fonts-dejavu-core, or pass --font FILE)";
+            " in the usual font folders and through fontconfig (install fonts-dejavu-core, or "
+            "pass --font FILE)";
     return false;
 }
 

@@ -16,8 +16,14 @@ struct FontFile {
 // The places DejaVu Sans Bold is usually installed, in the order they are tried.
 std::vector<std::string> fontCandidates();
 
-// Loads `path`, or when it is empty the first of the usual places that exists. Returns false with
-// a one-line reason (naming what was tried) when no font can be read.
-bool loadFont(const std::string& path, FontFile& out, std::string& error);
+// Where fontconfig has DejaVu Sans Bold, for a system that keeps its fonts somewhere else; empty
+// when fontconfig knows no such font (its nearest other family does not count: the labels are
+// fitted to DejaVu's shapes).
+std::string fontconfigFont();
+
+// Loads `path`, or when it is empty the first of `places` that exists, then what fontconfig
+// finds. Returns false with a one-line reason (naming what was tried) when no font can be read.
+bool loadFont(const std::string& path, FontFile& out, std::string& error,
+              const std::vector<std::string>& places = fontCandidates());
 
 }  // namespace frontend

@@ -143,6 +143,7 @@ int runWindow(const WindowOptions& o) {
     options.seed = o.seed ? o.seed : clockSeed();
     options.reducedMotion = o.reducedMotion;
     engine::Runtime rt(options);
+    rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, o.games));
     rt.log().setEcho(true);
     game::registerGame(rt);
     if (!rt.hasScene(o.scene)) return fail("unknown scene \"" + o.scene + "\"", 2);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/games_service.h"
+
 namespace frontend {
 
 struct WindowOptions {
@@ -12,8 +14,9 @@ struct WindowOptions {
     int frames = -1;      // quit after this many frames (-1: play until closed)
     int snapshotFrame = -1;
     std::string snapshotPath;
-    int width = 450, height = 800;  // until the window's own size is stored
-    bool reducedMotion = false;     // asked for on the command line
+    int width = 450, height = 800;     // until the window's own size is stored
+    engine::LocalGamesSettings games;  // our own games service
+    bool reducedMotion = false;        // asked for on the command line
 };
 
 // Plays the game in a window until it is closed. Returns the process exit code.

@@ -12,6 +12,7 @@
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/keys.h"
+#include "game/persistence/save_unit.h"
 #include "game/values/ladder.h"
 
 KoordKontrol* KoordKontrol::instance = nullptr;
@@ -184,8 +185,6 @@ bool KoordKontrol::VDinlenmeYeri(const Ref& block, engine::Vec3& at) const {
 
 void KoordKontrol::VBlokYerKaydet() {
     engine::KeyValueStore& store = rt().prefs();
-    store.setFloat(keys::kpuanrak.name, AS_Yonetim::puanrak);
-    store.setFloat(keys::elmasrak.name, AS_Yonetim::elmasrak);
     VeriKumesi::kBlokTagList.clear();
     VeriKumesi::kBlokXList.clear();
     VeriKumesi::kBlokYList.clear();
@@ -197,11 +196,15 @@ void KoordKontrol::VBlokYerKaydet() {
         VeriKumesi::kBlokXList.push_back(at.x);
         VeriKumesi::kBlokYList.push_back(at.y);
     }
-    SaveSystem::SavePlayer(rt().data(), rt().log());
-    store.setFloat(keys::kuebsayi.name, AS_Yonetim::uebsayi);
-    store.setInt(keys::bloksayibas.name, AS_Yonetim::bloksayiBas);
-    store.setInt(keys::bloksayison.name, AS_Yonetim::bloksayiSon);
-    store.setInt(keys::kayitlioyun.name, 1);
+    // The file and these keys are one save: a stop at any moment leaves both old or both new.
+    SaveUnit::save(store, rt().data(), rt().log(), [&store] {
+        store.setFloat(keys::kpuanrak.name, AS_Yonetim::puanrak);
+        store.setFloat(keys::elmasrak.name, AS_Yonetim::elmasrak);
+        store.setFloat(keys::kuebsayi.name, AS_Yonetim::uebsayi);
+        store.setInt(keys::bloksayibas.name, AS_Yonetim::bloksayiBas);
+        store.setInt(keys::bloksayison.name, AS_Yonetim::bloksayiSon);
+        store.setInt(keys::kayitlioyun.name, 1);
+    });
 }
 
 // --- Parking blocks.

@@ -1,6 +1,7 @@
 // The end of a chain: game over, the line under the field, the milestone panel of a new highest
 // block, and the lock and unlock of the game-screen buttons.
 #include <algorithm>
+#include <limits>
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
@@ -10,13 +11,11 @@
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
+#include "game/rewards/GPlayGames.h"
 #include "game/sounds.h"
 #include "game/values/ladder.h"
 
 namespace {
-
-// The games service's leaderboard; its real id comes from the service's console.
-constexpr const char* kLeaderboardScore = "leaderboard_score";
 
 // The lowest row, the game-over row.
 constexpr float kEnAltSira = board::kLowestRowY;
@@ -80,14 +79,10 @@ void KoordKontrol::VGameOverGoster() {
     if (oy) show(oy->panelGameOver, true);
 
     // Against the best of the previous game over: the live best already follows the score.
-    float storedBest = store.has(keys::rekorrak.name) ? store.getFloat(keys::rekorrak.name)
-                                                      : keys::rekorrak.fallback;
+    float storedBest = keys::read(store, keys::rekorrak);
     if (AS_Yonetim::puanrak > storedBest) {
         show(hiScoreAnim, true);
-        // The service's answer is of no interest: a refused score is not sent again.
-        if (rt().games().isSignedIn())
-            rt().games().reportScore(static_cast<int64_t>(wholeScore(AS_Yonetim::puanrak)),
-                                     kLeaderboardScore, [](bool) {});
+        GPlayGames::ReportScore(rt(), AS_Yonetim::puanrak);
     } else {
         show(hiScoreAnim, false);
     }
@@ -103,7 +98,8 @@ void KoordKontrol::VGameOverGoster() {
 
 void KoordKontrol::VGoverSayiAyarla() {
     engine::KeyValueStore& store = rt().prefs();
-    AS_Yonetim::goversayi += 1;
+    // A counter read from the store may already stand at the top: it stays there.
+    if (AS_Yonetim::goversayi < std::numeric_limits<int32_t>::max()) AS_Yonetim::goversayi += 1;
     store.setInt(keys::goversayi.name, AS_Yonetim::goversayi);
 
     const int32_t n = AS_Yonetim::goversayi;

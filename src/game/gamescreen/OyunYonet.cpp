@@ -149,7 +149,7 @@ void OyunYonet::restoreBoard(bool fromFile) {
     const std::string fault = board::placementFault(VeriKumesi::kBlokXList, VeriKumesi::kBlokYList);
     if (!fault.empty()) {
         if (fromFile)
-            SaveSystem::RejectFile(rt().data(), log, fault + "; starting an empty board");
+            SaveSystem::keepRejected(rt().data(), fault + "; starting an empty board", log);
         else
             log.info("saved board not placed: " + fault + "; starting an empty board");
         VeriKumesi::resetStatics();

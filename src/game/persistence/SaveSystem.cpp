@@ -7,8 +7,10 @@
 #include <system_error>
 
 #include "engine/atomic_file.h"
+#include "engine/kept_copies.h"
 #include "engine/nrbf.h"
 #include "game/persistence/VeriKumesi.h"
+#include "game/persistence/save_unit.h"
 
 namespace {
 
@@ -110,13 +112,16 @@ bool SaveSystem::LoadPlayer(const engine::DataFolder& folder, engine::Log& log) 
     const std::filesystem::path path = folder.file(kFileName);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    switch (engine::readFileCapped(path, kMaxFileBytes, bytes, error)) {
+    switch (engine::readFileCapped(path, kMaxFileBytes, bytes, error, *SaveUnit::fileOps)) {
         case engine::ReadStatus::Missing:
             return false;
         case engine::ReadStatus::Failed:
-            // Not the file's fault (permissions, a folder in its place): leave it be.
+            // Not a file at all (a folder, a FIFO): there is no board in it to lose.
             log.info("board not loaded: " + error);
             return false;
+        case engine::ReadStatus::Unreadable:
+            // A file we cannot read may still be a good board: it is kept aside, so the save
+            // that follows never writes over it.
         case engine::ReadStatus::TooLarge:
             break;
         case engine::ReadStatus::Ok: {
@@ -133,15 +138,16 @@ bool SaveSystem::LoadPlayer(const engine::DataFolder& folder, engine::Log& log) 
             return true;
         }
     }
-    RejectFile(folder, log, error);
+    keepRejected(folder, error, log);
     return false;
 }
 
-void SaveSystem::RejectFile(const engine::DataFolder& folder, engine::Log& log,
-                            const std::string& reason) {
-    std::error_code ec;
-    std::filesystem::rename(folder.file(kFileName), folder.file(kRejectedFileName), ec);
-    log.info(std::string("board not loaded: ") + kFileName + ": " + reason +
-             (ec ? std::string("; could not move it to ") + kRejectedFileName + ": " + ec.message()
-                 : std::string("; kept as ") + kRejectedFileName));
+void SaveSystem::keepRejected(const engine::DataFolder& folder, const std::string& why,
+                              engine::Log& log) {
+    const engine::KeptCopies copies(folder.file(kRejectedFileName), false);
+    std::string error;
+    const bool kept = copies.keep(folder.file(kFileName), error);
+    log.info(std::string("board not loaded: ") + kFileName + ": " + why +
+             (kept ? std::string("; kept as ") + kRejectedFileName
+                   : std::string("; could not move it to ") + kRejectedFileName + ": " + error));
 }

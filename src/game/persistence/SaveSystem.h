@@ -23,7 +23,8 @@ struct SavedBoard {
 class SaveSystem {
   public:
     static constexpr const char* kFileName = "player.bin";
-    // Where a file that cannot be loaded is moved, so that nothing is lost without trace.
+    // Where a file that cannot be loaded is moved, so that nothing is lost without trace; the
+    // copies refused before it move on to player.bin.bad-1, -2 … (the newest ten are kept).
     static constexpr const char* kRejectedFileName = "player.bin.bad";
     // A full board is under 2 KiB; anything this large is not ours.
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
@@ -34,15 +35,16 @@ class SaveSystem {
     static bool SavePlayer(const engine::DataFolder& folder, engine::Log& log);
 
     // Replaces VeriKumesi's lists with the ones in player.bin. A missing file changes nothing.
-    // A file that is not a valid board (see decode) is refused whole: the lists stay as they
-    // were, the reason is logged and the file is moved to player.bin.bad. Bytes after the three
-    // lists are ignored, with one log line. Returns true when the lists were replaced.
+    // A file that is not a valid board (see decode), or that cannot be read, is refused whole:
+    // the lists stay as they were, the reason is logged and the file is moved to player.bin.bad.
+    // Bytes after the three lists are ignored, with one log line. Returns true when the lists
+    // were replaced.
     static bool LoadPlayer(const engine::DataFolder& folder, engine::Log& log);
 
-    // Moves player.bin aside to player.bin.bad and logs why it was not used, so that nothing is
-    // lost without trace (the next save would overwrite it).
-    static void RejectFile(const engine::DataFolder& folder, engine::Log& log,
-                           const std::string& reason);
+    // Moves player.bin in as the newest refused copy, logging `why` and where it went, so that
+    // nothing is lost without trace (the next save would overwrite it).
+    static void keepRejected(const engine::DataFolder& folder, const std::string& why,
+                             engine::Log& log);
 
     // True for the tags of the block value ladder, "obl_2" ... "obl_inf".
     static bool isLadderTag(std::string_view tag);

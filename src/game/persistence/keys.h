@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/prefs.h"
+
 // Every key the game keeps in the key-value store, with the value it stands for when missing.
 // Code names a key only through these constants, so no key is spelt twice.
 //
@@ -38,6 +40,9 @@ inline constexpr IntKey bloksayison{"bloksayison", 5};
 inline constexpr IntKey shownextblock{"shownextblock", 0};
 inline constexpr IntKey musiconoff{"musiconoff", 1};
 inline constexpr IntKey soundonoff{"soundonoff", 1};
+// The fingerprint of the board file the last save wrote, committed with that save's keys: at
+// start it tells a board file that belongs with the keys from one a stopped save left behind.
+inline constexpr StringKey kayitozeti{"kayitozeti"};
 
 // Settings of the desktop game, kept like the switches above (the first run keeps them).
 // 1: no particles, glows or flashes.
@@ -54,5 +59,28 @@ inline constexpr IntKey windowh{"windowh", 800};
 inline constexpr const char* kAnaEkran = "Ana_Ekran";
 inline constexpr const char* kOyunEkrani = "Oyun_Ekrani";
 inline constexpr const char* kHowtoplay = "howtoplay";
+
+}  // namespace keys
+
+namespace keys {
+
+// A key's value; its fallback when it is missing or cannot be read as its type (the store logs
+// which key once).
+inline int32_t read(const engine::KeyValueStore& store, const IntKey& key) {
+    return store.getInt(key.name, key.fallback);
+}
+inline float read(const engine::KeyValueStore& store, const FloatKey& key) {
+    return store.getFloat(key.name, key.fallback);
+}
+
+// A field of the saved game: every save writes them all, so a missing one only comes from a
+// store edited by hand and reads as the store's plain 0; one of the wrong type reads as its
+// fallback.
+inline int32_t readSaved(const engine::KeyValueStore& store, const IntKey& key) {
+    return store.has(key.name) ? read(store, key) : 0;
+}
+inline float readSaved(const engine::KeyValueStore& store, const FloatKey& key) {
+    return store.has(key.name) ? read(store, key) : 0.0f;
+}
 
 }  // namespace keys

@@ -23,11 +23,11 @@ void storeFloatIfMissing(engine::KeyValueStore& store, const FloatKey& key) {
 }
 
 float floatOr(const engine::KeyValueStore& store, const FloatKey& key) {
-    return store.has(key.name) ? store.getFloat(key.name) : key.fallback;
+    return keys::read(store, key);
 }
 
 int32_t intOr(const engine::KeyValueStore& store, const IntKey& key) {
-    return store.has(key.name) ? store.getInt(key.name) : key.fallback;
+    return keys::read(store, key);
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ void AS_Yonetim::loadProgressFields(engine::KeyValueStore& store) {
     storeIntIfMissing(store, keys::bloksayison);
 
     if (hasSavedGame(store)) {
-        puanrak = store.getFloat(keys::kpuanrak.name);
-        uebsayi = store.getFloat(keys::kuebsayi.name);
+        puanrak = keys::readSaved(store, keys::kpuanrak);
+        uebsayi = keys::readSaved(store, keys::kuebsayi);
     }
 }
 

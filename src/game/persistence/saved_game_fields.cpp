@@ -5,7 +5,7 @@
 #include "game/persistence/keys.h"
 
 bool AS_Yonetim::hasSavedGame(const engine::KeyValueStore& store) {
-    return store.has(keys::kayitlioyun.name) && store.getInt(keys::kayitlioyun.name) == 1;
+    return store.has(keys::kayitlioyun.name) && keys::read(store, keys::kayitlioyun) == 1;
 }
 
 bool AS_Yonetim::restoreSavedGameFields(const engine::KeyValueStore& store) {
@@ -13,15 +13,13 @@ bool AS_Yonetim::restoreSavedGameFields(const engine::KeyValueStore& store) {
         shownextblock = 0;
         return false;
     }
-    // Every save writes all of these together with "kayitlioyun", so a missing one only comes
-    // from a store edited by hand; it reads as the store's plain 0.
-    puanrak = store.getFloat(keys::kpuanrak.name);
-    uebsayi = store.getFloat(keys::kuebsayi.name);
-    elmasrak = store.getFloat(keys::elmasrak.name);
-    goversayi = store.getInt(keys::goversayi.name);
-    shownextblock = store.getInt(keys::shownextblock.name);
-    bloksayiBas = store.getInt(keys::bloksayibas.name);
-    bloksayiSon = store.getInt(keys::bloksayison.name);
+    puanrak = keys::readSaved(store, keys::kpuanrak);
+    uebsayi = keys::readSaved(store, keys::kuebsayi);
+    elmasrak = keys::readSaved(store, keys::elmasrak);
+    goversayi = keys::readSaved(store, keys::goversayi);
+    shownextblock = keys::readSaved(store, keys::shownextblock);
+    bloksayiBas = keys::readSaved(store, keys::bloksayibas);
+    bloksayiSon = keys::readSaved(store, keys::bloksayison);
     return true;
 }
 

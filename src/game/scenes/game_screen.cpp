@@ -7,6 +7,7 @@
 #include "game/desktop/KeyboardPlay.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/games_view.h"
 #include "game/scenes/help_overlay.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
@@ -71,6 +72,8 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     buildBoardArea(rt, canvas, manager, board);
     buildGameScreenOverlays(rt, canvas, manager, board, handlers);
     addMusicPlayer(rt, canvas, "musicGame");
+    // Over everything, the board included: the sign-in error under the top bar, the leaderboard.
+    buildGamesService(canvas, {0, 470, 0});
 
     KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
     keys.aimTargets = {&area};

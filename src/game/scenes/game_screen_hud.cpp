@@ -4,12 +4,13 @@
 // their own files in draw order.
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
-#include "game/gamescreen/OE_Butonlar.h"
 #include "game/board/geometry.h"
+#include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PraiseSpot.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
+#include "game/scenes/games_view.h"
 #include "game/scenes/scene_kit.h"
 
 namespace game {
@@ -54,7 +55,8 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
 
     m.pauseB = &button(top, "pauseB", {-300, kTopY, 0}, {80, 80}, kSlot, "pause", "", 0,
                        onHandlers(h, &OE_Butonlar::VButPause));
-    m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0, [] {});
+    m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0,
+                       showLeaderboards(canvas));
 
     label(top, "puanCaption", {0, kTopY + 39, 0}, "SCORE", 18, kMuted, {200, 24});
     m.puantext = &label(top, "puantext", {0, kTopY + 7, 0}, "0", 46, kWhite, {250, 50});
@@ -85,8 +87,8 @@ void buildBottom(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
                         board::priceCaption(board::kSmashPrice), 22, [] {
                             if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
                         });
-    m.ad100B = &button(bottom, "ad100B", {-kNextX, kRowB, 0}, {124, 56}, kGreen, "play", "+100",
-                       22, onHandlers(h, &OE_Butonlar::VReklamYok));
+    m.ad100B = &button(bottom, "ad100B", {-kNextX, kRowB, 0}, {124, 56}, kGreen, "play", "+100", 22,
+                       onHandlers(h, &OE_Butonlar::VReklamYok));
 }
 
 // Smash mode shows only the hint and its cancel control around the board.

@@ -12,6 +12,7 @@
 #include "game/mainscreen/AS_Buttons.h"
 #include "game/mainscreen/AS_Notice.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/scenes/games_view.h"
 #include "game/scenes/help_overlay.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
@@ -140,9 +141,8 @@ void buildButtons(Object& canvas, Object& handlers, AS_Buttons& b) {
     const float y = -360, side = 128;
     b.settingsB = &button(canvas, "settingsB", {-170, y, 0}, {side, side}, kSlot, "gear",
                           "Settings", 22, call(handlers, &AS_Buttons::VButPanelSettings));
-    // Placed for the games service; until it is in, it says the leaderboard cannot be shown.
     button(canvas, "leaderboardB", {0, y, 0}, {side, side}, kSlot, "stats", "Leaderboard", 22,
-           notify(canvas, "Leaderboard not available"));
+           showLeaderboards(canvas));
     b.exitB = &button(canvas, "exitB", {170, y, 0}, {side, side}, kSlot, "exit", "Exit", 22,
                       call(handlers, &AS_Buttons::VButExit));
 }
@@ -232,6 +232,9 @@ void buildMainScreen(engine::Runtime& rt, engine::Object& root) {
     notice.addBehaviour<AS_Notice>().text =
         &label(notice, "asNoticeText", {0, 0, 0}, "", 30, kWhite, {480, 50});
     notice.setActive(false);
+
+    // Under the buttons' row, where the leaderboard button's answer is looked for.
+    buildGamesService(canvas, {0, -492, 0});
 
     KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
     keys.musicSwitch = buttons.musicOnOffB;

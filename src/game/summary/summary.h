@@ -18,5 +18,8 @@ void addTutorialState(nlohmann::json& state, engine::Runtime& rt);
 // The screen's music player: playing, paused, volumeScale, clip and position (seconds); all off
 // in a scene without one.
 void addMusicState(nlohmann::json& state, engine::Runtime& rt);
+// The games service on a screen that holds its controller: signed in or not, the sign-in error
+// text, and the leaderboard view (shown, subtitle, the player's best, its rows).
+void addGamesState(nlohmann::json& state, engine::Runtime& rt);
 
 }  // namespace game

@@ -33,6 +33,18 @@ std::string wholeDigits(float whole) {
     return out;
 }
 
+// Digits with "." between groups of three, after the sign.
+std::string grouped(const std::string& digits, bool negative) {
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    if (negative) out += '-';
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string numberDisplay(float value) {
@@ -40,13 +52,12 @@ std::string numberDisplay(float value) {
     // std::round rounds halves away from zero; a float is exact in double, so nothing is lost.
     double rounded = std::round(std::fabs(static_cast<double>(value)));
     if (rounded == 0.0) return "0";
-    std::string digits = wholeDigits(static_cast<float>(rounded));
-    std::string out;
-    out.reserve(digits.size() + digits.size() / 3 + 1);
-    if (value < 0) out += '-';
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-        out += digits[i];
-    }
-    return out;
+    return grouped(wholeDigits(static_cast<float>(rounded)), value < 0);
+}
+
+std::string wholeNumberDisplay(int64_t value) {
+    // The magnitude as unsigned, so the most negative value has one too.
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return grouped(std::to_string(magnitude), value < 0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // How every score, best score and diamond count is shown: a whole number with "." between groups
@@ -10,3 +11,6 @@
 //    "-0".
 //  - NaN and the infinities show "0": a broken count should not fill a label with noise.
 std::string numberDisplay(float value);
+// The same display for a whole number that a float cannot hold exactly (a leaderboard's 64-bit
+// score): "2.147.483.647".
+std::string wholeNumberDisplay(int64_t value);

@@ -1,11 +1,13 @@
 // The end of a chain: game over, the new-best celebration and report, the milestone panel, the
 // "inf" block, the bottom line, the revive offer and the revive's blink-and-remove.
+#include <limits>
 #include <ostream>
 
 #include "board_fixture.h"
 #include "engine/prefs.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/persistence/keys.h"
+#include "game/rewards/GPlayGames.h"
 
 namespace board_test {
 namespace {
@@ -93,7 +95,9 @@ class NewBestTest : public GameOverTest, public ::testing::WithParamInterface<Be
 TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     const BestCase& c = GetParam();
     auto& games = dynamic_cast<engine::LocalGamesService&>(rt->games());
+    // The screen's own sign-in ends as the case is, signed in or out.
     games.setSignedIn(c.signedIn);
+    games.setSignInResult(c.signedIn);
     fullColumn();
     ready("obl_2");
     rt->prefs().setFloat(keys::rekorrak.name, c.stored);
@@ -107,7 +111,7 @@ TEST_P(NewBestTest, CelebratesAndReportsOnlyAboveTheStoredBest) {
     const auto& sent = games.reported();
     ASSERT_EQ(sent.size(), c.report ? 1u : 0u);
     if (c.report) {
-        EXPECT_EQ(sent[0].leaderboard, "leaderboard_score");
+        EXPECT_EQ(sent[0].leaderboard, GPlayGames::leaderboard_score);
         EXPECT_EQ(sent[0].score, static_cast<int64_t>(c.score));
     }
     EXPECT_EQ(rt->prefs().getFloat(keys::rekorrak.name), std::max(c.stored, c.score));
@@ -423,6 +427,17 @@ TEST_F(GameOverTest, TheReviveBlinksTheThreeLowestRowsNineTimesThenRemovesThem) 
     EXPECT_TRUE(board().boardTouch());
     EXPECT_TRUE(allButtons(true));
     EXPECT_TRUE(low->activeSelf()) << "parked blocks are handed out shown";
+}
+
+// A count read from the store at the top of its range stays there: before, it wrapped to the
+// lowest int and the revive cost 100 again.
+TEST_F(GameOverTest, TheGameOverCountStopsAtItsTop) {
+    begin({0, 0});
+    AS_Yonetim::goversayi = std::numeric_limits<int32_t>::max();
+    board().VGoverSayiAyarla();
+    EXPECT_EQ(AS_Yonetim::goversayi, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(rt->prefs().getInt(keys::goversayi.name), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(PanelGameOver::revElmasSayi, 10000.0f);
 }
 
 }  // namespace

@@ -81,11 +81,13 @@ class PanelFixture : public BoardFixture {
         }
     }
 
-    // The driver's summary without the music, which plays on (its position moves every frame):
-    // what a held key or a dead button must leave unchanged.
+    // The driver's summary without the music, which plays on (its position moves every frame),
+    // and without the games service's sign-in, which its own answer settles a few frames after
+    // the screen opens: what a held key or a dead button must leave unchanged.
     nlohmann::json summaryButMusic() {
         nlohmann::json s = game::stateSummary(*rt);
         s.erase("music");
+        if (s.contains("games")) s["games"].erase("signedIn");
         return s;
     }
     // The panels the driver lists, by name: which are shown.

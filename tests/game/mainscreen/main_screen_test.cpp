@@ -1,5 +1,5 @@
 // The main screen as a player meets it: the first start, the labels, the routes to the other
-// screens, the settings and exit panels, the back key and the offers that are not in yet.
+// screens, the settings and exit panels, the back key and the offer that is not in yet.
 #include <map>
 #include <ostream>
 #include <string>
@@ -211,8 +211,7 @@ void PrintTo(const NoticeCase& c, std::ostream* os) {
 
 class Offers : public MainScreenTest, public ::testing::WithParamInterface<NoticeCase> {};
 
-// Until the ads and the games service are in, their buttons say so for a moment and change
-// nothing.
+// Until the ads are in, their button says so for a moment and changes nothing.
 TEST_P(Offers, SayTheyAreNotThereAndChangeNothing) {
     frames(1);
     const Prefs before = rt->prefs().all();
@@ -230,11 +229,10 @@ TEST_P(Offers, SayTheyAreNotThereAndChangeNothing) {
     EXPECT_FALSE(shown("asNotice"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Offers,
-    ::testing::Values(NoticeCase{"FreeDiamonds", "free100AdB", "No ad available"},
-                      NoticeCase{"Leaderboard", "leaderboardB", "Leaderboard not available"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Offers,
+                         ::testing::Values(NoticeCase{"FreeDiamonds", "free100AdB",
+                                                      "No ad available"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace main_screen_test

@@ -142,9 +142,10 @@ TEST_P(FirstRunSwitches, AreKeptAsStored) {
     EXPECT_EQ(store.all(), c.stored);
     EXPECT_FALSE(fs::exists(folder.file("player.bin")));
 
-    // And the load reads them as it reads any stored switch.
-    auto read = [&](const char* key) { return store.has(key) ? store.getInt(key) : 1; };
-    const int32_t music = read(keys::musiconoff.name), sound = read(keys::soundonoff.name);
+    // And the load reads them as it reads any stored switch: a value of another type reads as
+    // the switch's fallback, on.
+    const int32_t music = keys::read(store, keys::musiconoff),
+                  sound = keys::read(store, keys::soundonoff);
     AS_Yonetim::loadAtMainScreen(store, folder, &log);
     EXPECT_EQ(AS_Yonetim::elmasrak, 500.0f);
     EXPECT_EQ(AS_Yonetim::musicOnOff, music);
