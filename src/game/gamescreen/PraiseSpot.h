@@ -7,10 +7,10 @@
 // goes with it. Only where it is drawn changes; when and what it shows is the board's.
 class PraiseSpot : public engine::Behaviour {
   public:
-    engine::ObjectRef combo;   // the combo frame, placed by the board just under the merge
-    engine::ObjectRef burst;   // the praise's particle burst
-    float boardY = 0;          // the play area's y on the canvas
-    float comboDrop = 100;     // how far under the merge the board places the combo frame
+    engine::ObjectRef combo;  // the combo frame, placed by the board just under the merge
+    engine::ObjectRef burst;  // the praise's particle burst
+    float boardY = 0;         // the play area's y on the canvas
+    float comboDrop = 100;    // how far under the merge the board places the combo frame
 
     void onShow() override;
 };

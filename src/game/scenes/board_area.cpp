@@ -46,11 +46,7 @@ constexpr Deco kDecor[] = {
      {132, 120},
      Shape::RoundedTile,
      {0.09f, 0.10f, 0.14f, 1}},
-    {"sonrakiCerceve",
-     {-168, -483.5f, 0},
-     {80, 80},
-     Shape::RoundedTile,
-     {0.09f, 0.10f, 0.14f, 1}},
+    {"sonrakiCerceve", {-168, -483.5f, 0}, {80, 80}, Shape::RoundedTile, {0.09f, 0.10f, 0.14f, 1}},
 };
 
 engine::Object& image(engine::Object& parent, const std::string& name, Vec3 at, Vec2 size,

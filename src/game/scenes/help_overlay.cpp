@@ -72,8 +72,8 @@ Object& buildHelpOverlay(Object& canvas, const std::string& title,
             label(card, n + "Text", {kTextX + kTextWidth / 2, mid, 0}, l.text, kFont, kWhite,
                   {kTextWidth, kLineHeight - 10}, engine::Align::Left);
         else
-            label(card, n + "Heading", {0, mid - 4, 0}, l.text, kFont, kMuted, {kCardWidth - 60, 32},
-                  engine::Align::Left);
+            label(card, n + "Heading", {0, mid - 4, 0}, l.text, kFont, kMuted,
+                  {kCardWidth - 60, 32}, engine::Align::Left);
         y -= h;
     }
     sheet.setActive(false);

@@ -23,7 +23,8 @@ using frontend::EventRouter;
 class KeyboardGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Runtime::Options o{.data = engine::DataFolder(dir.path().string()), .memoryStore = true};
+        engine::Runtime::Options o{.data = engine::DataFolder(dir.path().string()),
+                                   .memoryStore = true};
         rt = std::make_unique<engine::Runtime>(o);
         game::registerGame(*rt);
         // 2, 4, 8, 16, 32 in turn: the throws below never meet an equal neighbour.
@@ -120,7 +121,8 @@ TEST_F(KeyboardGameTest, ArrowsAndLettersMoveTheAimFromTheMiddleColumn) {
         int column;
     } cases[] = {
         {"the first arrow aims at the middle", {SDL_SCANCODE_LEFT}, 2},
-        {"then each moves one column", {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT},
+        {"then each moves one column",
+         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT},
          4},
         {"A and D as well, stopping at the edge",
          {SDL_SCANCODE_A, SDL_SCANCODE_A, SDL_SCANCODE_A, SDL_SCANCODE_A},

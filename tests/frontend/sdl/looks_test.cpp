@@ -188,9 +188,7 @@ TEST_F(LooksTest, AnOutlinedWordCarriesADarkRimOverABrightTile) {
     t.addImage() = {{1, 0.8f, 0.2f, 1}, {600, 200}, Shape::Rect, "", false};
     Object& word = t.createChild("word");
     word.addText() = {"Combo x6", 60, {1, 0.55f, 0.12f, 1}, Align::Center, {560, 120}};
-    auto dark = [&] {
-        return countNear(target.surface(), 80, 560, 560, 160, {13, 8, 20}, 40);
-    };
+    auto dark = [&] { return countNear(target.surface(), 80, 560, 560, 160, {13, 8, 20}, 40); };
     draw();
     EXPECT_EQ(dark(), 0);
     word.text()->outline = 4;
