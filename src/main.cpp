@@ -52,12 +52,14 @@ bool lockDataFolder(engine::FolderLock& lock, const std::string& dir) {
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
                 const std::string& scene, int width, int height,
-                const engine::LocalGamesSettings& games, engine::AdOutcome ads) {
+                const engine::LocalGamesSettings& games, bool reducedMotion,
+                engine::AdOutcome ads) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir);
     options.seed = seed;
     options.viewWidth = static_cast<float>(width);
     options.viewHeight = static_cast<float>(height);
+    options.reducedMotion = reducedMotion;
     engine::Runtime runtime(options);
     runtime.setGamesService(std::make_unique<engine::LocalGamesService>(runtime, games));
     game::registerGame(runtime);
@@ -119,6 +121,27 @@ int main(int argc, char** argv) {
     app.add_option("--snapshot-at", snapshot, "Save the window's frame N as a PNG: N FILE")
         ->expected(2);
 
+    bool reducedMotion = false;
+    app.add_flag("--reduced-motion", reducedMotion,
+                 "No particles, glows or flashes (the settings switch, for this run)");
+    // What --scene takes and where the game keeps its data, worked out only when asked for.
+    app.footer([&dataDir] {
+        std::string text = "Scenes (--scene):\n";
+        for (const auto& [name, what] : game::sceneList())
+            text += "  " + name + std::string(name.size() < 13 ? 13 - name.size() : 1, ' ') + what +
+                    "\n";
+        text += "Data folder (settings and the board file): ";
+        // Named, not made: asking for help moves and creates nothing.
+        text +=
+            dataDir.empty()
+                ? engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string()
+                : dataDir;
+        text +=
+            "\nIn the window: drag or Left/Right/1-5 to aim, release or Space to throw; F1 for "
+            "every key.";
+        return text;
+    });
+
     auto* save = app.add_subcommand("save", "Read or write a board file");
     save->require_subcommand(1);
     std::string dumpFile, writeFile;
@@ -149,7 +172,8 @@ int main(int argc, char** argv) {
     engine::AdOutcome ads = engine::AdOutcome::Reward;
     engine::parseAdOutcome(adsOutcome, ads);
     if (headless)
-        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games, ads);
+        return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games,
+                           reducedMotion, ads);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
         return 2;
@@ -176,6 +200,7 @@ int main(int argc, char** argv) {
     w.snapshotFrame = snapshotFrame;
     w.snapshotPath = snapshotPath;
     w.games = games;
+    w.reducedMotion = reducedMotion;
     w.ads = ads;
     return frontend::runWindow(w);
 }

@@ -218,8 +218,8 @@ void SimulatedAdNetwork::frame() {
         if (auto ad = w.lock()) ad->finishLoad();
 
     if (!n.showing) return;
-    // A full-screen ad has the back key to itself.
-    n.rt.input().setKey("escape", false);
+    // A full-screen ad has the keyboard, the back key included, to itself.
+    n.rt.input().takeKeyboard();
     n.showing->showOverlay();
     const float now = n.now();
     const Timing& t = n.timing;

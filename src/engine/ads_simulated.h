@@ -44,8 +44,9 @@ struct SimulatedAdTiming {
 // Our own ad network, since no real one exists on these platforms. An ad loads a second of game
 // time after it is asked to; shown, it is a full-screen overlay of scene objects on top of the
 // current scene ("adOverlay"): a house card, a countdown bar and a close control, taking every
-// press and the back key away from the scene beneath. It ends as the outcome setting said when it
-// was shown. Everything runs on game time, so a fixed-step runner sees the same frames every run.
+// press and the keyboard (the back key too) away from the scene beneath. It ends as the outcome
+// setting said when it was shown. Everything runs on game time, so a fixed-step runner sees the
+// same frames every run.
 class SimulatedAdNetwork : public AdNetwork {
   public:
     using Timing = SimulatedAdTiming;

@@ -68,6 +68,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
     }
     ads_->processStart();
     log_.clearOnceKeys();
+    presentation_ = {};
     games_->onProcessStart();
     if (processStart_) processStart_();
     buildScene(firstScene);

@@ -270,16 +270,20 @@ TEST_F(SimulatedAdsTest, TheOverlayStaysOverASceneLoadedMeanwhile) {
     EXPECT_EQ(events, (std::vector<std::string>{"reward@300", "closed@300"}));
 }
 
-TEST_F(SimulatedAdsTest, TheBackKeyBelongsToTheAdWhileItShows) {
+TEST_F(SimulatedAdsTest, TheKeyboardAndTheBackKeyBelongToTheAdWhileItShows) {
     auto ad = loaded();
     rt->input().setKey("escape", true);
     ad->show();
+    rt->input().key("P", true);
     frames(1);
     EXPECT_FALSE(rt->input().keyHeld("escape"));
+    EXPECT_TRUE(rt->input().keyPresses().empty()) << "no step of the frame reads the P";
     frames(300);
     rt->input().setKey("escape", true);
+    rt->input().key("P", true);
     frames(1);
     EXPECT_TRUE(rt->input().keyHeld("escape")) << "the scene's again";
+    EXPECT_TRUE(rt->input().keyPressed("P"));
 }
 
 TEST_F(SimulatedAdsTest, AProcessStartedAgainForgetsTheAdsOfTheOldOne) {

@@ -324,12 +324,17 @@ json Driver::expect(const json& cmd) {
     return {{"ok", true}};
 }
 
+// A key by the name the window gives it ("Left", "Space", "Return", "F1", "Tab" …; "escape" is
+// the back key), going down (the default) or up, with shift held or not: what the window's event
+// router hands the game for the same key.
 json Driver::key(const json& cmd) {
-    if (!cmd.contains("name") || !cmd["name"].is_string())
+    if (!cmd.contains("name") || !cmd["name"].is_string() || cmd["name"].get<std::string>().empty())
         return driverError("key: name must be a string");
-    if (wrongKind(cmd, {"down"}, &json::is_boolean))
-        return driverError("key: down must be true or false");
-    rt_.input().setKey(cmd["name"], cmd.value("down", true));
+    if (const char* k = wrongKind(cmd, {"down", "shift"}, &json::is_boolean))
+        return driverError(std::string("key: ") + k + " must be true or false");
+    std::string name = cmd["name"];
+    if (name == "Escape") name = "escape";
+    rt_.input().key(name, cmd.value("down", true), cmd.value("shift", false));
     return {{"ok", true}};
 }
 
@@ -344,6 +349,11 @@ json Driver::app(const json& cmd) {
                                                                 : events.end();
     if (it == events.end())
         return driverError("app: event must be quit, focus_lost, focus_gained, pause or resume");
+    // As the window does: a press held while the app goes away comes to nothing, keys are up.
+    if (it->second == engine::AppEvent::FocusLost || it->second == engine::AppEvent::Pause) {
+        rt_.input().cancel();
+        rt_.input().releaseKeys();
+    }
     rt_.postAppEvent(it->second);
     return {{"ok", true}};
 }

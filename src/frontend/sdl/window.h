@@ -15,9 +15,10 @@ struct WindowOptions {
     int frames = -1;      // quit after this many frames (-1: play until closed)
     int snapshotFrame = -1;
     std::string snapshotPath;
-    int width = 450, height = 800;
-    engine::AdOutcome ads = engine::AdOutcome::Reward;  // how the simulated ads end
+    int width = 450, height = 800;                      // until the window's own size is stored
     engine::LocalGamesSettings games;                   // our own games service
+    bool reducedMotion = false;                         // asked for on the command line
+    engine::AdOutcome ads = engine::AdOutcome::Reward;  // how the simulated ads end
 };
 
 // Plays the game in a window until it is closed. Returns the process exit code.

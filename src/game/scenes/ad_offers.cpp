@@ -54,9 +54,10 @@ std::function<void()> offerAd(Object& scope, const std::string& name) {
 }
 
 void buildGameScreenAds(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
-    // From the middle of the screen up onto the balance, top right; above local y 613 it lands.
+    // From the middle of the screen up over the balance, top right: above local y 613 it lands.
     constexpr Vec3 kHome{0, 120, 0};
-    m.odul100Anim = &flyIn(canvas, "odul100Anim", kHome, {{0, 0}, {0.25f, 0}, {0.95f, 252}},
+    const float x = m.elmastext ? m.elmastext->worldPosition().x : 252;
+    m.odul100Anim = &flyIn(canvas, "odul100Anim", kHome, {{0, 0}, {0.25f, 0}, {0.95f, x}},
                            {{0, kHome.y}, {0.25f, kHome.y + 40}, {0.95f, 624}});
 
     auto& plus = placement<AdOeOdullu100>(canvas, kAdOeOdullu100);

@@ -41,6 +41,10 @@ void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
                             onHandlers(h, &OE_Butonlar::VButOESoundOnOff));
     label(c, "musicCaption", {-90, -330, 0}, "MUSIC", 20, kMuted, {140, 28});
     label(c, "soundCaption", {90, -330, 0}, "SOUND", 20, kMuted, {140, 28});
+    // The help overlay (built last, over every panel) with what each key and button does.
+    button(c, "pauseHelpB", {-232, 320, 0}, {76, 76}, kSlot, "help", "", 0, [ref = canvas.ref()] {
+        if (Object* help = ref ? ref->find("helpOverlay") : nullptr) help->setActive(true);
+    });
 }
 
 // A question (the label `questionName`) with its consequence under it; Yes and No follow.
