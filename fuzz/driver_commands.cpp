@@ -14,6 +14,7 @@
 #include "engine/runtime.h"
 #include "frontend/headless/driver.h"
 #include "game/game.h"
+#include "game/rewards/simulated_ads.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ struct Game {
         engine::Runtime::Options o{.data = engine::DataFolder(dir), .memoryStore = true};
         runtime = std::make_unique<engine::Runtime>(o);
         game::registerGame(*runtime);
+        // The simulated ads, so the driver's ads command and the ad overlay are fuzzed too.
+        rewards::useSimulatedAds(*runtime, engine::AdOutcome::Reward);
         std::string error;
         check(runtime->start(game::firstScene(), error));
         driver = std::make_unique<frontend::Driver>(*runtime, game::firstScene());

@@ -13,6 +13,7 @@
 #include "frontend/sdl/window.h"
 #include "game/game.h"
 #include "game/persistence/save_cli.h"
+#include "game/rewards/simulated_ads.h"
 #include "sim/recorder.h"
 #include "sim/replay.h"
 #include "sim/sim_command.h"
@@ -69,15 +70,18 @@ struct Recording {
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
                 const std::string& scene, int width, int height,
-                const engine::LocalGamesSettings& games, Recording& recording) {
+                const engine::LocalGamesSettings& games, bool reducedMotion,
+                engine::AdOutcome ads, Recording& recording) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir);
     options.seed = seed;
     options.viewWidth = static_cast<float>(width);
     options.viewHeight = static_cast<float>(height);
+    options.reducedMotion = reducedMotion;
     engine::Runtime runtime(options);
     runtime.setGamesService(std::make_unique<engine::LocalGamesService>(runtime, games));
     game::registerGame(runtime);
+    rewards::useSimulatedAds(runtime, ads);
     if (recording.recorder) recording.recorder->attach(runtime);
     std::string first = scene.empty() ? game::firstScene() : scene;
     if (!runtime.hasScene(first)) {
@@ -128,6 +132,12 @@ int main(int argc, char** argv) {
         ->default_str("ok");
     app.add_option("--games-player", gamesPlayer,
                    "The games service's display name (default: the login name)");
+    std::string adsOutcome = "reward";
+    app.add_option("--ads", adsOutcome,
+                   "How the simulated ads end: reward, close (before the reward), fail (to "
+                   "show) or unfilled (never load)")
+        ->check(CLI::IsMember({"reward", "close", "fail", "unfilled"}))
+        ->default_str("reward");
     std::vector<std::string> snapshot;
     app.add_option("--snapshot-at", snapshot, "Save the window's frame N as a PNG: N FILE")
         ->expected(2);
@@ -181,6 +191,27 @@ int main(int argc, char** argv) {
     simulate->add_option("--record", simCommand.record, "With --games 1: record the game");
     simulate->add_flag("--no-progress", simNoBar, "No progress bar on the terminal");
 
+    bool reducedMotion = false;
+    app.add_flag("--reduced-motion", reducedMotion,
+                 "No particles, glows or flashes (the settings switch, for this run)");
+    // What --scene takes and where the game keeps its data, worked out only when asked for.
+    app.footer([&dataDir] {
+        std::string text = "Scenes (--scene):\n";
+        for (const auto& [name, what] : game::sceneList())
+            text += "  " + name + std::string(name.size() < 13 ? 13 - name.size() : 1, ' ') + what +
+                    "\n";
+        text += "Data folder (settings and the board file): ";
+        // Named, not made: asking for help moves and creates nothing.
+        text +=
+            dataDir.empty()
+                ? engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string()
+                : dataDir;
+        text +=
+            "\nIn the window: drag or Left/Right/1-5 to aim, release or Space to throw; F1 for "
+            "every key.";
+        return text;
+    });
+
     auto* save = app.add_subcommand("save", "Read or write a board file");
     save->require_subcommand(1);
     std::string dumpFile, writeFile;
@@ -223,6 +254,8 @@ int main(int argc, char** argv) {
     engine::FolderLock lock;
     if (!lockDataFolder(lock, dataDir)) return 2;
     engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
+    engine::AdOutcome ads = engine::AdOutcome::Reward;
+    engine::parseAdOutcome(adsOutcome, ads);
     Recording recording;
     if (std::string why = recording.open(recordFile); !why.empty()) {
         std::cerr << "upmerge: " << why << "\n";
@@ -231,7 +264,7 @@ int main(int argc, char** argv) {
     if (recording.recorder) games.clock = recording.recorder->recordingClock(games.clock);
     if (headless)
         return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games,
-                           recording);
+                           reducedMotion, ads, recording);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
         return 2;
@@ -258,6 +291,8 @@ int main(int argc, char** argv) {
     w.snapshotFrame = snapshotFrame;
     w.snapshotPath = snapshotPath;
     w.games = games;
+    w.reducedMotion = reducedMotion;
+    w.ads = ads;
     if (sim::Recorder* r = recording.recorder.get())
         w.prepare = [r](engine::Runtime& rt) { r->attach(rt); };
     return frontend::runWindow(w);

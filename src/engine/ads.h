@@ -35,7 +35,8 @@ class RewardedAd {
     // Shows the loaded ad; does nothing when none is loaded.
     virtual void show() = 0;
     // Lets go of the ad: it is no longer loaded and cannot be shown. A showing already under way
-    // still reports its close, which the game counts on after it destroys a rewarded ad.
+    // plays out and still reports its reward and its close, which the game counts on after it
+    // destroys a rewarded ad from inside its reward.
     virtual void destroy() = 0;
 };
 
@@ -44,6 +45,12 @@ class AdNetwork {
   public:
     virtual ~AdNetwork() = default;
     virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) = 0;
+    // Once a frame, after the input and before the posted callbacks run: a network that plays
+    // its ads inside the window moves them on here, so what it posts arrives in the same frame.
+    virtual void frame() {}
+    // A process starts (again): the ads of the one before are gone, a showing one included,
+    // and none of them reports anything more.
+    virtual void processStart() {}
 };
 
 // The network of a build without ads: every ad stays unloaded, so a show request does nothing

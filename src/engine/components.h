@@ -20,6 +20,9 @@ struct Image {
     Shape shape = Shape::RoundedTile;
     std::string icon;          // for Shape::Icon: a name the painter knows ("crown", "gem", ...)
     bool blocksInput = false;  // panels swallow presses that land on them
+    // The game blinks this picture by hiding and showing its object; a painter that spares the
+    // player flashes (reduced motion) draws it steadily, dimmed, in both phases instead.
+    bool blinking = false;
 };
 
 enum class Align { Left, Center, Right };
@@ -30,12 +33,22 @@ struct Text {
     Color color;
     Align align = Align::Center;
     Vec2 box{200, 60};  // the label shrinks its font to fit this box
+    // Drawn in white or in a near-black ink, whichever reads better on the image of the object
+    // the text belongs to (a block's label on its tile, whatever colour the tile takes); the
+    // colour's alpha still applies.
+    bool inkFromTile = false;
+    // A rim round the glyphs, in canvas units (0: none), for text that floats over pictures.
+    float outline = 0;
+    Color outlineColor{0.05f, 0.03f, 0.08f, 1};
 };
 
 struct Button {
     bool interactable = true;
     Vec2 size{0, 0};  // hit box; zero takes the image's size
     std::function<void()> onClick;
+    // How the button looks right now, kept up by the input each frame for the painter: the
+    // pointer is over it, a press on it is held over it, it has the keyboard focus.
+    bool hovered = false, held = false, focused = false;
 };
 
 // A press target with its own size. The handlers get the pointer in screen pixels of the view.
@@ -45,6 +58,9 @@ struct TouchArea {
     std::function<void(Vec2)> onPress;
     std::function<void(Vec2)> onDrag;
     std::function<void(Vec2)> onRelease;
+    // The platform took the press away (the window lost focus, the app was paused): no release
+    // follows, and the press must come to nothing.
+    std::function<void(Vec2)> onCancel;
 };
 
 struct Light2D {

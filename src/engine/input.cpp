@@ -8,40 +8,78 @@ namespace engine {
 namespace {
 constexpr float kCanvasWidth = 720;
 constexpr float kCanvasHeight = 1280;
+// Buttons whose centres lie this close in height (canvas units) read as one row for the focus.
+constexpr float kFocusRow = 48;
 }  // namespace
 
 void Input::press(Vec2 screen) {
     queue_.push_back({Kind::Press, screen});
-    if (listener_) listener_({InputEvent::Kind::Press, screen, {}, false});
+    tell({InputEvent::Kind::Press, screen, {}});
 }
 
 void Input::move(Vec2 screen) {
     queue_.push_back({Kind::Move, screen});
-    if (listener_) listener_({InputEvent::Kind::Move, screen, {}, false});
+    tell({InputEvent::Kind::Move, screen, {}});
 }
 
 void Input::release() {
     queue_.push_back({Kind::Release, {}});
-    if (listener_) listener_({InputEvent::Kind::Release, {}, {}, false});
+    tell({InputEvent::Kind::Release, {}, {}});
+}
+
+void Input::cancel() {
+    queue_.push_back({Kind::Cancel, {}});
+    tell({InputEvent::Kind::Cancel, {}, {}});
+}
+
+void Input::key(const std::string& name, bool down, bool shift, bool repeat) {
+    keys_[name] = down;
+    if (!down || !repeat) swallowed_.erase(name);
+    if (down) keyQueue_.push_back({name, shift, repeat});
+    tell({InputEvent::Kind::Key, {}, name, down, shift, repeat});
 }
 
 void Input::setKey(const std::string& name, bool down) {
     keys_[name] = down;
     if (!down) swallowed_.erase(name);
-    if (listener_) listener_({InputEvent::Kind::Key, {}, name, down});
+    tell({InputEvent::Kind::SetKey, {}, name, down});
+}
+
+void Input::hover(Vec2 screen) {
+    hover_ = screen;
+    hovering_ = true;
+    tell({InputEvent::Kind::Hover, screen, {}});
+}
+
+void Input::hoverLeave() {
+    hovering_ = false;
+    tell({InputEvent::Kind::HoverLeave, {}, {}});
 }
 
 void Input::setView(float width, float height) {
     // The window lays itself out again on many events; only a real change is news.
-    bool changed = width != width_ || height != height_;
+    const bool changed = width != width_ || height != height_;
     width_ = width;
     height_ = height;
-    if (changed && listener_) listener_({InputEvent::Kind::View, {width, height}, {}, false});
+    if (changed) tell({InputEvent::Kind::View, {width, height}, {}});
 }
 
 bool Input::keyHeld(const std::string& name) const {
     auto it = keys_.find(name);
-    return it != keys_.end() && it->second && swallowed_.count(name) == 0;
+    return it != keys_.end() && it->second && !swallowed_.count(name);
+}
+
+bool Input::keyPressed(const std::string& name) const {
+    return std::any_of(pressed_.begin(), pressed_.end(),
+                       [&](const KeyPress& k) { return k.name == name; });
+}
+
+void Input::releaseKeys() {
+    keys_.clear();
+    swallowed_.clear();
+    // Presses still on their way belong to a keyboard the window no longer has.
+    keyQueue_.clear();
+    tell({InputEvent::Kind::ReleaseKeys, {}, {}});
 }
 
 float Input::canvasScale() const {
@@ -89,7 +127,52 @@ Object* Input::hitTest(Object& root, Vec2 screen) const {
     return hit;
 }
 
+bool Input::reachable(Object& root, Object& o) const {
+    const Button* b = o.button();
+    return b && b->interactable && o.activeInHierarchy() &&
+           hitTest(root, toScreen(o.worldPosition())) == &o;
+}
+
+std::vector<Object*> Input::focusable(Object& root) const {
+    std::vector<Object*> out;
+    forEachInTree(root, [&](Object& o) {
+        if (o.button() && reachable(root, o)) out.push_back(&o);
+    });
+    auto row = [](const Object* o) { return std::floor(-o->worldPosition().y / kFocusRow); };
+    std::stable_sort(out.begin(), out.end(), [&](const Object* a, const Object* b) {
+        float ra = row(a), rb = row(b);
+        return ra != rb ? ra < rb : a->worldPosition().x < b->worldPosition().x;
+    });
+    return out;
+}
+
+void Input::focusNext(Object& root, bool backwards) {
+    std::vector<Object*> all = focusable(root);
+    if (all.empty()) {
+        clearFocus();
+        return;
+    }
+    auto it = std::find(all.begin(), all.end(), focused_.get());
+    long n = static_cast<long>(all.size());
+    long i;
+    if (it == all.end())
+        i = backwards ? n - 1 : 0;
+    else
+        i = ((it - all.begin()) + (backwards ? n - 1 : 1)) % n;
+    focused_ = all[static_cast<size_t>(i)];
+    updateLooks(root);
+}
+
+bool Input::clickFocused(Object& root) {
+    Object* o = focused_.get();
+    if (!o || !reachable(root, *o)) return false;
+    if (o->button()->onClick) o->button()->onClick();
+    return true;
+}
+
 void Input::deliver(Object& root) {
+    pressed_.clear();
+    pressed_.swap(keyQueue_);
     std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) {
@@ -98,10 +181,13 @@ void Input::deliver(Object& root) {
                 pointer_ = e.pos;
                 break;
             case Kind::Press: {
+                if (down_) break;
                 pointer_ = e.pos;
                 down_ = true;
                 target_ = ObjectRef();
                 targetKind_ = Target::None;
+                // A press goes where it lands: the keyboard's focus gives way to it.
+                clearFocus();
                 Object* hit = hitTest(root, e.pos);
                 if (!hit) break;
                 target_ = hit;
@@ -113,7 +199,8 @@ void Input::deliver(Object& root) {
                 }
                 break;
             }
-            case Kind::Release: {
+            case Kind::Release:
+            case Kind::Cancel: {
                 if (!down_) break;
                 down_ = false;
                 Object* t = target_.get();
@@ -121,6 +208,11 @@ void Input::deliver(Object& root) {
                 target_ = ObjectRef();
                 targetKind_ = Target::None;
                 if (!t) break;
+                if (e.kind == Kind::Cancel) {
+                    if (kind == Target::Touch && t->touchArea() && t->touchArea()->onCancel)
+                        t->touchArea()->onCancel(pointer_);
+                    break;
+                }
                 // The touch area keeps getting its own press's events even once switched off.
                 if (kind == Target::Touch && t->touchArea()) {
                     if (t->touchArea()->onRelease) t->touchArea()->onRelease(pointer_);
@@ -138,16 +230,48 @@ void Input::deliver(Object& root) {
         if (Object* t = target_.get(); t && t->touchArea() && t->touchArea()->onDrag)
             t->touchArea()->onDrag(pointer_);
     }
+    updateLooks(root);
+}
+
+// The looks follow what the events left: a held press shows on its button while the pointer is
+// still over it, the resting pointer lights what it rests on, and a focus that can no longer be
+// reached (hidden, covered by a panel, locked) is let go.
+void Input::updateLooks(Object& root) {
+    Object* held = nullptr;
+    Object* hovered = nullptr;
+    if (down_ && targetKind_ == Target::Button) {
+        Object* t = target_.get();
+        if (t && t->activeInHierarchy() && hitTest(root, pointer_) == t) held = t;
+    } else if (!down_ && hovering_) {
+        Object* h = hitTest(root, hover_);
+        if (h && h->button()) hovered = h;
+    }
+    if (Object* f = focused_.get(); f && !reachable(root, *f)) clearFocus();
+
+    auto set = [](ObjectRef& last, Object* now, bool Button::*flag) {
+        if (Object* old = last.get(); old && old != now && old->button())
+            old->button()->*flag = false;
+        if (now) now->button()->*flag = true;
+        last = now;
+    };
+    set(lookHeld_, held, &Button::held);
+    set(lookHovered_, hovered, &Button::hovered);
+    set(lookFocused_, focused_.get(), &Button::focused);
 }
 
 void Input::reset() {
     queue_.clear();
     keys_.clear();
     swallowed_.clear();
+    keyQueue_.clear();
+    pressed_.clear();
     pointer_ = {};
     down_ = false;
     target_ = ObjectRef();
     targetKind_ = Target::None;
+    hovering_ = false;
+    focused_ = ObjectRef();
+    lookHovered_ = lookHeld_ = lookFocused_ = ObjectRef();
 }
 
 }  // namespace engine

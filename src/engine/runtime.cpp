@@ -4,6 +4,22 @@
 
 namespace engine {
 
+// Marks the game's own code running for as long as it lives (nested calls keep the mark).
+struct GameRuns {
+    explicit GameRuns(Runtime& rt) : rt_(rt), was_(rt.inside_) {
+        rt_.inside_ = true;
+        rt_.input_.setMuted(true);
+    }
+    ~GameRuns() {
+        rt_.inside_ = was_;
+        rt_.input_.setMuted(was_);
+    }
+    GameRuns(const GameRuns&) = delete;
+    GameRuns& operator=(const GameRuns&) = delete;
+    Runtime& rt_;
+    bool was_;
+};
+
 Runtime::Runtime(Options options) : options_(std::move(options)), random_(options_.seed) {
     input_.setView(options_.viewWidth, options_.viewHeight);
     setAdNetwork(nullptr);
@@ -34,7 +50,7 @@ void Runtime::setObserver(RuntimeObserver* observer) {
 
 void Runtime::postAppEvent(AppEvent e) {
     appEvents_.push_back(e);
-    if (observer_) observer_->appEvent(*this, e);
+    if (observer_ && !inside_) observer_->appEvent(*this, e);
 }
 
 void Runtime::post(std::function<void()> callback) {
@@ -81,8 +97,11 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
         std::lock_guard lock(callbacksMutex_);
         callbacks_.clear();
     }
+    ads_->processStart();
     log_.clearOnceKeys();
+    presentation_ = {};
     if (observer_) observer_->processStarted(*this, firstScene);
+    GameRuns runs(*this);
     games_->onProcessStart();
     if (processStart_) processStart_();
     buildScene(firstScene);
@@ -175,10 +194,12 @@ void Runtime::deliverAppEvents() {
 void Runtime::frame(float dt) {
     if (!root_) return;
     if (observer_) observer_->frameStarting(*this, dt);
+    GameRuns runs(*this);
     time_.advance(dt);
     audio_.advance(dt);
     deliverAppEvents();
     input_.deliver(*root_);
+    ads_->frame();
     // What arrives while these run waits for the next frame.
     std::vector<std::function<void()>> callbacks;
     {

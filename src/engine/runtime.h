@@ -25,6 +25,14 @@ using SceneBuilder = std::function<void(Runtime&, Object& root)>;
 
 enum class AppEvent { Quit, FocusLost, FocusGained, Pause, Resume };
 
+// How the player wants the game shown, beyond what the game itself decides: read by the
+// frontends when they draw, set by the game's settings (and the command line). None of it
+// changes a rule or a timing of the game.
+struct Presentation {
+    bool reducedMotion = false;  // no particles, glows or flashes
+    bool fullscreen = false;     // the window fills the screen
+};
+
 // The platform the game runs on: one scene at a time, stepped frame by frame.
 class Runtime {
   public:
@@ -33,6 +41,7 @@ class Runtime {
         bool memoryStore = false;  // unit tests: no database file
         uint64_t seed = 1;
         float viewWidth = 720, viewHeight = 1280;
+        bool reducedMotion = false;  // asked for on the command line, whatever is stored
     };
     explicit Runtime(Options options);
     ~Runtime();
@@ -76,6 +85,7 @@ class Runtime {
     Audio& audio() { return audio_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    Presentation& presentation() { return presentation_; }
     KeyValueStore& prefs() { return *store_; }
     const DataFolder& data() const { return options_.data; }
     // The rewarded-ad network and the games service; the frontends may put their own in place
@@ -111,10 +121,15 @@ class Runtime {
     Audio audio_;
     Random random_;
     Log log_;
+    Presentation presentation_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<GamesService> games_;
     std::unique_ptr<KeyValueStore> store_;
     RuntimeObserver* observer_ = nullptr;
+    // The game's own code is running (a frame, a scene's creation): what it hands the input or
+    // posts as an app event comes from inside, and the observer does not hear it.
+    bool inside_ = false;
+    friend struct GameRuns;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/desktop/display_settings.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Buttons.h"
@@ -28,6 +29,7 @@ namespace {
 // One row per screen: everything a screen adds to the game. A new screen is a new row.
 struct ScreenRow {
     const char* scene;
+    const char* what;  // for the command line's help
     engine::SceneBuilder build;
     // Back to a fresh process's values: the statics of every class the screen holds.
     void (*resetStatics)();
@@ -56,11 +58,13 @@ void resetTutorialStatics() {
 
 const ScreenRow kScreens[] = {
     // Labels, buttons and panels of every screen are in the common summary.
-    {"Ana_Ekran", buildMainScreen, resetMainScreenStatics, nullptr},
-    {"Oyun_Ekrani", buildGameScreen, resetGameScreenStatics, summariseGameScreen},
-    {"howtoplay", buildHowToPlay, resetTutorialStatics, addTutorialState},
+    {"Ana_Ekran", "the main screen (the first)", buildMainScreen, resetMainScreenStatics, nullptr},
+    {"Oyun_Ekrani", "the game screen", buildGameScreen, resetGameScreenStatics,
+     summariseGameScreen},
+    {"howtoplay", "the how-to-play tutorial", buildHowToPlay, resetTutorialStatics,
+     addTutorialState},
     // The engine's own test scene: no statics, never opened by the game.
-    {"demo", buildDemoScene, nullptr, summariseDemoScene},
+    {"demo", "the engine's test scene", buildDemoScene, nullptr, summariseDemoScene},
 };
 
 // What no single screen owns: the progress and switches every screen shares (hosted by the main
@@ -84,6 +88,7 @@ void startProcess(engine::Runtime& runtime) {
     // A save that a stop cut short is finished or dropped before anything reads the board.
     SaveUnit::finishInterrupted(runtime.prefs(), runtime.data(), runtime.log());
     AS_Yonetim::loadStoredProgress(runtime.prefs());
+    display_settings::load(runtime);
 }
 
 }  // namespace
@@ -97,6 +102,12 @@ void registerGame(engine::Runtime& runtime) {
 
 std::string firstScene() {
     return keys::kAnaEkran;
+}
+
+std::vector<std::pair<std::string, std::string>> sceneList() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const ScreenRow& row : kScreens) out.emplace_back(row.scene, row.what);
+    return out;
 }
 
 nlohmann::json stateSummary(engine::Runtime& runtime) {

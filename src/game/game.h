@@ -1,6 +1,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -12,6 +14,8 @@ namespace game {
 void registerGame(engine::Runtime& runtime);
 // The scene the app opens on.
 std::string firstScene();
+// Every scene `--scene` can open, with what it is, in the screen table's order.
+std::vector<std::pair<std::string, std::string>> sceneList();
 // The game summary the headless driver's "state" answers (beyond scene, frame, time, audio, log).
 nlohmann::json stateSummary(engine::Runtime& runtime);
 

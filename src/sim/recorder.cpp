@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/ads_simulated.h"
 #include "engine/atomic_file.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
@@ -90,6 +91,9 @@ void Recorder::processStarted(engine::Runtime& rt, const std::string& firstScene
     }
     if (auto* local = dynamic_cast<engine::LocalGamesService*>(&rt.games()))
         h.games = recording::Header::Games{local->signInResult(), local->playerName()};
+    if (auto* ads = dynamic_cast<engine::SimulatedAdNetwork*>(&rt.ads()))
+        h.ads = engine::adOutcomeName(ads->outcome());
+    h.reducedMotion = rt.options().reducedMotion;
     write(recording::headerJson(h));
 }
 
@@ -128,23 +132,49 @@ void Recorder::inputEvent(engine::Runtime&, const engine::InputEvent& e) {
     // Before the start only the window's first layout comes, and the header holds the view.
     if (!started_) return;
     flushFrames();
+    using Kind = engine::InputEvent::Kind;
     ojson line = {{"frame", frames_}};
+    auto at = [&](const char* kind) {
+        line["input"] = kind;
+        line["x"] = e.at.x;
+        line["y"] = e.at.y;
+    };
+    auto key = [&](const char* kind) {
+        line["input"] = kind;
+        line["name"] = e.key;
+        line["down"] = e.down;
+    };
     switch (e.kind) {
-        case engine::InputEvent::Kind::Press:
-        case engine::InputEvent::Kind::Move:
-            line["input"] = e.kind == engine::InputEvent::Kind::Press ? "press" : "move";
-            line["x"] = e.at.x;
-            line["y"] = e.at.y;
+        case Kind::Press:
+            at("press");
             break;
-        case engine::InputEvent::Kind::Release:
+        case Kind::Move:
+            at("move");
+            break;
+        case Kind::Hover:
+            at("hover");
+            break;
+        case Kind::Release:
             line["input"] = "release";
             break;
-        case engine::InputEvent::Kind::Key:
-            line["input"] = "key";
-            line["name"] = e.key;
-            line["down"] = e.down;
+        case Kind::Cancel:
+            line["input"] = "cancel";
             break;
-        case engine::InputEvent::Kind::View:
+        case Kind::ReleaseKeys:
+            line["input"] = "release_keys";
+            break;
+        case Kind::HoverLeave:
+            line["input"] = "hover_leave";
+            break;
+        case Kind::Key:
+            key("key");
+            if (e.shift) line["shift"] = true;
+            if (e.repeat) line["repeat"] = true;
+            break;
+        case Kind::SetKey:
+            key("set_key");
+            break;
+        case Kind::View:
             line["input"] = "view";
             line["w"] = e.at.x;
             line["h"] = e.at.y;

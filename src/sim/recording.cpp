@@ -2,6 +2,8 @@
 
 #include <istream>
 
+#include "engine/ads_simulated.h"
+
 namespace sim::recording {
 
 using nlohmann::json;
@@ -96,6 +98,15 @@ bool readHeader(const json& j, Header& h, std::string& why) {
         }
         h.games = Header::Games{g["signInSucceeds"], g["player"]};
     }
+    if (j.contains("ads") && !j["ads"].is_null()) {
+        engine::AdOutcome outcome;
+        if (!j["ads"].is_string() || !engine::parseAdOutcome(j["ads"], outcome)) {
+            why = "the ads' outcome must be reward, close, fail or unfilled";
+            return false;
+        }
+        h.ads = j["ads"].get<std::string>();
+    }
+    h.reducedMotion = j.value("reducedMotion", false);
     return true;
 }
 
@@ -109,16 +120,22 @@ bool isNumber(const json& j, const char* key) {
     return j.contains(key) && j[key].is_number();
 }
 
+bool isFlag(const json& j, const char* key) {
+    return !j.contains(key) || j[key].is_boolean();
+}
+
 // The fields each kind of input needs, of the types a replay reads.
 bool inputFits(const json& j) {
     if (!j["input"].is_string()) return false;
     const std::string kind = j["input"];
-    if (kind == "press" || kind == "move") return isNumber(j, "x") && isNumber(j, "y");
-    if (kind == "key")
+    if (kind == "press" || kind == "move" || kind == "hover")
+        return isNumber(j, "x") && isNumber(j, "y");
+    if (kind == "key" || kind == "set_key")
         return j.contains("name") && j["name"].is_string() && j.contains("down") &&
-               j["down"].is_boolean();
+               j["down"].is_boolean() && isFlag(j, "shift") && isFlag(j, "repeat");
     if (kind == "view") return isNumber(j, "w") && isNumber(j, "h");
-    return kind == "release";
+    return kind == "release" || kind == "cancel" || kind == "release_keys" ||
+           kind == "hover_leave";
 }
 
 bool readLine(const json& j, Line& line, std::string& why) {
@@ -202,6 +219,8 @@ nlohmann::ordered_json headerJson(const Header& h) {
     for (const auto& [name, bytes] : h.files) files[name] = toHex(bytes);
     ojson games = nullptr;
     if (h.games) games = {{"signInSucceeds", h.games->signInSucceeds}, {"player", h.games->player}};
+    ojson ads = nullptr;
+    if (h.ads) ads = *h.ads;
     return {{"upmerge", kMagic},
             {"format", kFormat},
             {"version", h.version},
@@ -210,12 +229,15 @@ nlohmann::ordered_json headerJson(const Header& h) {
             {"view", {h.viewWidth, h.viewHeight}},
             {"every", h.every},
             {"games", games},
+            {"ads", ads},
+            {"reducedMotion", h.reducedMotion},
             {"prefs", ojson::parse(prefsJson(h.prefs).dump())},
             {"files", files}};
 }
 
 bool isRecordedCommand(const std::string& name) {
-    return name == "random" || name == "load" || name == "set_pref" || name == "games";
+    return name == "random" || name == "load" || name == "set_pref" || name == "games" ||
+           name == "ads";
 }
 
 bool read(std::istream& in, Recording& out, std::string& error) {

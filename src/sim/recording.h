@@ -38,6 +38,9 @@ struct Header {
         std::string player;
     };
     std::optional<Games> games;
+    // How the simulated ad network's next ad ends ("reward", …); none without that network.
+    std::optional<std::string> ads;
+    bool reducedMotion = false;  // asked for on the command line
 };
 
 // The data folder's files a recording keeps.

@@ -5,9 +5,11 @@
 #include <memory>
 #include <ostream>
 
+#include "engine/ads_simulated.h"
 #include "engine/atomic_file.h"
 #include "engine/runtime.h"
 #include "game/game.h"
+#include "game/rewards/simulated_ads.h"
 #include "sim/recorder.h"
 #include "sim/scratch_folder.h"
 
@@ -55,16 +57,28 @@ std::string describe(const Line& line) {
 bool applyInput(engine::Runtime& rt, const json& e, std::string& why) {
     const std::string kind = e.value("input", "");
     auto at = [&]() -> engine::Vec2 { return {e.value("x", 0.0f), e.value("y", 0.0f)}; };
+    engine::Input& in = rt.input();
     if (kind == "press")
-        rt.input().press(at());
+        in.press(at());
     else if (kind == "move")
-        rt.input().move(at());
+        in.move(at());
     else if (kind == "release")
-        rt.input().release();
+        in.release();
+    else if (kind == "cancel")
+        in.cancel();
     else if (kind == "key")
-        rt.input().setKey(e.value("name", ""), e.value("down", false));
+        in.key(e.value("name", ""), e.value("down", false), e.value("shift", false),
+               e.value("repeat", false));
+    else if (kind == "set_key")
+        in.setKey(e.value("name", ""), e.value("down", false));
+    else if (kind == "release_keys")
+        in.releaseKeys();
+    else if (kind == "hover")
+        in.hover(at());
+    else if (kind == "hover_leave")
+        in.hoverLeave();
     else if (kind == "view")
-        rt.input().setView(e.value("w", 720.0f), e.value("h", 1280.0f));
+        in.setView(e.value("w", 720.0f), e.value("h", 1280.0f));
     else {
         why = "unknown input \"" + kind + "\"";
         return false;
@@ -105,6 +119,11 @@ bool applyDriver(engine::Runtime& rt, const json& cmd, std::string& why) {
             rt.prefs().setFloat(key, v.get<float>());
         else if (type == "string" && v.is_string())
             rt.prefs().setString(key, v.get<std::string>());
+    } else if (name == "ads") {
+        engine::AdOutcome outcome;
+        auto* ads = dynamic_cast<engine::SimulatedAdNetwork*>(&rt.ads());
+        if (ads && cmd.contains("outcome") && engine::parseAdOutcome(cmd["outcome"], outcome))
+            ads->setOutcome(outcome);
     } else if (name == "games") {
         if (auto* local = dynamic_cast<engine::LocalGamesService*>(&rt.games())) {
             if (cmd.contains("signed_in") && cmd["signed_in"].is_boolean())
@@ -136,7 +155,13 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
     options.seed = rec.header.seed;
     options.viewWidth = rec.header.viewWidth;
     options.viewHeight = rec.header.viewHeight;
+    options.reducedMotion = rec.header.reducedMotion;
     engine::Runtime rt(options);
+    if (rec.header.ads) {
+        engine::AdOutcome outcome = engine::AdOutcome::Reward;
+        engine::parseAdOutcome(*rec.header.ads, outcome);
+        rewards::useSimulatedAds(rt, outcome);
+    }
     if (rec.header.games) {
         // The wall clock answers as it did, reading for reading.
         auto readings = std::make_shared<std::deque<int64_t>>();

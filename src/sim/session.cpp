@@ -6,6 +6,7 @@
 #include "game/board/geometry.h"
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/rewards/simulated_ads.h"
 #include "sim/screen_names.h"
 
 namespace sim {
@@ -43,6 +44,8 @@ Session::Session(uint64_t seed, const PlayOptions& options, engine::RuntimeObser
     o.memoryStore = true;
     o.seed = seed;
     rt_ = std::make_unique<engine::Runtime>(o);
+    // Every ad the bots ask for is watched to its reward, on game time like the rest.
+    rewards::useSimulatedAds(*rt_, engine::AdOutcome::Reward);
     game::registerGame(*rt_);
     if (observer) rt_->setObserver(observer);
     rt_->start(names::kGameScreen, error_);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/ads_simulated.h"
 #include "engine/runtime.h"
 #include "game/game.h"
 #include "support/temp_folder.h"
@@ -187,6 +188,30 @@ TEST_F(DriverTest, LoadHappensAtTheEndOfTheNextFrame) {
     EXPECT_EQ(state()["demo"]["counter"], "Clicks 0") << "the reload dropped the old scene";
     send(R"({"cmd":"random","next":[4,2]})");
     EXPECT_EQ(rt->random().range(0, 5), 4);
+}
+
+TEST_F(DriverTest, AdsSetsTheSimulatedNetworksOutcomeAndListsItsAds) {
+    EXPECT_FALSE(send(R"({"cmd":"ads","list":true})")["ok"].get<bool>()) << "no network to set";
+    rt->setAdNetwork(std::make_unique<engine::SimulatedAdNetwork>(*rt));
+    auto ad = rt->ads().createRewardedAd("unit-a");
+    ad->load({});
+    json answer = send(R"({"cmd":"ads","outcome":"close"})");
+    EXPECT_EQ(answer["ads"], json({{"outcome", "close"}, {"showing", false}}));
+    send(R"({"cmd":"frames","n":60})");
+    answer = send(R"({"cmd":"ads","list":true})");
+    EXPECT_EQ(answer["ads"]["outcome"], "close") << "kept";
+    EXPECT_EQ(
+        answer["ads"]["list"],
+        json::array({{{"id", 1}, {"unit", "unit-a"}, {"state", "loaded"}, {"destroyed", false}}}));
+    ad->show();
+    EXPECT_EQ(state()["ads"], json({{"showing", true}, {"outcome", "close"}}));
+    for (const char* bad : {R"({"cmd":"ads","outcome":"maybe"})", R"({"cmd":"ads","outcome":3})",
+                            R"({"cmd":"ads","list":"yes"})"}) {
+        json error = send(bad);
+        EXPECT_FALSE(error["ok"].get<bool>()) << bad;
+        EXPECT_NE(error["error"].get<std::string>().find("ads: "), std::string::npos) << bad;
+    }
+    EXPECT_EQ(send(R"({"cmd":"ads"})")["ads"]["outcome"], "close") << "a bad line changes nothing";
 }
 
 // Each of these ended the run before (exit 134 on an uncaught type error, a wrapped index or

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/ads_simulated.h"
 #include "engine/runtime.h"
 #include "frontend/sdl/snapshot.h"
 #include "game/game.h"
@@ -137,7 +138,7 @@ Driver::Driver(engine::Runtime& runtime, std::string firstScene)
         {"restart", [this](const json&) { return restart(); }},
         {"load", method(&Driver::load)},
         {"random", method(&Driver::random)},
-        {"ads", [](const json&) { return driverError("ads: no ad network yet (ads never load)"); }},
+        {"ads", method(&Driver::ads)},
         {"games", method(&Driver::games)},
         {"state", [this](const json&) { return state(); }},
         {"object", method(&Driver::object)},
@@ -223,6 +224,9 @@ json Driver::state() {
         audio.push_back({{"clip", p.clip}, {"volume", p.volume}});
     s["audio"] = audio;
     s["log"] = rt_.log().drain();
+    if (auto* simulated = dynamic_cast<engine::SimulatedAdNetwork*>(&rt_.ads()))
+        s["ads"] = {{"showing", simulated->showing()},
+                    {"outcome", engine::adOutcomeName(simulated->outcome())}};
     lastState_ = s;
     haveState_ = true;
     return {{"ok", true}, {"state", s}};
@@ -320,12 +324,17 @@ json Driver::expect(const json& cmd) {
     return {{"ok", true}};
 }
 
+// A key by the name the window gives it ("Left", "Space", "Return", "F1", "Tab" …; "escape" is
+// the back key), going down (the default) or up, with shift held or not: what the window's event
+// router hands the game for the same key.
 json Driver::key(const json& cmd) {
-    if (!cmd.contains("name") || !cmd["name"].is_string())
+    if (!cmd.contains("name") || !cmd["name"].is_string() || cmd["name"].get<std::string>().empty())
         return driverError("key: name must be a string");
-    if (wrongKind(cmd, {"down"}, &json::is_boolean))
-        return driverError("key: down must be true or false");
-    rt_.input().setKey(cmd["name"], cmd.value("down", true));
+    if (const char* k = wrongKind(cmd, {"down", "shift"}, &json::is_boolean))
+        return driverError(std::string("key: ") + k + " must be true or false");
+    std::string name = cmd["name"];
+    if (name == "Escape") name = "escape";
+    rt_.input().key(name, cmd.value("down", true), cmd.value("shift", false));
     return {{"ok", true}};
 }
 
@@ -340,6 +349,11 @@ json Driver::app(const json& cmd) {
                                                                 : events.end();
     if (it == events.end())
         return driverError("app: event must be quit, focus_lost, focus_gained, pause or resume");
+    // As the window does: a press held while the app goes away comes to nothing, keys are up.
+    if (it->second == engine::AppEvent::FocusLost || it->second == engine::AppEvent::Pause) {
+        rt_.input().cancel();
+        rt_.input().releaseKeys();
+    }
     rt_.postAppEvent(it->second);
     return {{"ok", true}};
 }
@@ -401,6 +415,29 @@ json Driver::games(const json& cmd) {
         answer["reports"] = reports;
     }
     return {{"ok", true}, {"games", answer}};
+}
+
+json Driver::ads(const json& cmd) {
+    auto* simulated = dynamic_cast<engine::SimulatedAdNetwork*>(&rt_.ads());
+    if (!simulated) return driverError("ads: the ad network in use has no settings (no ads load)");
+    engine::AdOutcome outcome = simulated->outcome();
+    if (cmd.contains("outcome") &&
+        (!cmd["outcome"].is_string() || !engine::parseAdOutcome(cmd["outcome"], outcome)))
+        return driverError("ads: outcome must be \"reward\", \"close\", \"fail\" or \"unfilled\"");
+    if (cmd.contains("list") && !cmd["list"].is_boolean())
+        return driverError("ads: list must be true or false");
+    simulated->setOutcome(outcome);
+    json answer = {{"outcome", engine::adOutcomeName(outcome)}, {"showing", simulated->showing()}};
+    if (cmd.value("list", false)) {
+        json list = json::array();
+        for (const auto& ad : simulated->list())
+            list.push_back({{"id", ad.id},
+                            {"unit", ad.unit},
+                            {"state", ad.state},
+                            {"destroyed", ad.destroyed}});
+        answer["list"] = list;
+    }
+    return {{"ok", true}, {"ads", answer}};
 }
 
 json Driver::snapshot(const json& cmd) {

@@ -47,6 +47,7 @@ class Driver {
     nlohmann::json load(const nlohmann::json& cmd);
     nlohmann::json random(const nlohmann::json& cmd);
     nlohmann::json games(const nlohmann::json& cmd);
+    nlohmann::json ads(const nlohmann::json& cmd);
     nlohmann::json state();
     nlohmann::json object(const nlohmann::json& cmd);
     nlohmann::json prefs();

@@ -28,6 +28,33 @@ void EventRouter::press(engine::Runtime& rt, engine::Vec2 p, Source source) {
     rt.input().press(p);
 }
 
+void EventRouter::cancelHeld(engine::Runtime& rt) {
+    // The keys' ups will not come to us either. The press may be the mouse's, a finger's or the
+    // keyboard's aim: whichever holds the pointer, it is taken back.
+    rt.input().releaseKeys();
+    rt.input().cancel();
+    down_ = Source::None;
+}
+
+std::string EventRouter::keyName(const SDL_KeyboardEvent& key) {
+    const SDL_Keysym& k = key.keysym;
+    if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK ||
+        k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK)
+        return "escape";
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    // "?" is a shifted slash on most layouts; the keypad's keys stand for the main ones.
+    if (k.sym == SDLK_QUESTION ||
+        (shift && (k.sym == SDLK_SLASH || (k.sym == 0 && k.scancode == SDL_SCANCODE_SLASH))))
+        return "?";
+    if (k.sym == SDLK_KP_ENTER || k.scancode == SDL_SCANCODE_KP_ENTER) return "Return";
+    if (k.scancode >= SDL_SCANCODE_KP_1 && k.scancode <= SDL_SCANCODE_KP_9)
+        return std::to_string(k.scancode - SDL_SCANCODE_KP_1 + 1);
+    // The key as the layout prints it; without a keycode (a synthetic event), the key in its
+    // place on a US keyboard.
+    const char* name = k.sym != 0 ? SDL_GetKeyName(k.sym) : SDL_GetScancodeName(k.scancode);
+    return name ? name : "";
+}
+
 void EventRouter::releaseHeld(engine::Runtime& rt, const engine::Vec2* at) {
     if (down_ == Source::None) return;
     if (at) rt.input().move(*at);
@@ -44,11 +71,17 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
             press(rt, fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                   Source::Mouse);
             break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || down_ != Source::Mouse) break;
-            rt.input().move(
-                fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            engine::Vec2 p =
+                fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            // A resting mouse only lights what it is over; a held one drags.
+            if (down_ == Source::Mouse)
+                rt.input().move(p);
+            else
+                rt.input().hover(p);
             break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
                 down_ != Source::Mouse)
@@ -78,11 +111,13 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
-            SDL_Scancode sc = e.key.keysym.scancode;
-            if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)
-                rt.input().setKey("escape", down);
-            else if (sc == SDL_SCANCODE_F11 && down && !e.key.repeat)
-                a.toggleFullscreen = true;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                a.toggleFullscreen = down && !e.key.repeat;
+                break;
+            }
+            std::string name = keyName(e.key);
+            if (!name.empty())
+                rt.input().key(name, down, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0);
             break;
         }
         case SDL_WINDOWEVENT:
@@ -91,13 +126,18 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
                     rt.postAppEvent(engine::AppEvent::FocusGained);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // The button-up of a press may never come back to us.
-                    releaseHeld(rt, nullptr);
+                    // The button-up of a press may never come back to us, and a press the
+                    // player did not end must not throw: it is taken back.
+                    cancelHeld(rt);
                     rt.postAppEvent(engine::AppEvent::FocusLost);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    cancelHeld(rt);
                     if (!minimized_) rt.postAppEvent(engine::AppEvent::Pause);
                     minimized_ = true;
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    rt.input().hoverLeave();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -117,6 +157,7 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            cancelHeld(rt);
             if (!minimized_) rt.postAppEvent(engine::AppEvent::Pause);
             minimized_ = true;
             break;

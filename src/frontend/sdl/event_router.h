@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/runtime.h"
 #include "frontend/sdl/view.h"
 
@@ -9,6 +11,9 @@ namespace frontend {
 // Turns SDL events into the runtime's input and app events. The left mouse button and the first
 // finger are the finger; positions arrive in window points, are scaled to renderer pixels (high
 // DPI) and made relative to the letterboxed view, which is what the game's column bands expect.
+// Keys reach the game by their SDL names ("Left", "Space", "F1" …; Escape and the back button as
+// the back key "escape"), the same names the headless driver's key command takes; what a key
+// does is the game's business. Only F11 stays here: it is the window's own.
 class EventRouter {
   public:
     // The window's size in points and its renderer's output in pixels. Recomputes the view and
@@ -27,6 +32,9 @@ class EventRouter {
     };
     Action handle(const SDL_Event& e, engine::Runtime& rt);
 
+    // The name the game hears for a key event; empty for a key the game has no use for.
+    static std::string keyName(const SDL_KeyboardEvent& key);
+
     bool minimized() const { return minimized_; }
     bool pointerDown() const { return down_ != Source::None; }
 
@@ -37,6 +45,9 @@ class EventRouter {
     bool inView(engine::Vec2 p) const;
     void press(engine::Runtime& rt, engine::Vec2 p, Source source);
     void releaseHeld(engine::Runtime& rt, const engine::Vec2* at);
+    // The press is taken away without a release, and every key let go: the window lost the
+    // pointer and the keyboard.
+    void cancelHeld(engine::Runtime& rt);
 
     View view_{0, 0, 0, 0};
     int windowW_ = 0, windowH_ = 0, pixelsW_ = 0, pixelsH_ = 0;

@@ -177,6 +177,40 @@ void finger(IconCanvas& c) {
     c.line({-0.56f, -0.44f}, {0.22f, -0.2f}, 0.28f);
 }
 
+// A ball leaving speed lines behind it: what the reduced-motion switch is about.
+void motion(IconCanvas& c) {
+    c.circle({0.38f, 0}, 0.4f);
+    c.line({-0.88f, 0.3f}, {-0.22f, 0.3f}, 0.14f);
+    c.line({-0.7f, 0}, {-0.12f, 0}, 0.14f);
+    c.line({-0.88f, -0.3f}, {-0.22f, -0.3f}, 0.14f);
+}
+
+void motionOff(IconCanvas& c) {
+    motion(c);
+    c.line({-0.86f, 0.86f}, {0.86f, -0.86f}, 0.34f, true);
+    c.line({-0.8f, 0.8f}, {0.8f, -0.8f}, 0.14f);
+}
+
+// Four corners pointing out: the picture fills the screen.
+void fullscreen(IconCanvas& c) {
+    const float w = 0.16f, e = 0.82f, l = 0.42f;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            c.line({sx * e, sy * e}, {sx * (e - l), sy * e}, w);
+            c.line({sx * e, sy * e}, {sx * e, sy * (e - l)}, w);
+        }
+}
+
+// The same corners turned in: back to a window.
+void fullscreenOff(IconCanvas& c) {
+    const float w = 0.16f, e = 0.34f, l = 0.42f;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            c.line({sx * e, sy * e}, {sx * (e + l), sy * e}, w);
+            c.line({sx * e, sy * e}, {sx * e, sy * (e + l)}, w);
+        }
+}
+
 struct IconEntry {
     std::string_view name;
     IconDraw draw;
@@ -184,11 +218,29 @@ struct IconEntry {
 
 // One table from icon name to its drawing.
 constexpr IconEntry kIcons[] = {
-    {"crown", crown},   {"gem", gem},           {"pause", pause},       {"stats", stats},
-    {"hammer", hammer}, {"eye", eye},           {"play", play},         {"home", home},
-    {"replay", replay}, {"close", close},       {"music", music},       {"sound", sound},
-    {"check", check},   {"musicOff", musicOff}, {"soundOff", soundOff}, {"gear", gear},
-    {"help", help},     {"exit", exitDoor},     {"finger", finger},
+    {"crown", crown},
+    {"gem", gem},
+    {"pause", pause},
+    {"stats", stats},
+    {"hammer", hammer},
+    {"eye", eye},
+    {"play", play},
+    {"home", home},
+    {"replay", replay},
+    {"close", close},
+    {"music", music},
+    {"sound", sound},
+    {"check", check},
+    {"musicOff", musicOff},
+    {"soundOff", soundOff},
+    {"gear", gear},
+    {"help", help},
+    {"exit", exitDoor},
+    {"finger", finger},
+    {"motion", motion},
+    {"motionOff", motionOff},
+    {"fullscreen", fullscreen},
+    {"fullscreenOff", fullscreenOff},
 };
 
 }  // namespace

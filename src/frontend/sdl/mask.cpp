@@ -53,4 +53,27 @@ Mask glowMask(int d) {
     });
 }
 
+Mask ringMask(int w, int h, int r, int thickness) {
+    Mask m;
+    if (w <= 0 || h <= 0 || thickness <= 0) return m;
+    m.w = w;
+    m.h = h;
+    m.a.resize(static_cast<size_t>(w) * h);
+    const float hw = w / 2.0f, hh = h / 2.0f;
+    const float rr = static_cast<float>(std::clamp(r, 0, std::min(w, h) / 2));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Signed distance from the pixel centre to the rounded rectangle's edge (inside < 0).
+            float qx = std::fabs(x + 0.5f - hw) - (hw - rr),
+                  qy = std::fabs(y + 0.5f - hh) - (hh - rr);
+            float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) +
+                                      std::max(qy, 0.0f) * std::max(qy, 0.0f));
+            float d = outside + std::min(std::max(qx, qy), 0.0f) - rr;
+            float outer = std::clamp(0.5f - d, 0.0f, 1.0f);
+            float inner = std::clamp(0.5f - (d + thickness), 0.0f, 1.0f);
+            m.a[static_cast<size_t>(y) * w + x] = coverage(outer - inner);
+        }
+    return m;
+}
+
 }  // namespace frontend

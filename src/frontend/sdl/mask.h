@@ -20,5 +20,8 @@ Mask discMask(int d);
 // A soft round glow `d` pixels across: brightest in the middle, fading smoothly to nothing at
 // the rim.
 Mask glowMask(int d);
+// The outline of a rounded rectangle `w` x `h` with corner radius `r`: a band `thickness` pixels
+// wide just inside its edge, anti-aliased on both sides (the keyboard's focus ring).
+Mask ringMask(int w, int h, int r, int thickness);
 
 }  // namespace frontend

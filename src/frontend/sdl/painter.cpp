@@ -55,6 +55,8 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     scale_ = view.scale();
     canvas_ = view.canvasRect();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    look_ = {};
+    face_ = Face::Plain;
     bool drawable = !view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0;
     // Every pixel is painted every frame, but none twice where it can be helped: the bars only
     // when there are bars, the canvas's own black only when the scene has no opaque backdrop.
@@ -83,18 +85,70 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
 
 void Painter::visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 parentScale,
                     bool isRoot) {
-    if (!o.activeSelf()) return;
+    const engine::Image* img = o.image();
+    // A blink is the game hiding and showing the picture; spared flashes, both phases look alike.
+    const bool steady = reducedMotion_ && img && img->blinking;
+    if (!o.activeSelf() && !steady) return;
     // The same composition as Object::worldPosition / worldScale, done once on the way down.
     engine::Vec3 pos = isRoot ? o.localPosition : parentPos + o.localPosition.scaled(parentScale);
     engine::Vec3 scale = isRoot ? o.localScale : parentScale.scaled(o.localScale);
-    if (const engine::Image* img = o.image()) drawImage(o, *img, pos, scale);
-    if (const engine::Text* t = o.text()) drawText(*t, pos, scale);
+    const Look saved = look_;
+    if (steady) look_.alpha *= kSteadyBlink;
+    // A button's state shows on its face and carries to its icon and caption: a locked one
+    // fades, a held one sinks.
+    Face face = Face::Plain;
+    const engine::Button* button = o.button();
+    if (button) {
+        if (!button->interactable) {
+            face = Face::Locked;
+            look_.alpha *= kLockedFade;
+        } else if (button->held) {
+            face = Face::Held;
+            look_.dy += kHeldDepth * scale_;
+        } else if (button->hovered) {
+            face = Face::Hovered;
+        }
+    }
+    if (img) {
+        face_ = face;
+        drawImage(o, *img, pos, scale);
+        face_ = Face::Plain;
+    }
+    if (const engine::Text* t = o.text()) drawText(o, *t, pos, scale);
     // Glows and bursts go on top of the whole scene afterwards, so a block's halo spreads over
     // every neighbour alike instead of hiding under the ones drawn after it.
-    if (const engine::Light2D* l = o.light(); l && l->enabled) lights_.push_back({l, pos, scale});
-    if (const engine::Particles* p = o.particles(); p && p->playing)
-        bursts_.push_back({p, pos, scale});
+    if (!reducedMotion_) {
+        if (const engine::Light2D* l = o.light(); l && l->enabled)
+            lights_.push_back({l, pos, scale});
+        if (const engine::Particles* p = o.particles(); p && p->playing)
+            bursts_.push_back({p, pos, scale});
+    }
     for (auto& c : o.children()) visit(*c, pos, scale, false);
+    if (button && button->focused) drawFocusRing(o, pos, scale);
+    look_ = saved;
+}
+
+engine::Vec2 Painter::toPixels(const engine::Vec3& canvas) const {
+    engine::Vec2 p = view_.toPixels(canvas);
+    return {p.x, p.y + look_.dy};
+}
+
+// Just outside the button's edge, with corners that follow its face's.
+void Painter::drawFocusRing(const engine::Object& o, engine::Vec3 pos, engine::Vec3 scale) {
+    engine::Vec2 size = o.button()->size;
+    if ((size.x == 0 || size.y == 0) && o.image()) size = o.image()->size;
+    float w = std::fabs(size.x * scale.x) * scale_, h = std::fabs(size.y * scale.y) * scale_;
+    if (w < 2 || h < 2) return;
+    const float out = (kRingGap + kRingWidth) * scale_;
+    int rw = px(w + 2 * out), rh = px(h + 2 * out);
+    int face = px(std::min({w * 0.5f, h * 0.5f, 30 * scale_}));
+    int radius = std::min(face + px(out), std::min(rw, rh) / 2);
+    int thickness = std::max(2, px(kRingWidth * scale_));
+    engine::Vec2 c = toPixels(pos);
+    int x0 = px(c.x - rw / 2.0f), y0 = px(c.y - rh / 2.0f);
+    SDL_Color ring = kRing;
+    ring.a = static_cast<uint8_t>(ring.a * std::clamp(look_.alpha, 0.0f, 1.0f));
+    copy(shapes_.ring(rw, rh, radius, thickness, ring), x0, y0, rw, rh, ring.a);
 }
 
 // Whether the first image drawn is an opaque rectangle over the whole canvas.
@@ -198,8 +252,25 @@ void Painter::panel(const Box& b, SDL_Color c) {
 void Painter::drawImage(const engine::Object& o, const engine::Image& img, engine::Vec3 pos,
                         engine::Vec3 scale) {
     SDL_Color c = toSdl(img.color);
+    c.a = static_cast<uint8_t>(std::lround(c.a * std::clamp(look_.alpha, 0.0f, 1.0f)));
     if (c.a == 0) return;
-    engine::Vec2 centre = view_.toPixels(pos);
+    switch (face_) {
+        case Face::Hovered:
+            c = mix(c, {255, 255, 255, 255}, kHoverLight);
+            break;
+        case Face::Held:
+            c = shade(c, kHeldShade);
+            break;
+        case Face::Locked: {
+            // Drained of most of its colour, so a locked button never reads as a live one.
+            auto grey = static_cast<uint8_t>(0.299f * c.r + 0.587f * c.g + 0.114f * c.b);
+            c = mix(c, {grey, grey, grey, 255}, 0.65f);
+            break;
+        }
+        case Face::Plain:
+            break;
+    }
+    engine::Vec2 centre = toPixels(pos);
     float w = std::fabs(img.size.x * scale.x) * scale_,
           h = std::fabs(img.size.y * scale.y) * scale_;
     if (w < 0.5f || h < 0.5f) return;
@@ -237,26 +308,35 @@ void Painter::drawImage(const engine::Object& o, const engine::Image& img, engin
     }
 }
 
-void Painter::drawText(const engine::Text& t, engine::Vec3 pos, engine::Vec3 scale) {
+void Painter::drawText(const engine::Object& o, const engine::Text& t, engine::Vec3 pos,
+                       engine::Vec3 scale) {
     SDL_Color c = toSdl(t.color);
+    // A label that takes its ink from its tile: white or dark, whichever reads on the tile.
+    if (t.inkFromTile && o.parent() && o.parent()->image()) {
+        engine::Color ink = engine::readableInk(o.parent()->image()->color);
+        c = {byte(ink.r), byte(ink.g), byte(ink.b), c.a};
+    }
+    c.a = static_cast<uint8_t>(std::lround(c.a * std::clamp(look_.alpha, 0.0f, 1.0f)));
     if (c.a == 0 || t.text.empty()) return;
     float sx = std::fabs(scale.x) * scale_, sy = std::fabs(scale.y) * scale_;
     int size = px(t.fontSize * sy);
     if (size < 3) return;
     float bw = t.box.x * sx, bh = t.box.y * sy;
-    engine::Vec2 centre = view_.toPixels(pos);
+    engine::Vec2 centre = toPixels(pos);
     Box area{centre.x - bw / 2, centre.y - bh / 2, centre.x + bw / 2, centre.y + bh / 2};
     if (bw > 0 && bh > 0 && offCanvas(area)) return;
-    // Light text gets a soft drop shadow so it stays readable on bright tiles.
+    int outline = t.outline > 0 ? std::max(1, px(t.outline * sy)) : 0;
+    // Light text without a rim gets a soft drop shadow so it stays readable on bright tiles.
     float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    bool shadow = luma > 160 && size >= 12;
-    const TextCache::Label* l = text_.label(t.text, size, px(bw), px(bh), {c.r, c.g, c.b, 255},
-                                            t.align, shadow ? kShadowAlpha : 0);
+    bool shadow = luma > 160 && size >= 12 && outline == 0;
+    const TextCache::Label* l =
+        text_.label(t.text, size, px(bw), px(bh), {c.r, c.g, c.b, 255}, t.align,
+                    shadow ? kShadowAlpha : 0, outline, toSdl(t.outlineColor));
     if (!l) return;
     ++stats_.labels;
     float x = centre.x - l->w / 2.0f;
-    if (t.align == engine::Align::Left && bw > 0) x = area.x0;
-    if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w;
+    if (t.align == engine::Align::Left && bw > 0) x = area.x0 - l->pad;
+    if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w + l->pad;
     copy(l->texture, px(x), px(centre.y - (l->h - l->shadow) / 2.0f), l->w, l->h, c.a);
 }
 
@@ -265,7 +345,7 @@ void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3
     float k = std::max(std::fabs(scale.x), std::fabs(scale.y));
     int d = std::min(2048, px(2 * l.radius * k * scale_));
     if (c.a == 0 || d < 2) return;
-    engine::Vec2 centre = view_.toPixels(pos);
+    engine::Vec2 centre = toPixels(pos);
     Box b{centre.x - d / 2.0f, centre.y - d / 2.0f, centre.x + d / 2.0f, centre.y + d / 2.0f};
     if (offCanvas(b)) return;
     ++stats_.lights;
@@ -294,7 +374,7 @@ void Painter::drawParticles(const engine::Particles& p, engine::Vec3 pos, engine
                         0};
         float size = p.size * (0.7f + 0.3f * h1) * (1 - 0.55f * t) * std::max(kx, ky) * scale_;
         int d = std::max(1, px(size));
-        engine::Vec2 c = view_.toPixels(at);
+        engine::Vec2 c = toPixels(at);
         Box b{c.x - d / 2.0f, c.y - d / 2.0f, c.x + d / 2.0f, c.y + d / 2.0f};
         if (offCanvas(b)) continue;
         ++stats_.sprites;

@@ -24,6 +24,9 @@ class Painter {
     // Paints a whole target of `targetW` x `targetH` pixels: letterbox bars, then the scene's
     // canvas fitted into `view`.
     void draw(engine::Object& root, const View& view, int targetW, int targetH);
+    // Spares the player motion (the presentation's reduced motion): no particle bursts, no
+    // glows, and a picture the game blinks is drawn steadily, dimmed, in both phases.
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
 
     // What the last draw painted, for tests and the benchmark.
     struct Stats {
@@ -38,6 +41,17 @@ class Painter {
     static constexpr SDL_Color kCanvas{0, 0, 0, 255};
     // How dark the drop shadow under light text is.
     static constexpr uint8_t kShadowAlpha = 82;
+    // How buttons answer the pointer and the keyboard: a hovered face turns this much lighter,
+    // a held button sinks this many canvas units, a locked one fades its face and contents; the
+    // focused one wears a ring this far outside its edge.
+    static constexpr float kHoverLight = 0.16f;
+    static constexpr float kHeldDepth = 5;
+    static constexpr float kHeldShade = 0.86f;
+    static constexpr float kLockedFade = 0.5f;
+    static constexpr float kRingGap = 7, kRingWidth = 4;
+    static constexpr SDL_Color kRing{255, 255, 255, 240};
+    // A steadily drawn blinking picture (reduced motion) keeps this much of its alpha.
+    static constexpr float kSteadyBlink = 0.6f;
 
   private:
     struct Box {
@@ -46,7 +60,11 @@ class Painter {
     void visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 parentScale, bool isRoot);
     void drawImage(const engine::Object& o, const engine::Image& img, engine::Vec3 pos,
                    engine::Vec3 scale);
-    void drawText(const engine::Text& t, engine::Vec3 pos, engine::Vec3 scale);
+    void drawText(const engine::Object& o, const engine::Text& t, engine::Vec3 pos,
+                  engine::Vec3 scale);
+    void drawFocusRing(const engine::Object& o, engine::Vec3 pos, engine::Vec3 scale);
+    // Canvas units to target pixels, with the sink of a held button the point is part of.
+    engine::Vec2 toPixels(const engine::Vec3& canvas) const;
     void drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3 scale);
     void drawParticles(const engine::Particles& p, engine::Vec3 pos, engine::Vec3 scale);
 
@@ -74,6 +92,15 @@ class Painter {
     View::Rect canvas_{};
     float scale_ = 1;
     Stats stats_;
+    bool reducedMotion_ = false;
+    // What the subtree being drawn inherits from a button above it: a sink in pixels and a fade;
+    // and how the face of the button now drawn is tinted.
+    struct Look {
+        float dy = 0, alpha = 1;
+    };
+    Look look_;
+    enum class Face { Plain, Hovered, Held, Locked };
+    Face face_ = Face::Plain;
 };
 
 }  // namespace frontend

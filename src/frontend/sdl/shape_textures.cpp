@@ -80,6 +80,14 @@ SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb) {
                [&] { return upload(glowMask(diameter), rgb, SDL_BLENDMODE_ADD); });
 }
 
+SDL_Texture* ShapeTextures::ring(int w, int h, int radius, int thickness, SDL_Color rgb) {
+    if (w <= 0 || h <= 0 || thickness <= 0) return nullptr;
+    // Radius and thickness share the key's name slot: rings are few and made once.
+    std::string shape = std::to_string(radius) + "/" + std::to_string(thickness);
+    return get({Kind::Ring, w, h, packed(rgb), shape},
+               [&] { return upload(ringMask(w, h, radius, thickness), rgb, SDL_BLENDMODE_BLEND); });
+}
+
 SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Color rgb) {
     if (w <= 0 || h <= 0) return nullptr;
     IconDraw draw = findIcon(name);

@@ -29,6 +29,8 @@ class ShapeTextures {
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
     SDL_Texture* disc(int diameter, SDL_Color rgb);
     SDL_Texture* glow(int diameter, SDL_Color rgb);  // additive
+    // A rounded rectangle's outline, `thickness` pixels wide, `w` x `h` in all.
+    SDL_Texture* ring(int w, int h, int radius, int thickness, SDL_Color rgb);
     // Null when the icon is unknown or the size is empty.
     SDL_Texture* icon(const std::string& name, int w, int h, SDL_Color rgb);
 
@@ -40,7 +42,7 @@ class ShapeTextures {
     static constexpr uint64_t kKeepFrames = 120;
 
   private:
-    enum class Kind { Solid, Corner, Disc, Glow, Icon };
+    enum class Kind { Solid, Corner, Disc, Glow, Icon, Ring };
     using Key = std::tuple<Kind, int, int, uint32_t, std::string>;
     struct Entry {
         SDL_Texture* texture = nullptr;

@@ -27,6 +27,7 @@ bool saveSnapshot(engine::Runtime& runtime, const std::string& path, std::string
     if (!loadFont("", font, why))
         runtime.log().once("snapshot.font", "snapshot: " + why + "; labels are left out");
     Painter painter(target.renderer(), font, &runtime.log());
+    painter.setReducedMotion(runtime.presentation().reducedMotion);
     painter.draw(*runtime.root(), View{0, 0, static_cast<float>(w), static_cast<float>(h)}, w, h);
     return target.savePng(path, error);
 }

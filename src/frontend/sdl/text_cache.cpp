@@ -129,14 +129,84 @@ SDL_Surface* TextCache::withShadow(SDL_Surface* text, int offset, uint8_t alpha)
     return out;
 }
 
+// The text over a rim of `rgb` `radius` pixels wide round every glyph (its coverage spread by a
+// disc), in one picture `2 * radius` larger each way.
+SDL_Surface* TextCache::withOutline(SDL_Surface* text, int radius, SDL_Color rgb) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    const int w = src->w + 2 * radius, h = src->h + 2 * radius;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_LockSurface(src) == 0) {
+        if (SDL_LockSurface(out) == 0) {
+            auto alphaAt = [&](int x, int y) -> float {
+                if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<uint8_t*>(src->pixels) + y * src->pitch);
+                return (row[x] >> 24) / 255.0f;
+            };
+            // The disc's offsets, each with how much of its pixel lies inside the radius.
+            struct Tap {
+                int dx, dy;
+                float weight;
+            };
+            std::vector<Tap> taps;
+            const float r = radius + 0.5f;
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                    float weight = std::clamp(r - d, 0.0f, 1.0f);
+                    if (weight > 0) taps.push_back({dx, dy, weight});
+                }
+            const uint32_t rim =
+                (static_cast<uint32_t>(rgb.r) << 16) | (static_cast<uint32_t>(rgb.g) << 8) | rgb.b;
+            for (int y = 0; y < h; ++y) {
+                auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                      y * out->pitch);
+                for (int x = 0; x < w; ++x) {
+                    const int sx = x - radius, sy = y - radius;
+                    float ra = 0;
+                    for (const Tap& t : taps) {
+                        ra = std::max(ra, alphaAt(sx + t.dx, sy + t.dy) * t.weight);
+                        if (ra >= 1) break;
+                    }
+                    float ta = alphaAt(sx, sy);
+                    float a = ta + ra * (1 - ta);
+                    uint32_t px = rim;
+                    if (a > 0 && ta > 0) {
+                        // The text over the rim: the two colours mixed by the text's share.
+                        const auto* row = reinterpret_cast<const uint32_t*>(
+                            static_cast<uint8_t*>(src->pixels) + sy * src->pitch);
+                        const uint32_t t = row[sx];
+                        const float k = ta / a;
+                        auto mixc = [k](uint32_t fg, uint32_t bg) {
+                            return static_cast<uint32_t>(fg * k + bg * (1 - k) + 0.5f);
+                        };
+                        px = (mixc((t >> 16) & 0xFF, rgb.r) << 16) |
+                             (mixc((t >> 8) & 0xFF, rgb.g) << 8) | mixc(t & 0xFF, rgb.b);
+                    }
+                    o[x] = (static_cast<uint32_t>(a * 255 + 0.5f) << 24) | px;
+                }
+            }
+            SDL_UnlockSurface(out);
+        }
+        SDL_UnlockSurface(src);
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
+
 const TextCache::Label* TextCache::label(const std::string& text, int px, int boxW, int boxH,
-                                         SDL_Color rgb, engine::Align align, uint8_t shadow) {
+                                         SDL_Color rgb, engine::Align align, uint8_t shadow,
+                                         int outline, SDL_Color outlineRgb) {
     if (!valid_ || text.empty()) return nullptr;
     px = std::clamp(px, kMinPx, kMaxPx);
+    outline = std::clamp(outline, 0, 16);
     std::string key = text;
     key += '\x1f';
     for (int v : {px, boxW, boxH, static_cast<int>(rgb.r), static_cast<int>(rgb.g),
-                  static_cast<int>(rgb.b), static_cast<int>(align), static_cast<int>(shadow)}) {
+                  static_cast<int>(rgb.b), static_cast<int>(align), static_cast<int>(shadow),
+                  outline, static_cast<int>(outlineRgb.r), static_cast<int>(outlineRgb.g),
+                  static_cast<int>(outlineRgb.b)}) {
         key += std::to_string(v);
         key += ',';
     }
@@ -160,7 +230,12 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
             s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, 0);
         }
         ++renders_;
-        if (s && shadow > 0) {
+        if (s && outline > 0) {
+            SDL_Surface* rimmed = withOutline(s, outline, outlineRgb);
+            SDL_FreeSurface(s);
+            s = rimmed;
+            e.label.pad = s ? outline : 0;
+        } else if (s && shadow > 0) {
             int d = std::max(1, static_cast<int>(std::lround(fitted * 0.06f)));
             SDL_Surface* both = withShadow(s, d, shadow);
             SDL_FreeSurface(s);

@@ -31,12 +31,15 @@ class TextCache {
         int w = 0, h = 0;  // the texture's size in pixels
         int px = 0;        // the font size it was drawn at, after shrinking to fit
         int shadow = 0;    // rows of shadow below the text (part of h)
+        int pad = 0;       // the rim's width on every side (part of w and h)
     };
     // `text` drawn at `px` pixels in `rgb`, shrunk until it fits `boxW` x `boxH` pixels (a box of
     // zero does not constrain). A `shadow` above 0 adds a black drop shadow of that strength
-    // under the text, in the same picture. Null for empty text or when there is no font.
+    // under the text, in the same picture; an `outline` above 0 puts a rim of that many pixels
+    // in `outlineRgb` round the glyphs instead. Null for empty text or when there is no font.
     const Label* label(const std::string& text, int px, int boxW, int boxH, SDL_Color rgb,
-                       engine::Align align, uint8_t shadow = 0);
+                       engine::Align align, uint8_t shadow = 0, int outline = 0,
+                       SDL_Color outlineRgb = {0, 0, 0, 255});
 
     void endFrame();
     size_t size() const { return labels_.size(); }
@@ -59,6 +62,7 @@ class TextCache {
     bool measure(const std::string& text, int px, int& w, int& h);
     int fit(const std::string& text, int px, int boxW, int boxH);
     static SDL_Surface* withShadow(SDL_Surface* text, int offset, uint8_t alpha);
+    static SDL_Surface* withOutline(SDL_Surface* text, int radius, SDL_Color rgb);
 
     SDL_Renderer* renderer_;
     FontFile file_;

@@ -18,7 +18,9 @@
 #include "frontend/sdl/software_target.h"
 #include "frontend/sdl/startup_clock.h"
 #include "frontend/sdl/window_icon.h"
+#include "frontend/sdl/window_placement.h"
 #include "game/game.h"
+#include "game/rewards/simulated_ads.h"
 
 namespace frontend {
 
@@ -85,11 +87,22 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-void relayout(Sdl& sdl, EventRouter& router, engine::Runtime& rt) {
+// The window's size in points and its output in pixels, as SDL knows them now.
+struct Sizes {
     int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(sdl.window, &ww, &wh);
-    if (SDL_GetRendererOutputSize(sdl.renderer, &pw, &ph) != 0) pw = ww, ph = wh;
-    router.layout(rt, ww, wh, pw, ph);
+    bool operator==(const Sizes&) const = default;
+};
+
+Sizes sizesOf(Sdl& sdl) {
+    Sizes s;
+    SDL_GetWindowSize(sdl.window, &s.ww, &s.wh);
+    if (SDL_GetRendererOutputSize(sdl.renderer, &s.pw, &s.ph) != 0) s.pw = s.ww, s.ph = s.wh;
+    return s;
+}
+
+void relayout(Sdl& sdl, EventRouter& router, engine::Runtime& rt) {
+    Sizes s = sizesOf(sdl);
+    router.layout(rt, s.ww, s.wh, s.pw, s.ph);
 }
 
 }  // namespace
@@ -111,9 +124,10 @@ int runWindow(const WindowOptions& o) {
             "no display to open a window on (DISPLAY / WAYLAND_DISPLAY unset?); "
             "--headless runs without one",
             1);
-    sdl.window = SDL_CreateWindow("Upmerge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(o.width, kMinWidth), std::max(o.height, kMinHeight),
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl.window =
+        SDL_CreateWindow("Upmerge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(o.width, kMinWidth), std::max(o.height, kMinHeight),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!sdl.window) return fail(std::string("cannot open a window: ") + SDL_GetError(), 1);
     SDL_SetWindowMinimumSize(sdl.window, kMinWidth, kMinHeight);
     setWindowIcon(sdl.window);
@@ -128,10 +142,12 @@ int runWindow(const WindowOptions& o) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(o.dataDir);
     options.seed = o.seed ? o.seed : clockSeed();
+    options.reducedMotion = o.reducedMotion;
     engine::Runtime rt(options);
     rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, o.games));
     rt.log().setEcho(true);
     game::registerGame(rt);
+    rewards::useSimulatedAds(rt, o.ads);
     if (o.prepare) o.prepare(rt);
     if (!rt.hasScene(o.scene)) return fail("unknown scene \"" + o.scene + "\"", 2);
 
@@ -147,6 +163,12 @@ int runWindow(const WindowOptions& o) {
     }
     rt.log().info(std::string("window: ") + info.name + " renderer" +
                   (sdl.vsync ? " with vsync" : "") + ", font " + font.path);
+    // Shown only once it has its last size, place and fullscreen state back.
+    WindowPlacement placement(sdl.window);
+    placement.restore(rt);
+    SDL_ShowWindow(sdl.window);
+    relayout(sdl, router, rt);
+    Sizes laidOut = sizesOf(sdl);
 
     FrameClock clock(SDL_GetPerformanceFrequency());
     int frames = 0, code = 0;
@@ -157,23 +179,30 @@ int runWindow(const WindowOptions& o) {
         while (SDL_PollEvent(&e)) {
             EventRouter::Action a = router.handle(e, rt);
             closing = closing || a.close;
-            if (a.toggleFullscreen) {
-                bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                a.relayout = true;
-            }
+            if (a.toggleFullscreen) rt.presentation().fullscreen = !rt.presentation().fullscreen;
             if (a.relayout) relayout(sdl, router, rt);
             if (a.resetTextures) painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
         }
+        placement.follow(rt);
+        // Not every size change comes as an event (a fullscreen switch without a window
+        // manager, a high-DPI move): what is drawn follows the sizes themselves.
+        if (Sizes now = sizesOf(sdl); !(now == laidOut)) {
+            relayout(sdl, router, rt);
+            laidOut = now;
+        }
         // The last frame carries the quit to the game, which saves in it.
         closing = closing || rt.quitRequested() || (o.frames > 0 && frames + 1 >= o.frames);
-        if (closing) rt.postAppEvent(engine::AppEvent::Quit);
+        if (closing) {
+            placement.store(rt);
+            rt.postAppEvent(engine::AppEvent::Quit);
+        }
 
         rt.frame(clock.tick(frameStart));
         ++frames;
         if (audio) audio->pump();
 
         if (!router.minimized()) {
+            painter->setReducedMotion(rt.presentation().reducedMotion);
             painter->draw(*rt.root(), router.view(), router.pixelsWidth(), router.pixelsHeight());
             if (frames == o.snapshotFrame &&
                 !saveRendererPng(sdl.renderer, o.snapshotPath, error)) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ads_simulated.h"
 #include "engine/games_service.h"
 
 namespace engine {
@@ -19,8 +20,10 @@ struct WindowOptions {
     int frames = -1;      // quit after this many frames (-1: play until closed)
     int snapshotFrame = -1;
     std::string snapshotPath;
-    int width = 450, height = 800;
-    engine::LocalGamesSettings games;  // our own games service
+    int width = 450, height = 800;                      // until the window's own size is stored
+    engine::LocalGamesSettings games;                   // our own games service
+    bool reducedMotion = false;                         // asked for on the command line
+    engine::AdOutcome ads = engine::AdOutcome::Reward;  // how the simulated ads end
     // Runs once the runtime exists, before it starts (a recorder attaches itself here).
     std::function<void(engine::Runtime&)> prepare;
 };

@@ -79,9 +79,14 @@ class KoordKontrol : public engine::Behaviour {
     void VNewBlockColors(Ref blockI, float blockrak);
 
     // --- Aiming and throwing (throw.cpp).
+    // How long after the press the aimed block and the column highlight show: a quicker tap
+    // throws without them, so a deliberate aim (the keyboard's too) is held at least this long.
+    static constexpr float kAimShowDelay = 0.16f;
     void onPress(engine::Vec2 screen);
     void onDrag(engine::Vec2 screen);
     void onRelease(engine::Vec2 screen);
+    // The platform took the press away: the aimed block is parked as on a refused release.
+    void onCancel(engine::Vec2 screen);
     float VTikKoordX(float bolgeX);
     void VYerBak();
     void VYerdeGoster();

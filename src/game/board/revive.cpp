@@ -11,8 +11,11 @@ void KoordKontrol::VRevive3blok() {
     // Rows at y −372, −248 and −124. Columns fill from the top, so what stays has no gaps.
     for (const Ref& b : OyunYonet::oyundaBloklarList)
         if (b && b->localPosition.y > board::kReviveBandLow &&
-            b->localPosition.y < board::kReviveBandHigh)
+            b->localPosition.y < board::kReviveBandHigh) {
             blyansonList.push_back(b);
+            // Marked for the painter only: with reduced motion it shows the blink steadily.
+            if (b->image()) b->image()->blinking = true;
+        }
     gameoverbool = false;
     blyansonsayi = 0;
     blyansonbaslatbool = true;
@@ -26,6 +29,7 @@ void KoordKontrol::VBlokYanSon() {
             if (!b) continue;
             // A blink can end on the hidden phase; the pool hands out shown blocks.
             b->setActive(true);
+            if (b->image()) b->image()->blinking = false;
             VDisariAl(b);
         }
         blyansonList.clear();

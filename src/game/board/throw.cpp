@@ -15,7 +15,6 @@
 namespace {
 
 constexpr float kFlightSpeed = 3900;  // canvas units a second
-constexpr float kShowDelay = 0.16f;   // a quicker tap never shows the aimed block
 constexpr float kTapSoundGap = 0.13f;
 constexpr float kHighlightAlpha = 70.0f / 255.0f;
 constexpr engine::Color kNeutralGrey{28.0f / 255.0f, 28.0f / 255.0f, 28.0f / 255.0f, 1};
@@ -106,7 +105,7 @@ void KoordKontrol::onPress(engine::Vec2 screen) {
     basilibool = true;
     koyulabilirbool = true;
     firlatbool = false;
-    yerbaknext = rt().time().time() + kShowDelay;
+    yerbaknext = rt().time().time() + kAimShowDelay;
 
     // The aimed block stays in the pool until the release throws it.
     yeniBlok = aimed;
@@ -169,6 +168,18 @@ void KoordKontrol::onRelease(engine::Vec2) {
     if (auto it = std::find(pool.begin(), pool.end(), yeniBlok); it != pool.end()) pool.erase(it);
     tiksesnext = rt().time().time() + kTapSoundGap;
     firlatbool = true;
+}
+
+void KoordKontrol::onCancel(engine::Vec2) {
+    if (!basilibool) return;
+    basilibool = false;
+    // The press was taken away (the window lost focus, the app went to the background): as on a
+    // release over a full column, the aimed block goes back and nothing is thrown.
+    donusEBBlokSayi = 0;
+    if (engine::Object* b = yeniBlok.get()) b->setActive(true);
+    VPark(yeniBlok);
+    VSutunAlphaAcKapat(false);
+    VColliderPanelEnableKontrol();
 }
 
 void KoordKontrol::VFirlat() {

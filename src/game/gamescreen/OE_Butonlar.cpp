@@ -1,11 +1,9 @@
 // The game screen's handlers shared by the panels: the music and sound switches, smash mode's
-// cancel, the lock and unlock of the game-screen buttons, the return to play, and the ad
-// buttons' stand-in.
+// cancel, the lock and unlock of the game-screen buttons and the return to play.
 #include "game/gamescreen/OE_Butonlar.h"
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
-#include "game/gamescreen/KisaMesaj.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
@@ -76,10 +74,6 @@ void OE_Butonlar::VButCancelSmash() {
     kk->VCollidersKapat();
     // Smash mode is over: a block press must not smash until the button is pressed again.
     KoordKontrol::patlatilabilirbool = false;
-}
-
-void OE_Butonlar::VReklamYok() {
-    if (OyunYonet* oy = OyunYonet::instance) oy->VKisaMesaj(kReklamYokMetni);
 }
 
 engine::Color OE_Butonlar::VOESayiColorCevir(float value) {

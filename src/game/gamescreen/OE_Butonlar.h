@@ -12,7 +12,8 @@ class Runtime;
 // The handlers the game screen's buttons call: pause and resume, restart and home with their
 // confirmations (pause.cpp), the no-diamonds panel, the paid preview and the revive for diamonds
 // (no_diamonds.cpp), the claim of a milestone reward and the panels after it (claim.cpp), and the
-// music and sound switches, smash mode's cancel and the ad buttons' stand-in (OE_Butonlar.cpp).
+// music and sound switches and smash mode's cancel (OE_Butonlar.cpp). The ad buttons call the
+// rewarded-ad placements of rewards/.
 // Everything else they touch is reached through the screen's manager and the board controller.
 class OE_Butonlar : public engine::Behaviour {
   public:
@@ -52,11 +53,9 @@ class OE_Butonlar : public engine::Behaviour {
     void VButReviveElmas();       // the revive for the game-over panel's price
 
     // --- Milestone claims.
-    // The milestone panel's two claims; the x3 button passes "claimx3".
+    // The milestone panel's two claims; the x3 button passes "claimx3" and then asks the x3
+    // claim's rewarded ad (AdOeClaimx3Odullu) to show.
     void VButClaim(const std::string& butclaimtur);
-    // The x3 claim's rewarded ad. With no ad network it says so, and the claim falls back to the
-    // plain reward on the next frame.
-    void VClaimx3Reklam();
     // An x3 claim whose ad was not shown, or closed before its reward: the plain reward (a third
     // of the tripled one) flies in all the same, once.
     void VClaimx3Odulsuz();
@@ -70,21 +69,18 @@ class OE_Butonlar : public engine::Behaviour {
     // --- Smash mode's cancel control: back to play, nothing charged.
     void VButCancelSmash();
 
-    // --- Ad buttons until the ad network exists: a short message, nothing else changes.
-    void VReklamYok();
-
     // --- Helpers the claim and the panels share.
     static engine::Color VOESayiColorCevir(float value);  // the ladder colour, 0–255
     static void VOENewBlockColors(const Ref& image, float value);
     static void VOeButonlarPasif();
     static void VOeButonlarAktif();
+    // A panel closes onto play: unlock and hand the board back, unless something still owns the
+    // screen (a panel under it, smash mode, game over) or a turn is still playing out, whose end
+    // hands the board back itself. Also what an ad offer gives back when it has no ad.
+    static void VOyunaDon();
 
   private:
     void MusicSoundButControl();
-    // A panel closes onto play: unlock and hand the board back, unless something still owns the
-    // screen (a panel under it, smash mode, game over) or a turn is still playing out, whose end
-    // hands the board back itself.
-    static void VOyunaDon();
     // The close of the no-diamonds panel or the restart confirmation: the recorded panel comes
     // back over an untouchable board, or play resumes with the held music.
     void VSonPaneleDon();

@@ -143,16 +143,6 @@ void OE_Butonlar::VButClaim(const std::string& butclaimtur) {
     kk->VCokluPatlat();
 }
 
-void OE_Butonlar::VClaimx3Reklam() {
-    // The x3 claim's ad: no ad network yet, so it cannot show. The claim falls back to the
-    // plain reward when the failure is reported, between frames, as an ad network would.
-    VReklamYok();
-    rt().post([ref = object().ref()] {
-        if (ref)
-            if (auto* h = ref->behaviour<OE_Butonlar>()) h->VClaimx3Odulsuz();
-    });
-}
-
 void OE_Butonlar::VClaimx3Odulsuz() {
     if (!claimx3bekliyor) return;
     claimx3bekliyor = false;

@@ -44,6 +44,17 @@ inline constexpr IntKey soundonoff{"soundonoff", 1};
 // start it tells a board file that belongs with the keys from one a stopped save left behind.
 inline constexpr StringKey kayitozeti{"kayitozeti"};
 
+// Settings of the desktop game, kept like the switches above (the first run keeps them).
+// 1: no particles, glows or flashes.
+inline constexpr IntKey reducedmotion{"reducedmotion", 0};
+// 1: the window fills the screen.
+inline constexpr IntKey fullscreen{"fullscreen", 0};
+// The window's last size and place on the desktop, in screen points; written by the window.
+inline constexpr IntKey windowx{"windowx", 0};
+inline constexpr IntKey windowy{"windowy", 0};
+inline constexpr IntKey windoww{"windoww", 450};
+inline constexpr IntKey windowh{"windowh", 800};
+
 // Values of "ekran": the scene names of the three screens.
 inline constexpr const char* kAnaEkran = "Ana_Ekran";
 inline constexpr const char* kOyunEkrani = "Oyun_Ekrani";

@@ -41,9 +41,12 @@ bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataF
     if (std::filesystem::exists(file, ec) && !std::filesystem::remove(file, ec) && log)
         log->info("first run: cannot delete " + file.string() + " (" + ec.message() + ")");
     // The switches are the player's settings, not progress: a sound switched off before the first
-    // game stays off. They are put back as stored, whatever their value.
+    // game stays off, and so do the display switches and the window's place. They are put back as
+    // stored, whatever their value.
     std::vector<std::pair<std::string, engine::PrefValue>> kept;
-    for (const char* key : {keys::musiconoff.name, keys::soundonoff.name})
+    for (const char* key : {keys::musiconoff.name, keys::soundonoff.name, keys::reducedmotion.name,
+                            keys::fullscreen.name, keys::windowx.name, keys::windowy.name,
+                            keys::windoww.name, keys::windowh.name})
         if (auto it = store.all().find(key); it != store.all().end()) kept.emplace_back(*it);
     store.deleteAll();
     for (const auto& [key, value] : kept) {

@@ -36,19 +36,17 @@ struct Deco {
 };
 
 // Under the column highlights and the blocks: the board's inner face, the launch spot (canvas
-// (0, -430)) and the frame of the next-block preview (canvas (-168, -413.5)).
+// (0, -430)) and the frame of the next-block preview (canvas (-168, -413.5)). The launch spot and
+// the preview's frame lie below the frame, on the tray.
 constexpr Deco kDecor[] = {
-    {"tahtaIc", {0, 0, 0}, {640, 884}, Shape::Panel, {0.065f, 0.07f, 0.095f, 1}},
+    {"tahtaIc", {0, 0, 0}, {644, kBoardHeight}, Shape::Panel, {0.065f, 0.07f, 0.095f, 1}},
+    // A well the current block sits in, its top hidden under the block.
     {"firlatmaYeri",
-     {0, board::kLaunchY, 0},
-     {136, 136},
+     {0, board::kLaunchY - 8, 0},
+     {132, 120},
      Shape::RoundedTile,
-     {0.17f, 0.19f, 0.26f, 0.85f}},
-    {"sonrakiCerceve",
-     {-168, -483.5f, 0},
-     {84, 84},
-     Shape::RoundedTile,
-     {0.17f, 0.19f, 0.26f, 0.85f}},
+     {0.09f, 0.10f, 0.14f, 1}},
+    {"sonrakiCerceve", {-168, -483.5f, 0}, {80, 80}, Shape::RoundedTile, {0.09f, 0.10f, 0.14f, 1}},
 };
 
 engine::Object& image(engine::Object& parent, const std::string& name, Vec3 at, Vec2 size,
@@ -68,6 +66,7 @@ engine::Object& block(engine::Object& parking, int i) {
     label.fontSize = 50;
     label.color = {1, 1, 1, 1};
     label.box = {108, 90};
+    label.inkFromTile = true;  // white on the dark ladder colours, dark on the light ones
 
     engine::Object& crown =
         image(b, block_parts::kCrown, {0, 64, 0}, {56, 40}, Shape::Icon, {1.0f, 0.82f, 0.18f, 1});
@@ -93,12 +92,14 @@ void buildBoardArea(engine::Runtime& rt, engine::Object& canvas, OyunYonet& mana
     manager.oyunalani = &area;
 
     // The frame; the touch covers the board and the launch strip under it, across the width.
-    area.addImage() = {{0.16f, 0.18f, 0.25f, 1}, {660, 904}, Shape::Panel, "", false};
+    // The frame: a rim round the seven rows that ends above the current block's top.
+    area.addImage() = {{0.16f, 0.18f, 0.25f, 1}, {660, kBoardHeight + 12}, Shape::Panel, "", false};
     engine::TouchArea& touch = area.addTouchArea();
     touch.size = {720, 1080};
     touch.onPress = [&board](Vec2 p) { board.onPress(p); };
     touch.onDrag = [&board](Vec2 p) { board.onDrag(p); };
     touch.onRelease = [&board](Vec2 p) { board.onRelease(p); };
+    touch.onCancel = [&board](Vec2 p) { board.onCancel(p); };
     area.addAudioSource(rt.audio());
 
     for (const Deco& d : kDecor) image(area, d.name, d.at, d.size, d.shape, d.colour);

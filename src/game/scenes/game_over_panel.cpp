@@ -6,6 +6,7 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
 #include "game/scenes/scene_kit.h"
@@ -69,8 +70,7 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
     g.revElmasText = &label(gem, "revElmasText", {20, -20, 0}, "100", 30, kWhite, {120, 36});
     g.revElmasB = &gem;
 
-    Object& ad =
-        reviveButton(c, "revAdsB", 140, 260, kGreen, onHandlers(h, &OE_Butonlar::VReklamYok));
+    Object& ad = reviveButton(c, "revAdsB", 140, 260, kGreen, offerAd(canvas, kAdGoDevamOdulu));
     icon(ad, "revAdsIcon", {-74, -20, 0}, 24, "play", kWhite);
     label(ad, "revAdsText", {14, -20, 0}, "Watch ad", 24, kWhite, {136, 32});
     g.revAdsB = &ad;

@@ -4,8 +4,11 @@
 // their own files in draw order.
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/gamescreen/PraiseSpot.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
 #include "game/scenes/games_view.h"
@@ -23,11 +26,16 @@ using engine::Vec3;
 using namespace scene_kit;
 
 // The canvas: 720 × 1280, origin at the centre, y up. The board area's frame reaches from
-// y −382 to 522; the two bars keep clear of it.
+// y −370 to 510; the two bars keep clear of it.
 constexpr float kTopY = 582;    // centre of the top bar
-constexpr float kPadY = -430;   // the launch spot
 constexpr float kNextX = -168;  // the next-block preview, framed by the board area
-constexpr float kNextY = -413.5f;
+// The tray's two rows: the launch line (the launch spot is at y −430), and the buttons under it.
+constexpr float kRowA = -430;
+constexpr float kRowB = -566;
+
+// The dark rim round the pop-ups' words, so they read over blocks of any colour.
+constexpr float kPopupRim = 4;
+constexpr float kComboRaise = 100 - board::kCell / 2;
 
 // The layer that shares the play area's frame, so the pop-ups are placed in board coordinates
 // while being drawn over every block.
@@ -56,29 +64,32 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     icon(top, "rekorCrown", {-64, kTopY - 34, 0}, 24, "crown", kGold);
     m.rekortext = &label(top, "rekortext", {14, kTopY - 34, 0}, "0", 22, kGold, {130, 28});
 
-    Object& gems = image(top, "elmasPill", {252, kTopY + 20, 0}, {176, 54}, kWell);
-    icon(gems, "elmasIcon", {-58, 0, 0}, 40, "gem", kGem);
-    m.elmastext = &label(gems, "elmastext", {18, 0, 0}, "0", 30, kWhite, {112, 42});
-    m.ad100B = &button(top, "ad100B", {252, kTopY - 31, 0}, {176, 38}, kGreen, "play", "+100", 22,
-                       onHandlers(h, &OE_Butonlar::VReklamYok));
+    Object& gems = image(top, "elmasPill", {252, kTopY, 0}, {176, 64}, kWell);
+    icon(gems, "elmasIcon", {-58, 0, 0}, 44, "gem", kGem);
+    m.elmastext = &label(gems, "elmastext", {18, 0, 0}, "0", 32, kWhite, {112, 46});
 }
 
+// The tray under the board (its bar is drawn under the play area, see game_screen.cpp), on a grid
+// of three columns 168 apart that clears the board's frame:
+// the preview on the left (its frame and block where the board puts them, the two unlock
+// buttons under it while it is locked), the launch spot in the middle, and on the right the
+// smash button with the free-diamonds offer under it.
 void buildBottom(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& bottom = node(canvas, "altKisim", {0, 0, 0});
     m.altKisim = &bottom;
-    // The board area draws the launch spot and the preview's frame; while the preview is
-    // locked its two unlock buttons stand beside the frame.
-    label(bottom, "nextCaption", {kNextX, kNextY - 62, 0}, "NEXT", 18, kMuted, {100, 24});
-    m.showNextGemB = &button(bottom, "showNextGemB", {-292, kNextY - 12, 0}, {100, 50}, kViolet,
+    label(bottom, "nextCaption", {kNextX, kRowA - 64, 0}, "NEXT", 18, kMuted, {100, 24});
+    m.showNextGemB = &button(bottom, "showNextGemB", {kNextX - 58, kRowB, 0}, {108, 56}, kViolet,
                              "gem", board::priceCaption(board::kPreviewPrice), 22,
                              onHandlers(h, &OE_Butonlar::VButShowNextBlockGEM));
-    m.showNextAdsB = &button(bottom, "showNextAdsB", {-292, kNextY - 72, 0}, {100, 50}, kGreen,
-                             "play", "Free", 20, onHandlers(h, &OE_Butonlar::VReklamYok));
+    m.showNextAdsB = &button(bottom, "showNextAdsB", {kNextX + 58, kRowB, 0}, {108, 56}, kGreen,
+                             "play", "Free", 22, offerAd(canvas, kAdOeShowNextOdullu));
 
-    m.patlatB = &button(bottom, "patlatB", {236, kPadY - 10, 0}, {124, 104}, kRed, "hammer",
+    m.patlatB = &button(bottom, "patlatB", {-kNextX, kRowA - 8, 0}, {124, 104}, kRed, "hammer",
                         board::priceCaption(board::kSmashPrice), 22, [] {
                             if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
                         });
+    m.ad100B = &button(bottom, "ad100B", {-kNextX, kRowB, 0}, {124, 56}, kGreen, "play", "+100", 22,
+                       offerAd(canvas, kAdOeOdullu100));
 }
 
 // Smash mode shows only the hint and its cancel control around the board.
@@ -101,7 +112,9 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     Object& cer = node(layer, "alpuanAnimCer", {0, 0, 0});
     Object& holder = node(cer, "alpuanAnimText", {0, 0, 0});
     label(holder, "alpuanText", {0, 0, 0}, "", 40, {kGold.r, kGold.g, kGold.b, 210.0f / 255},
-          {220, 54});
+          {220, 54})
+        .text()
+        ->outline = kPopupRim;
     auto& pop = holder.addAnimator();
     pop.clips.push_back(clip("alpuan", 0.75f, false,
                              {{AnimProperty::PositionY, {{0, 0}, {0.75f, -80}}},
@@ -113,8 +126,13 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
 
     // "Combo x3" pops, floats a little, then drops away.
     Object& ccer = node(layer, "comboXAnimCer", {0, 0, 0});
-    Object& combo = node(ccer, "comboXAnim", {0, 0, 0});
-    label(combo, "combo_TMP", {0, 0, 0}, "", 46, {1.0f, 0.55f, 0.12f, 1}, {320, 60});
+    // The frame is placed 100 under the merged block; the words start at the seam under it,
+    // clear of its number and of the one below.
+    Object& seam = node(ccer, "comboXSeam", {0, kComboRaise, 0});
+    Object& combo = node(seam, "comboXAnim", {0, 0, 0});
+    label(combo, "combo_TMP", {0, 0, 0}, "", 54, {1.0f, 0.55f, 0.12f, 1}, {380, 70})
+        .text()
+        ->outline = kPopupRim + 1;
     auto& ca = combo.addAnimator();
     ca.clips.push_back(
         clip("combo", 1.0f, false,
@@ -129,6 +147,7 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
 void buildPraise(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     using engine::AnimProperty;
     Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "", 76, kGold, {620, 110});
+    praise.text()->outline = kPopupRim + 1;
     auto& a = praise.addAnimator();
     a.clips.push_back(clip(
         "congrats", 1.2f, false,
@@ -139,6 +158,10 @@ void buildPraise(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     k.congratsAnim = &praise;
 
     Object& parts = node(canvas, "congratParts", {0, 200, 0});
+    PraiseSpot& spot = praise.addBehaviour<PraiseSpot>();
+    spot.combo = k.comboXAnimCer;
+    spot.burst = &parts;
+    if (Object* area = m.oyunalani.get()) spot.boardY = area->localPosition.y;
     auto& p = parts.addParticles();
     p.color = kGold;
     p.count = 30;
@@ -160,7 +183,7 @@ void buildGameScreenOverlays(engine::Runtime& rt, engine::Object& canvas, OyunYo
                              KoordKontrol& board, OE_Butonlar& handlers) {
     // The line under the field, tinted by how deep the blocks reach.
     Object& line =
-        image(canvas, "oyunAltiCizgi", {0, -368, 0}, {640, 6}, {40.0f / 255, 0, 0, 1}, Shape::Rect);
+        image(canvas, "oyunAltiCizgi", {0, -366, 0}, {628, 4}, {40.0f / 255, 0, 0, 1}, Shape::Rect);
     board.oyunAltiCizgi = &line;
 
     buildSmashMode(canvas, manager, handlers);

@@ -9,6 +9,7 @@ engine::Object& blockTile(engine::Object& parent, const std::string& name, engin
                           engine::ObjectRef& text) {
     Object& t = scene_kit::image(parent, name + "I", at, {size, size}, kSlot, Shape::RoundedTile);
     text = &label(t, name + "Text", {0, 0, 0}, "", font, kWhite, {size - 14, size * 0.6f});
+    text->text()->inkFromTile = true;
     image = &t;
     return t;
 }

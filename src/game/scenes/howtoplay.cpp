@@ -5,10 +5,13 @@
 #include "game/scenes/howtoplay.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "game/board/block_parts.h"
 #include "game/board/geometry.h"
+#include "game/desktop/KeyboardPlay.h"
+#include "game/scenes/help_overlay.h"
 #include "game/scenes/scene_kit.h"
 #include "game/tutorial/htpYonetim.h"
 #include "game/tutorial/htp_Butonlar.h"
@@ -41,6 +44,7 @@ Object& tile(Object& parent, const std::string& name, Vec3 at, const char* text,
     label.fontSize = 50;
     label.color = kWhite;
     label.box = {108, 90};
+    label.inkFromTile = true;
     return b;
 }
 
@@ -164,6 +168,23 @@ void buildHowToPlay(engine::Runtime&, engine::Object& root) {
     buildQuestion(canvas, manager, handlers.ref());
     label(canvas, "ipucuText", {0, -585, 0}, "Equal numbers next to each other merge", 28, kMuted,
           {640, 40});
+
+    // Here a press on a column is the whole throw: a column key taps it.
+    KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
+    keys.aimTargets = {manager.sutun1, manager.sutun2, manager.sutun3, manager.sutun4,
+                       manager.sutun5};
+    keys.tapColumns = true;
+    std::vector<HelpLine> lines = {
+        {nullptr, nullptr, {}, nullptr, "KEYS"},
+        {"1 \u2013 5", nullptr, {}, nullptr, "Tap that column (or click it)"},
+    };
+    for (const HelpLine& l : commonHelpKeys()) lines.push_back(l);
+    lines.push_back({nullptr, nullptr, {}, nullptr, "BUTTONS"});
+    lines.push_back({nullptr, "play", kWhite, "Skip", "Straight to the game"});
+    lines.push_back({nullptr, "replay", kWhite, nullptr, "Replay: watch it once more"});
+    lines.push_back({nullptr, "check", kWhite, "OK", "On to the game"});
+    lines.push_back({nullptr, "finger", kWhite, nullptr, "Tap the column the hand points at"});
+    keys.help = &buildHelpOverlay(canvas, "How to play", lines);
 }
 
 }  // namespace game

@@ -4,12 +4,17 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/runtime.h"
+#include "game/desktop/DisplaySwitches.h"
+#include "game/desktop/KeyboardPlay.h"
 #include "game/mainscreen/AS_Buttons.h"
 #include "game/mainscreen/AS_Notice.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/games_view.h"
+#include "game/scenes/help_overlay.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/scene_kit.h"
 #include "game/values/ladder.h"
@@ -26,6 +31,26 @@ using engine::Vec3;
 using namespace scene_kit;
 
 constexpr float kTopY = 582;  // centre of the top bar, as on the game screen
+
+// What the keys and every button of the screen do.
+std::vector<HelpLine> helpLines() {
+    std::vector<HelpLine> lines = commonHelpKeys();
+    lines.insert(lines.begin() + 1, {"M   S", nullptr, {}, nullptr, "Music, sound"});
+    const std::vector<HelpLine> buttons = {
+        {nullptr, nullptr, {}, nullptr, "BUTTONS"},
+        {nullptr, "play", kWhite, nullptr, "Play: a new game, or the one you left"},
+        {nullptr, "help", kWhite, nullptr, "How to play: a short guided game"},
+        {nullptr, "gear", kWhite, nullptr, "Settings: music, sound, motion, fullscreen"},
+        {nullptr, "stats", kWhite, nullptr, "Leaderboard"},
+        {nullptr, "exit", kWhite, nullptr, "Exit: quit the game"},
+        {nullptr, "play", kGreen, "+100", "100 diamonds for watching an ad"},
+        {nullptr, "crown", kGold, nullptr, "Your best score"},
+        {nullptr, "gem", kGem, nullptr, "Diamonds: they buy a smash, NEXT, a revive"},
+    };
+    lines.insert(lines.begin(), HelpLine{nullptr, nullptr, {}, nullptr, "KEYS"});
+    lines.insert(lines.end(), buttons.begin(), buttons.end());
+    return lines;
+}
 constexpr float kSwitchSize = 84;
 
 // A handler of the screen's button object, called through its handle so a click after the scene
@@ -34,15 +59,6 @@ std::function<void()> call(Object& handlers, void (AS_Buttons::*handler)()) {
     return [ref = handlers.ref(), handler] {
         if (ref)
             if (auto* b = ref->behaviour<AS_Buttons>()) (b->*handler)();
-    };
-}
-
-// Shows a message in the screen's notice, found at the time of the click: the notice is built
-// last so that it is drawn over everything.
-std::function<void()> notify(Object& canvas, const std::string& message) {
-    return [ref = canvas.ref(), message] {
-        if (Object* notice = ref ? ref->find("asNotice") : nullptr)
-            if (auto* n = notice->behaviour<AS_Notice>()) n->show(message);
     };
 }
 
@@ -63,9 +79,8 @@ void buildTop(Object& canvas, AS_Yonetim& m, AS_Buttons& b) {
     Object& gems = image(top, "elmasPill", {236, kTopY + 20, 0}, {200, 54}, kWell);
     icon(gems, "elmasIcon", {-66, 0, 0}, 40, "gem", kGem);
     m.asElmasText = &label(gems, "asElmasText", {20, 0, 0}, "0", 30, kWhite, {132, 42});
-    // Until the rewarded ads are in, the offer says so and changes nothing.
     b.free100AdB = &button(top, "free100AdB", {236, kTopY - 31, 0}, {200, 38}, kGreen, "play",
-                           "+100", 22, notify(canvas, "No ad available"));
+                           "+100", 22, offerAd(canvas, kAdAsOdullu));
 }
 
 // The ladder's bright colours: its grey would look switched off among them.
@@ -125,31 +140,54 @@ void buildButtons(Object& canvas, Object& handlers, AS_Buttons& b) {
 
 // A switch: its picture is the button's own image, on a round plate that takes the taps with it.
 // It starts on its `on` picture, which a stored value other than 0 or 1 leaves it showing.
-Object& switchButton(Object& card, const std::string& name, float x, const std::string& caption,
-                     const Image& on, std::function<void()> onClick) {
-    Object& plate = image(card, name + "Plate", {x, 0, 0}, {150, 150}, kSlot, Shape::Circle);
+Object& switchButton(Object& card, const std::string& name, float x, float y,
+                     const std::string& caption, const Image& on, std::function<void()> onClick) {
+    Object& plate = image(card, name + "Plate", {x, y, 0}, {150, 150}, kSlot, Shape::Circle);
     Object& sw = node(plate, name, {0, 0, 0});
     sw.addImage() = on;
     engine::Button& button = sw.addButton();
     button.size = {150, 150};
     button.onClick = std::move(onClick);
-    label(card, name + "Caption", {x, -114, 0}, caption, 30, kWhite, {200, 40});
+    label(card, name + "Caption", {x, y - 114, 0}, caption, 30, kWhite, {240, 40});
     return sw;
 }
 
 void buildSettings(Object& canvas, Object& handlers, AS_Yonetim& m, AS_Buttons& b) {
-    Object& p = panel(canvas, "panelSettings", {600, 440}, "Settings");
+    Object& p = panel(canvas, "panelSettings", {600, 700}, "Settings");
     b.panelSettings = &p;
     Object& card = *p.child("panelSettingsCard");
     m.sp_musicon = b.sp_musicon = picture("music", kGold);
     m.sp_musicoff = b.sp_musicoff = picture("musicOff", kMuted);
     m.sp_soundon = b.sp_soundon = picture("sound", kGold);
     m.sp_soundoff = b.sp_soundoff = picture("soundOff", kMuted);
-    m.musicOnOffB = b.musicOnOffB = &switchButton(card, "musicOnOffB", -130, "Music", m.sp_musicon,
-                                                  call(handlers, &AS_Buttons::VButMusicOnOff));
-    m.soundOnOffB = b.soundOnOffB = &switchButton(card, "soundOnOffB", 130, "Sound", m.sp_soundon,
-                                                  call(handlers, &AS_Buttons::VButSoundOnOff));
-    button(card, "settingsCloseB", {232, 152, 0}, {76, 76}, kSlot, "close", "", 0,
+    constexpr float kRow1 = 110, kRow2 = -170;
+    m.musicOnOffB = b.musicOnOffB =
+        &switchButton(card, "musicOnOffB", -130, kRow1, "Music", m.sp_musicon,
+                      call(handlers, &AS_Buttons::VButMusicOnOff));
+    m.soundOnOffB = b.soundOnOffB =
+        &switchButton(card, "soundOnOffB", 130, kRow1, "Sound", m.sp_soundon,
+                      call(handlers, &AS_Buttons::VButSoundOnOff));
+
+    // The display switches show the runtime's presentation, which F11 and the command line
+    // change too; their own object keeps the pictures up.
+    DisplaySwitches& display = p.addBehaviour<DisplaySwitches>();
+    display.motionOn = picture("motion", kGold);
+    display.motionOff = picture("motionOff", kMuted);
+    display.fullscreenOn = picture("fullscreen", kGold);
+    display.fullscreenOff = picture("fullscreenOff", kMuted);
+    display.reducedMotionB = &switchButton(card, "reducedMotionB", -130, kRow2, "Reduced motion",
+                                           display.motionOff, [ref = p.ref()] {
+                                               if (ref)
+                                                   if (auto* d = ref->behaviour<DisplaySwitches>())
+                                                       d->toggleReducedMotion();
+                                           });
+    display.fullscreenB = &switchButton(card, "fullscreenB", 130, kRow2, "Fullscreen",
+                                        display.fullscreenOff, [ref = p.ref()] {
+                                            if (ref)
+                                                if (auto* d = ref->behaviour<DisplaySwitches>())
+                                                    d->toggleFullscreen();
+                                        });
+    button(card, "settingsCloseB", {232, 282, 0}, {76, 76}, kSlot, "close", "", 0,
            call(handlers, &AS_Buttons::VButPanelSettingsClose));
 }
 
@@ -185,9 +223,15 @@ void buildMainScreen(engine::Runtime& rt, engine::Object& root) {
     notice.addBehaviour<AS_Notice>().text =
         &label(notice, "asNoticeText", {0, 0, 0}, "", 30, kWhite, {480, 50});
     notice.setActive(false);
+    buildMainScreenAd(canvas, manager, notice);
 
     // Under the buttons' row, where the leaderboard button's answer is looked for.
     buildGamesService(canvas, {0, -492, 0});
+
+    KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
+    keys.musicSwitch = buttons.musicOnOffB;
+    keys.soundSwitch = buttons.soundOnOffB;
+    keys.help = &buildHelpOverlay(canvas, "Help", helpLines());
 }
 
 }  // namespace game

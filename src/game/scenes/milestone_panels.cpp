@@ -5,6 +5,7 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelTapToContinue.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
 #include "game/scenes/scene_kit.h"
@@ -69,12 +70,13 @@ void buildNewBlock(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     m.rewardText = &label(c, "rewardText", {34, -146, 0}, "", 54, kWhite, {170, 66});
     button(c, "claimB", {-146, -290, 0}, {250, 92}, kGreen, "check", "Claim", 32,
            onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claim"); }));
-    // The x3 claim also asks for its rewarded ad.
+    // The x3 claim, then its rewarded ad.
     button(c, "claimx3B", {146, -290, 0}, {250, 92}, kViolet, "play", "Claim x3", 32,
-           onHandlers(h, [](OE_Butonlar& b) {
-               b.VButClaim("claimx3");
-               b.VClaimx3Reklam();
-           }));
+           [claim = onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claimx3"); }),
+            ad = offerAd(canvas, kAdOeClaimx3Odullu)] {
+               claim();
+               ad();
+           });
 }
 
 // A value joins play: it shows between its ladder neighbours, as on the milestone panel.

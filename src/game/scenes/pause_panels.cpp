@@ -5,6 +5,7 @@
 #include "game/gamescreen/KisaMesaj.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
 #include "game/scenes/scene_kit.h"
@@ -40,6 +41,10 @@ void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
                             onHandlers(h, &OE_Butonlar::VButOESoundOnOff));
     label(c, "musicCaption", {-90, -330, 0}, "MUSIC", 20, kMuted, {140, 28});
     label(c, "soundCaption", {90, -330, 0}, "SOUND", 20, kMuted, {140, 28});
+    // The help overlay (built last, over every panel) with what each key and button does.
+    button(c, "pauseHelpB", {-232, 320, 0}, {76, 76}, kSlot, "help", "", 0, [ref = canvas.ref()] {
+        if (Object* help = ref ? ref->find("helpOverlay") : nullptr) help->setActive(true);
+    });
 }
 
 // A question (the label `questionName`) with its consequence under it; Yes and No follow.
@@ -85,9 +90,12 @@ void buildNoDiamond(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& pill = image(c, "noDiaPill", {0, -30, 0}, {260, 70}, kWell);
     icon(pill, "noDiaPillGem", {-86, 0, 0}, 40, "gem", kGem);
     m.noDiaText = &label(pill, "noDiaText", {18, 0, 0}, "0", 40, kWhite, {160, 52});
-    label(c, "noDiaHint", {0, -100, 0}, "Claim milestones to earn more", 26, kMuted, {520, 36});
-    wideButton(c, "noDiaCloseB", -210, kGreen, nullptr, "OK",
-               onHandlers(h, &OE_Butonlar::VButPanelNoDiaClose));
+    label(c, "noDiaHint", {0, -100, 0}, "Watch an ad or claim milestones", 26, kMuted, {520, 36});
+    button(c, "noDiaCloseB", {-135, -210, 0}, {250, 100}, kSlot, nullptr, "OK", 38,
+           onHandlers(h, &OE_Butonlar::VButPanelNoDiaClose));
+    // The +100 by ad, as the game screen's +100 button offers it.
+    button(c, "noDiaAdB", {135, -210, 0}, {250, 100}, kGreen, "play", "+100", 38,
+           offerAd(canvas, kAdOeOdullu100));
 }
 
 // Over everything, and never in the way: it takes no press.

@@ -16,13 +16,14 @@ namespace {
 // canvas, and the app events.
 class Recorder : public Behaviour {
   public:
-    std::vector<Vec2> presses, drags, releases;
+    std::vector<Vec2> presses, drags, releases, cancels;
     std::vector<std::string> app;
     void awake() override {
         TouchArea& t = *object().touchArea();
         t.onPress = [this](Vec2 p) { presses.push_back(p); };
         t.onDrag = [this](Vec2 p) { drags.push_back(p); };
         t.onRelease = [this](Vec2 p) { releases.push_back(p); };
+        t.onCancel = [this](Vec2 p) { cancels.push_back(p); };
     }
     void onAppQuit() override { app.push_back("quit"); }
     void onAppFocus(bool f) override { app.push_back(f ? "focus" : "blur"); }
@@ -241,13 +242,28 @@ TEST_F(EventRouterTest, CloseAndQuitAskTheWindowToClose) {
     EXPECT_FALSE(last.close);
 }
 
-TEST_F(EventRouterTest, LosingFocusMidPressReleasesIt) {
+// The player never let go: the press is taken back (no release, so nothing is thrown), and the
+// button-up that may follow once the window is back is nobody's.
+TEST_F(EventRouterTest, LosingFocusOrMinimisingMidPressCancelsIt) {
     router.layout(*rt, 450, 800, 450, 800);
-    send(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
-    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
-    frame();
-    EXPECT_EQ(rec->releases.size(), 1u);
-    EXPECT_FALSE(router.pointerDown());
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(what == SDL_WINDOWEVENT_FOCUS_LOST ? "focus lost" : "minimised");
+        rec->presses.clear(), rec->releases.clear(), rec->cancels.clear();
+        send(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+        frame();
+        send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+        send(window(what));
+        frame();
+        EXPECT_EQ(rec->presses.size(), 1u);
+        EXPECT_TRUE(rec->releases.empty());
+        EXPECT_EQ(rec->cancels.size(), 1u);
+        EXPECT_FALSE(router.pointerDown());
+        EXPECT_FALSE(rt->input().keyHeld("escape")) << "its key-up will not come either";
+        send(mouse(SDL_MOUSEBUTTONUP, 100, 100));
+        send(window(SDL_WINDOWEVENT_RESTORED));
+        frame();
+        EXPECT_TRUE(rec->releases.empty());
+    }
 }
 
 TEST_F(EventRouterTest, ASliverOfAWindowKeepsTheLastViewAndTakesNoPresses) {

@@ -64,11 +64,11 @@ shot() {
 waitFor 225 394 green "the main screen's Play button"
 shot main.png
 xdotool mousemove --window "$WID" 119 625 click 1          # Settings at canvas (-170, -360)
-waitFor 178 375 plate "the settings panel opens on a click"
-xdotool mousemove --window "$WID" 144 375 click 1          # the music switch: off
+waitFor 178 306 plate "the settings panel opens on a click"
+xdotool mousemove --window "$WID" 144 306 click 1          # the music switch: off
 shot settings.png
-xdotool mousemove --window "$WID" 144 375 click 1          # and on again
-xdotool mousemove --window "$WID" 370 280 click 1          # the panel's close control
+xdotool mousemove --window "$WID" 144 306 click 1          # and on again
+xdotool mousemove --window "$WID" 370 199 click 1          # the panel's close control
 waitFor 178 375 green "the settings panel closes on its close control"
 
 # The back key, held for a few frames as a finger would (the game tests it as held).

@@ -51,9 +51,12 @@ class BoardFixture : public ::testing::Test {
         options.viewHeight = viewHeight;
         rt = std::make_unique<engine::Runtime>(options);
         game::registerGame(*rt);
+        beforeStart();
         std::string error;
         ASSERT_TRUE(rt->start(scene, error)) << error;
     }
+    // Runs between the registration of the game and the process start (a test's ad network).
+    virtual void beforeStart() {}
     // Loads the game screen again, as the game does (at the end of a frame), so a test can set
     // the store and the board file up first. The old screen runs that frame: before its first
     // frame it would draw its first blocks then and rewrite the spawn-range keys, so run a frame

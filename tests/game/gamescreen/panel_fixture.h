@@ -14,6 +14,7 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/persistence/keys.h"
+#include "support/finger.h"
 
 namespace panel_test {
 
@@ -36,10 +37,7 @@ class PanelFixture : public BoardFixture {
         const engine::Vec2 at = rt->input().toScreen(o->worldPosition());
         engine::Object* hit = rt->input().hitTest(*rt->root(), at);
         ASSERT_EQ(hit, o) << name << " is covered by " << (hit ? hit->name() : "nothing");
-        rt->input().press(at);
-        frames(1);
-        rt->input().release();
-        frames(1);
+        test_support::tapObject(*rt, o, name, board_test::kDt);
     }
     void taps(const std::vector<std::string>& names) {
         for (const std::string& n : names) {

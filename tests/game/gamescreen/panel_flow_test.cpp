@@ -461,7 +461,7 @@ TEST_F(PanelFixture, AMusicSwitchTapWhileTheMusicIsHeldSwitchesItOnAndTheRestore
     EXPECT_FALSE(AS_Yonetim::muzikdurdubool);
 }
 
-// --- The ad buttons until the ad network exists.
+// --- The ad buttons with no ad network: no ad ever loads.
 
 TEST_F(PanelFixture, AnAdButtonDuringPlaySaysNoAdAndChangesNothingElse) {
     startPlay();

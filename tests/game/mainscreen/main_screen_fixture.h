@@ -10,6 +10,7 @@
 #include "engine/runtime.h"
 #include "game/game.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "support/finger.h"
 #include "support/temp_folder.h"
 
 namespace main_screen_test {
@@ -40,14 +41,7 @@ class MainScreenFixture : public ::testing::Test {
     }
     // A finger down on the middle of the named object and up again, one frame each, as the
     // driver's tap does; the click happens in the second frame.
-    void tap(const std::string& name) {
-        engine::Object* o = rt->find(name);
-        ASSERT_NE(o, nullptr) << name << " in " << rt->sceneName();
-        rt->input().press(rt->input().toScreen(o->worldPosition()));
-        frames(1);
-        rt->input().release();
-        frames(1);
-    }
+    void tap(const std::string& name) { test_support::tapObject(*rt, name, kDt); }
     // A load as a screen's button does it: at the end of the next frame.
     void load(const std::string& scene) {
         rt->loadScene(scene);

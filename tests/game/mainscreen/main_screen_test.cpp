@@ -211,7 +211,7 @@ void PrintTo(const NoticeCase& c, std::ostream* os) {
 
 class Offers : public MainScreenTest, public ::testing::WithParamInterface<NoticeCase> {};
 
-// Until the ads are in, their button says so for a moment and changes nothing.
+// With no ad to show (no ad network here), the offer says so for a moment and changes nothing.
 TEST_P(Offers, SayTheyAreNotThereAndChangeNothing) {
     frames(1);
     const Prefs before = rt->prefs().all();

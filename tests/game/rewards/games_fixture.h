@@ -14,6 +14,7 @@
 #include "engine/runtime.h"
 #include "game/game.h"
 #include "game/rewards/GPlayGames.h"
+#include "support/finger.h"
 #include "support/temp_folder.h"
 
 namespace games_test {
@@ -61,14 +62,7 @@ class GamesFixture : public ::testing::Test {
     }
     // A finger down on the middle of the named object and up again, one frame each; the click
     // happens in the second frame.
-    void tap(const std::string& name) {
-        engine::Object* o = rt->find(name);
-        ASSERT_NE(o, nullptr) << name << " in " << rt->sceneName();
-        rt->input().press(rt->input().toScreen(o->worldPosition()));
-        frames(1);
-        rt->input().release();
-        frames(1);
-    }
+    void tap(const std::string& name) { test_support::tapObject(*rt, name, kDt); }
     void load(const std::string& scene) {
         rt->loadScene(scene);
         frames(1);

@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+
+#include "engine/ads_simulated.h"
+#include "engine/object.h"
+
+// The full-screen overlay a simulated ad plays in: plain scene objects, so the window and the
+// headless snapshot draw it like the rest of the scene, and the input's hit test finds it on top.
+namespace engine::ad_overlay {
+
+inline constexpr const char* kName = "adOverlay";
+inline constexpr const char* kCloseName = "adCloseB";
+
+// Builds the overlay as the last child of `root`: drawn over everything and hit first. A dimmed
+// backdrop that swallows every press, the "Ad" badge, the house card, the countdown bar under it
+// and the close control, which calls `onClose`.
+Object& build(Object& root, const HouseAd& house, std::function<void()> onClose);
+// Shows the countdown: `left` seconds of `total` to go, or the reward earned.
+void showCountdown(Object& overlay, float left, float total, bool rewarded);
+
+}  // namespace engine::ad_overlay

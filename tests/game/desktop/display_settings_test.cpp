@@ -1,0 +1,92 @@
+// The settings panel's reduced-motion and fullscreen switches: stored when switched, restored by
+// the next process, kept by the first-run reset, and --reduced-motion on top of what is stored.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/runtime.h"
+#include "game/game.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class DisplaySettingsTest : public ::testing::Test {
+  protected:
+    void start(bool reducedMotionFlag = false) {
+        rt.reset();
+        engine::Runtime::Options o{.data = engine::DataFolder(dir.path().string())};
+        o.reducedMotion = reducedMotionFlag;
+        rt = std::make_unique<engine::Runtime>(o);
+        game::registerGame(*rt);
+        std::string error;
+        ASSERT_TRUE(rt->start("Ana_Ekran", error)) << error;
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt->frame(1 / 60.f);
+    }
+    void tap(const char* name) {
+        engine::Object* o = rt->find(name);
+        ASSERT_TRUE(o) << name;
+        rt->input().press(rt->input().toScreen(o->worldPosition()));
+        rt->input().release();
+        frames(1);
+    }
+    std::string picture(const char* name) { return rt->find(name)->image()->icon; }
+    int stored(const char* key) { return rt->prefs().has(key) ? rt->prefs().getInt(key) : -1; }
+
+    test_support::TempFolder dir{"display-settings"};
+    std::unique_ptr<engine::Runtime> rt;
+};
+
+TEST_F(DisplaySettingsTest, SwitchedOnTheyAreStoredAndTheNextProcessStartsWithThem) {
+    start();
+    EXPECT_FALSE(rt->presentation().reducedMotion);
+    EXPECT_FALSE(rt->presentation().fullscreen);
+    tap("settingsB");
+    EXPECT_EQ(picture("reducedMotionB"), "motionOff");
+    EXPECT_EQ(picture("fullscreenB"), "fullscreenOff");
+    tap("reducedMotionB");
+    tap("fullscreenB");
+    EXPECT_TRUE(rt->presentation().reducedMotion);
+    EXPECT_TRUE(rt->presentation().fullscreen);
+    EXPECT_EQ(picture("reducedMotionB"), "motion");
+    EXPECT_EQ(picture("fullscreenB"), "fullscreen");
+    EXPECT_EQ(stored("reducedmotion"), 1);
+    EXPECT_EQ(stored("fullscreen"), 1);
+
+    // This is still a first run (no game screen opened yet): its reset keeps the settings.
+    start();
+    EXPECT_TRUE(rt->presentation().reducedMotion);
+    EXPECT_TRUE(rt->presentation().fullscreen);
+    tap("settingsB");
+    EXPECT_EQ(picture("reducedMotionB"), "motion");
+    tap("fullscreenB");
+    EXPECT_EQ(stored("fullscreen"), 0);
+    start();
+    EXPECT_TRUE(rt->presentation().reducedMotion);
+    EXPECT_FALSE(rt->presentation().fullscreen);
+}
+
+TEST_F(DisplaySettingsTest, TheWindowsOwnFullscreenChangeIsStoredByTheNextFrame) {
+    start();
+    rt->presentation().fullscreen = true;  // F11, or the window manager
+    frames(1);
+    EXPECT_EQ(stored("fullscreen"), 1);
+    tap("settingsB");
+    EXPECT_EQ(picture("fullscreenB"), "fullscreen") << "the open panel follows";
+}
+
+TEST_F(DisplaySettingsTest, TheCommandLineTurnsReducedMotionOnWithoutStoringIt) {
+    start(true);
+    EXPECT_TRUE(rt->presentation().reducedMotion);
+    EXPECT_EQ(stored("reducedmotion"), -1);
+    tap("settingsB");
+    EXPECT_EQ(picture("reducedMotionB"), "motion");
+    tap("reducedMotionB");  // the player's own choice wins for this run and is kept
+    EXPECT_FALSE(rt->presentation().reducedMotion);
+    EXPECT_EQ(stored("reducedmotion"), 0);
+}
+
+}  // namespace
