@@ -125,10 +125,11 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
     }
     char line[256];
     std::snprintf(line, sizeof line,
-                  "sim: %zu games by the %s bot on %d job%s in %.2f s: %llu throws, %.0f a "
+                  "sim: %zu game%s by the %s bot on %d job%s in %.2f s: %llu throws, %.0f a "
                   "second; median score %.0f\n",
-                  results.size(), botName(c.run.play.bot), c.run.jobs, c.run.jobs == 1 ? "" : "s",
-                  wall, static_cast<unsigned long long>(throws),
+                  results.size(), results.size() == 1 ? "" : "s", botName(c.run.play.bot),
+                  c.run.jobs, c.run.jobs == 1 ? "" : "s", wall,
+                  static_cast<unsigned long long>(throws),
                   wall > 0 ? static_cast<double>(throws) / wall : 0.0, median(scores));
     out << line;
     if (stuck) out << "sim: " << stuck << " game" << (stuck == 1 ? "" : "s") << " stuck\n";
