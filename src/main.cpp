@@ -14,6 +14,9 @@
 #include "game/game.h"
 #include "game/persistence/save_cli.h"
 #include "game/rewards/simulated_ads.h"
+#include "sim/recorder.h"
+#include "sim/replay.h"
+#include "sim/sim_command.h"
 
 namespace {
 
@@ -50,10 +53,25 @@ bool lockDataFolder(engine::FolderLock& lock, const std::string& dir) {
     return false;
 }
 
+// --record FILE: the file is opened before the game starts, so a bad path is told at once. The
+// recorder outlives the runtime it listens to.
+struct Recording {
+    std::ofstream out;
+    std::unique_ptr<sim::Recorder> recorder;
+    // Empty when recording (or not asked to), else the message.
+    std::string open(const std::string& file) {
+        if (file.empty()) return {};
+        out.open(file, std::ios::trunc);
+        if (!out) return "cannot write the recording " + file;
+        recorder = std::make_unique<sim::Recorder>(out, UPMERGE_VERSION);
+        return {};
+    }
+};
+
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
                 const std::string& scene, int width, int height,
                 const engine::LocalGamesSettings& games, bool reducedMotion,
-                engine::AdOutcome ads) {
+                engine::AdOutcome ads, Recording& recording) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir);
     options.seed = seed;
@@ -64,6 +82,7 @@ int runHeadless(const std::string& script, const std::string& dataDir, uint64_t 
     runtime.setGamesService(std::make_unique<engine::LocalGamesService>(runtime, games));
     game::registerGame(runtime);
     rewards::useSimulatedAds(runtime, ads);
+    if (recording.recorder) recording.recorder->attach(runtime);
     std::string first = scene.empty() ? game::firstScene() : scene;
     if (!runtime.hasScene(first)) {
         std::cerr << "upmerge: unknown scene \"" << first << "\"\n";
@@ -75,6 +94,8 @@ int runHeadless(const std::string& script, const std::string& dataDir, uint64_t 
         return 2;
     }
     frontend::Driver driver(runtime, first);
+    if (sim::Recorder* r = recording.recorder.get())
+        driver.setCommandListener([r](const nlohmann::json& cmd) { r->driverCommand(cmd); });
     if (script.empty()) return driver.run(std::cin, std::cout, std::cerr);
     std::ifstream in(script);
     if (!in) {
@@ -121,6 +142,55 @@ int main(int argc, char** argv) {
     app.add_option("--snapshot-at", snapshot, "Save the window's frame N as a PNG: N FILE")
         ->expected(2);
 
+    std::string recordFile;
+    app.add_option("--record", recordFile,
+                   "Record the game (seed, every input with its frame, frame times) to FILE");
+
+    auto* replay = app.add_subcommand("replay", "Play a recording headless, print the final state");
+    std::string replayFile;
+    bool replayCheck = false;
+    replay->add_option("FILE", replayFile, "The recording")->required();
+    replay->add_flag("--check", replayCheck,
+                     "Compare the state with the recorded one every 60 frames; name the first "
+                     "frame that differs");
+
+    auto* simulate = app.add_subcommand("sim", "Let bots play whole games headless; report");
+    sim::SimCommand simCommand;
+    std::string simBot = "greedy", simRevive = "never", simClaim = "plain", simSmash = "never";
+    bool simPreview = false, simNoBar = false;
+    simulate->add_option("--games", simCommand.run.games, "Games to play")
+        ->check(CLI::Range(uint64_t{1}, uint64_t{100000000}));
+    simulate->add_option("--bot", simBot, "random, greedy or lookahead")
+        ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
+    simulate->add_option("--seed", simCommand.run.seed, "Seed of the first game (game i: +i)");
+    simulate->add_option("--jobs", simCommand.run.jobs, "Worker processes")
+        ->check(CLI::Range(1, 256));
+    simulate->add_option("--revive", simRevive, "never, or diamonds when the balance allows")
+        ->check(CLI::IsMember({"never", "diamonds"}));
+    simulate->add_option("--claim", simClaim, "The milestone button: plain or x3")
+        ->check(CLI::IsMember({"plain", "x3"}));
+    simulate->add_option("--smash", simSmash, "never, or rescue when every throw would end it")
+        ->check(CLI::IsMember({"never", "rescue"}));
+    simulate->add_flag("--preview", simPreview, "Buy the next-block preview when affordable");
+    simulate
+        ->add_option("--depth", simCommand.run.play.depth,
+                     "lookahead: throws searched (the second only with the preview)")
+        ->check(CLI::Range(1, 3));
+    simulate
+        ->add_option("--max-throws", simCommand.run.play.maxThrows,
+                     "Stop a game at this many throws (capped)")
+        ->check(CLI::PositiveNumber);
+    simulate
+        ->add_option("--stall", simCommand.run.play.stallSeconds,
+                     "Seconds of game time without change before a game counts as stuck")
+        ->check(CLI::PositiveNumber);
+    simulate->add_option("--ignore", simCommand.run.play.ignore,
+                         "A panel the bot never answers (makes a game stuck on purpose)");
+    simulate->add_option("--out", simCommand.out,
+                         "Write games.csv, diamonds.csv and report.html into this folder");
+    simulate->add_option("--record", simCommand.record, "With --games 1: record the game");
+    simulate->add_flag("--no-progress", simNoBar, "No progress bar on the terminal");
+
     bool reducedMotion = false;
     app.add_flag("--reduced-motion", reducedMotion,
                  "No particles, glows or flashes (the settings switch, for this run)");
@@ -156,6 +226,21 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
 
+    if (*replay)
+        return sim::replayCommand(replayFile, replayCheck, UPMERGE_VERSION, std::cout, std::cerr);
+    if (*simulate) {
+        simCommand.run.play.bot = *sim::parseBot(simBot);
+        simCommand.run.play.revive = *sim::parseRevive(simRevive);
+        simCommand.run.play.claim = *sim::parseClaim(simClaim);
+        simCommand.run.play.smash = *sim::parseSmash(simSmash);
+        simCommand.run.play.buyPreview = simPreview;
+        simCommand.progressBar = !simNoBar;
+        if (!simCommand.record.empty() && simCommand.run.games != 1) {
+            std::cerr << "upmerge: sim --record records one game: add --games 1\n";
+            return 2;
+        }
+        return sim::simCommand(simCommand, UPMERGE_VERSION, std::cout, std::cerr);
+    }
     if (*dump) return saveDump(dumpFile, std::cout, std::cerr);
     if (*write) return saveWrite(writeFile, std::cin, std::cerr);
 
@@ -168,12 +253,18 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) dataDir = defaultDataDir();
     engine::FolderLock lock;
     if (!lockDataFolder(lock, dataDir)) return 2;
-    const engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
+    engine::LocalGamesSettings games = gamesSettings(gamesOutcome, gamesPlayer);
     engine::AdOutcome ads = engine::AdOutcome::Reward;
     engine::parseAdOutcome(adsOutcome, ads);
+    Recording recording;
+    if (std::string why = recording.open(recordFile); !why.empty()) {
+        std::cerr << "upmerge: " << why << "\n";
+        return 2;
+    }
+    if (recording.recorder) games.clock = recording.recorder->recordingClock(games.clock);
     if (headless)
         return runHeadless(script, dataDir, seed == 0 ? 1 : seed, scene, width, height, games,
-                           reducedMotion, ads);
+                           reducedMotion, ads, recording);
     if (!script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
         return 2;
@@ -202,5 +293,7 @@ int main(int argc, char** argv) {
     w.games = games;
     w.reducedMotion = reducedMotion;
     w.ads = ads;
+    if (sim::Recorder* r = recording.recorder.get())
+        w.prepare = [r](engine::Runtime& rt) { r->attach(rt); };
     return frontend::runWindow(w);
 }

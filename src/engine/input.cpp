@@ -12,14 +12,56 @@ constexpr float kCanvasHeight = 1280;
 constexpr float kFocusRow = 48;
 }  // namespace
 
+void Input::press(Vec2 screen) {
+    queue_.push_back({Kind::Press, screen});
+    tell({InputEvent::Kind::Press, screen, {}});
+}
+
+void Input::move(Vec2 screen) {
+    queue_.push_back({Kind::Move, screen});
+    tell({InputEvent::Kind::Move, screen, {}});
+}
+
+void Input::release() {
+    queue_.push_back({Kind::Release, {}});
+    tell({InputEvent::Kind::Release, {}, {}});
+}
+
 void Input::cancel() {
     queue_.push_back({Kind::Cancel, {}});
+    tell({InputEvent::Kind::Cancel, {}, {}});
 }
 
 void Input::key(const std::string& name, bool down, bool shift, bool repeat) {
     keys_[name] = down;
     if (!down || !repeat) swallowed_.erase(name);
     if (down) keyQueue_.push_back({name, shift, repeat});
+    tell({InputEvent::Kind::Key, {}, name, down, shift, repeat});
+}
+
+void Input::setKey(const std::string& name, bool down) {
+    keys_[name] = down;
+    if (!down) swallowed_.erase(name);
+    tell({InputEvent::Kind::SetKey, {}, name, down});
+}
+
+void Input::hover(Vec2 screen) {
+    hover_ = screen;
+    hovering_ = true;
+    tell({InputEvent::Kind::Hover, screen, {}});
+}
+
+void Input::hoverLeave() {
+    hovering_ = false;
+    tell({InputEvent::Kind::HoverLeave, {}, {}});
+}
+
+void Input::setView(float width, float height) {
+    // The window lays itself out again on many events; only a real change is news.
+    const bool changed = width != width_ || height != height_;
+    width_ = width;
+    height_ = height;
+    if (changed) tell({InputEvent::Kind::View, {width, height}, {}});
 }
 
 bool Input::keyHeld(const std::string& name) const {
@@ -37,6 +79,7 @@ void Input::releaseKeys() {
     swallowed_.clear();
     // Presses still on their way belong to a keyboard the window no longer has.
     keyQueue_.clear();
+    tell({InputEvent::Kind::ReleaseKeys, {}, {}});
 }
 
 float Input::canvasScale() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +9,26 @@
 #include "engine/vec.h"
 
 namespace engine {
+
+// One thing a frontend handed to the input, as it handed it: what a recorder of replays keeps.
+struct InputEvent {
+    enum class Kind {
+        Press,
+        Move,
+        Release,
+        Cancel,
+        Key,          // a key going down or up (`down`, `shift`, `repeat`)
+        SetKey,       // a held key set without a press of its own
+        ReleaseKeys,  // every key up
+        Hover,
+        HoverLeave,
+        View,  // the view's size: `at` holds the width and height
+    };
+    Kind kind;
+    Vec2 at;          // press, move, hover: the position
+    std::string key;  // key, set key: its name
+    bool down = false, shift = false, repeat = false;
+};
 
 // Pointer and keys. Positions are screen pixels of the canvas view, origin top left. Events are
 // queued by the frontend and delivered by the runtime at the next frame.
@@ -21,10 +42,12 @@ class Input {
         bool repeat = false;  // the keyboard's auto-repeat, not a new press
     };
 
+    using Listener = std::function<void(const InputEvent&)>;
+
     // A second press while one is held is nobody's: the held press keeps the pointer.
-    void press(Vec2 screen) { queue_.push_back({Kind::Press, screen}); }
-    void move(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
-    void release() { queue_.push_back({Kind::Release, {}}); }
+    void press(Vec2 screen);
+    void move(Vec2 screen);
+    void release();
     // Takes the held press away without a release, in its turn among the queued events: its touch
     // area hears onCancel, a button does not click. A frontend calls it when the window loses
     // the pointer (focus lost, minimised).
@@ -33,10 +56,7 @@ class Input {
     // A key going down or up. The held state changes at once; a key going down is also queued
     // and read by the next frame as one of its key presses.
     void key(const std::string& name, bool down, bool shift = false, bool repeat = false);
-    void setKey(const std::string& name, bool down) {
-        keys_[name] = down;
-        if (!down) swallowed_.erase(name);
-    }
+    void setKey(const std::string& name, bool down);
     bool keyHeld(const std::string& name) const;
     // The keys that went down since the last frame, in order, as that frame delivered them;
     // readable by its steps and until the next frame.
@@ -60,16 +80,15 @@ class Input {
 
     // Where the pointer rests while no press is held (a mouse over the window); only how
     // buttons look depends on it.
-    void hover(Vec2 screen) {
-        hover_ = screen;
-        hovering_ = true;
-    }
-    void hoverLeave() { hovering_ = false; }
+    void hover(Vec2 screen);
+    void hoverLeave();
 
-    void setView(float width, float height) {
-        width_ = width;
-        height_ = height;
-    }
+    // Hears every event above as it is handed in, and every change of the view's size. The
+    // runtime mutes it while the game itself runs, so only what comes from outside is heard.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+    void setMuted(bool muted) { muted_ = muted; }
+
+    void setView(float width, float height);
     float screenWidth() const { return width_; }
     float screenHeight() const { return height_; }
     Vec2 pointer() const { return pointer_; }
@@ -123,6 +142,11 @@ class Input {
     bool hovering_ = false;
     ObjectRef focused_;
     ObjectRef lookHovered_, lookHeld_, lookFocused_;  // the buttons whose looks are set
+    Listener listener_;
+    bool muted_ = false;
+    void tell(const InputEvent& e) {
+        if (listener_ && !muted_) listener_(e);
+    }
 };
 
 }  // namespace engine

@@ -4,6 +4,22 @@
 
 namespace engine {
 
+// Marks the game's own code running for as long as it lives (nested calls keep the mark).
+struct GameRuns {
+    explicit GameRuns(Runtime& rt) : rt_(rt), was_(rt.inside_) {
+        rt_.inside_ = true;
+        rt_.input_.setMuted(true);
+    }
+    ~GameRuns() {
+        rt_.inside_ = was_;
+        rt_.input_.setMuted(was_);
+    }
+    GameRuns(const GameRuns&) = delete;
+    GameRuns& operator=(const GameRuns&) = delete;
+    Runtime& rt_;
+    bool was_;
+};
+
 Runtime::Runtime(Options options) : options_(std::move(options)), random_(options_.seed) {
     input_.setView(options_.viewWidth, options_.viewHeight);
     setAdNetwork(nullptr);
@@ -20,6 +36,21 @@ void Runtime::setAdNetwork(std::unique_ptr<AdNetwork> network) {
 
 void Runtime::setGamesService(std::unique_ptr<GamesService> service) {
     games_ = service ? std::move(service) : std::make_unique<LocalGamesService>(*this);
+}
+
+void Runtime::setObserver(RuntimeObserver* observer) {
+    observer_ = observer;
+    if (observer)
+        input_.setListener([this](const InputEvent& e) {
+            if (observer_) observer_->inputEvent(*this, e);
+        });
+    else
+        input_.setListener(nullptr);
+}
+
+void Runtime::postAppEvent(AppEvent e) {
+    appEvents_.push_back(e);
+    if (observer_ && !inside_) observer_->appEvent(*this, e);
 }
 
 void Runtime::post(std::function<void()> callback) {
@@ -69,6 +100,8 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
     ads_->processStart();
     log_.clearOnceKeys();
     presentation_ = {};
+    if (observer_) observer_->processStarted(*this, firstScene);
+    GameRuns runs(*this);
     games_->onProcessStart();
     if (processStart_) processStart_();
     buildScene(firstScene);
@@ -76,6 +109,7 @@ bool Runtime::start(const std::string& firstScene, std::string& error) {
 }
 
 void Runtime::stop() {
+    if (observer_ && root_) observer_->processStopping(*this);
     if (store_) store_->commit();
     root_.reset();
     current_.clear();
@@ -159,6 +193,8 @@ void Runtime::deliverAppEvents() {
 
 void Runtime::frame(float dt) {
     if (!root_) return;
+    if (observer_) observer_->frameStarting(*this, dt);
+    GameRuns runs(*this);
     time_.advance(dt);
     audio_.advance(dt);
     deliverAppEvents();
@@ -195,6 +231,7 @@ void Runtime::frame(float dt) {
         buildScene(next);
     }
     if (store_ && store_->dirty()) store_->commit();
+    if (observer_) observer_->frameEnded(*this);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/observer.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/storage.h"
@@ -71,7 +72,7 @@ class Runtime {
     Object* root() const { return root_.get(); }
     Object* find(const std::string& name) const { return root_ ? root_->find(name) : nullptr; }
 
-    void postAppEvent(AppEvent e) { appEvents_.push_back(e); }
+    void postAppEvent(AppEvent e);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Work another part of the runtime (ads, games service) hands to the main thread; runs at
@@ -94,6 +95,10 @@ class Runtime {
     GamesService& games() { return *games_; }
     void setGamesService(std::unique_ptr<GamesService> service);
     const Options& options() const { return options_; }
+    // Someone who hears what reaches the game from outside (a recorder); null for none. The
+    // observer must outlive the runtime or be taken away first.
+    void setObserver(RuntimeObserver* observer);
+    RuntimeObserver* observer() const { return observer_; }
 
   private:
     void buildScene(const std::string& name);
@@ -120,6 +125,11 @@ class Runtime {
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<GamesService> games_;
     std::unique_ptr<KeyValueStore> store_;
+    RuntimeObserver* observer_ = nullptr;
+    // The game's own code is running (a frame, a scene's creation): what it hands the input or
+    // posts as an app event comes from inside, and the observer does not hear it.
+    bool inside_ = false;
+    friend struct GameRuns;
 };
 
 }  // namespace engine

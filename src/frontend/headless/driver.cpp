@@ -458,11 +458,14 @@ json Driver::command(const json& cmd) {
         return driverError("the game is not running (send restart)");
     // Every field is checked by its command; this only keeps a check that was missed from
     // ending the run (the fuzz target treats such an answer as a find).
+    json answer;
     try {
-        return it->second(cmd);
+        answer = it->second(cmd);
     } catch (const std::exception& e) {
         return driverError(c + ": " + kUncheckedInput + ": " + e.what());
     }
+    if (listener_ && answer.value("ok", false)) listener_(cmd);
+    return answer;
 }
 
 std::string Driver::handle(const std::string& line) {

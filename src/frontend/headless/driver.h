@@ -32,6 +32,10 @@ class Driver {
     nlohmann::json command(const nlohmann::json& cmd);
     int run(std::istream& in, std::ostream& out, std::ostream& err);
     int failures() const { return failures_; }
+    // Hears every command that succeeded, after it ran (a recorder keeps those that change the
+    // game other than through its input).
+    using Listener = std::function<void(const nlohmann::json& cmd)>;
+    void setCommandListener(Listener listener) { listener_ = std::move(listener); }
 
   private:
     nlohmann::json frames(const nlohmann::json& cmd);
@@ -53,6 +57,7 @@ class Driver {
     void step(float dt);
 
     std::map<std::string, Handler> commands_;
+    Listener listener_;
 
     engine::Runtime& rt_;
     std::string firstScene_;

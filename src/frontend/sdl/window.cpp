@@ -148,6 +148,7 @@ int runWindow(const WindowOptions& o) {
     rt.log().setEcho(true);
     game::registerGame(rt);
     rewards::useSimulatedAds(rt, o.ads);
+    if (o.prepare) o.prepare(rt);
     if (!rt.hasScene(o.scene)) return fail("unknown scene \"" + o.scene + "\"", 2);
 
     EventRouter router;

@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/ads_simulated.h"
 #include "engine/games_service.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace frontend {
 
@@ -19,6 +24,8 @@ struct WindowOptions {
     engine::LocalGamesSettings games;                   // our own games service
     bool reducedMotion = false;                         // asked for on the command line
     engine::AdOutcome ads = engine::AdOutcome::Reward;  // how the simulated ads end
+    // Runs once the runtime exists, before it starts (a recorder attaches itself here).
+    std::function<void(engine::Runtime&)> prepare;
 };
 
 // Plays the game in a window until it is closed. Returns the process exit code.

@@ -1,0 +1,208 @@
+#include "sim/recorder.h"
+
+#include <ostream>
+
+#include "engine/ads_simulated.h"
+#include "engine/atomic_file.h"
+#include "engine/input.h"
+#include "engine/runtime.h"
+#include "game/game.h"
+
+namespace sim {
+
+using nlohmann::json;
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+const char* appName(engine::AppEvent e) {
+    switch (e) {
+        case engine::AppEvent::Quit:
+            return "quit";
+        case engine::AppEvent::FocusLost:
+            return "focus_lost";
+        case engine::AppEvent::FocusGained:
+            return "focus_gained";
+        case engine::AppEvent::Pause:
+            return "pause";
+        case engine::AppEvent::Resume:
+            return "resume";
+    }
+    return "quit";
+}
+
+// Far more than the settings database and its journal ever hold.
+constexpr size_t kMaxDataFileBytes = 64 * 1024 * 1024;
+
+}  // namespace
+
+json fullState(engine::Runtime& rt) {
+    json s = game::stateSummary(rt);
+    s["scene"] = rt.sceneName();
+    s["frame"] = rt.time().frameCount();
+    s["time"] = rt.time().time();
+    return s;
+}
+
+Recorder::Recorder(std::ostream& out, std::string version)
+    : out_(out), version_(std::move(version)) {}
+
+Recorder::~Recorder() {
+    flushFrames();
+    out_.flush();
+}
+
+void Recorder::attach(engine::Runtime& rt) {
+    rt.setObserver(this);
+}
+
+void Recorder::write(const ojson& line) {
+    out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+void Recorder::flushFrames() {
+    if (runCount_ == 0) return;
+    write({{"frame", runFrom_}, {"frames", runCount_}, {"dt", runDt_}});
+    runCount_ = 0;
+}
+
+void Recorder::processStarted(engine::Runtime& rt, const std::string& firstScene) {
+    if (started_) {
+        flushFrames();
+        write({{"frame", frames_}, {"start", firstScene}});
+        return;
+    }
+    started_ = true;
+    // What the game finds in its data folder is part of the game: a replay starts from it.
+    recording::Header h;
+    h.version = version_;
+    h.seed = rt.options().seed;
+    h.scene = firstScene;
+    h.viewWidth = rt.input().screenWidth();
+    h.viewHeight = rt.input().screenHeight();
+    h.prefs = rt.prefs().all();
+    // Nothing has written to them yet in this process: the store has only read its keys.
+    for (const char* name : recording::kDataFiles) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (engine::readFileCapped(rt.data().file(name), kMaxDataFileBytes, bytes, error) ==
+            engine::ReadStatus::Ok)
+            h.files[name] = std::move(bytes);
+    }
+    if (auto* local = dynamic_cast<engine::LocalGamesService*>(&rt.games()))
+        h.games = recording::Header::Games{local->signInResult(), local->playerName()};
+    if (auto* ads = dynamic_cast<engine::SimulatedAdNetwork*>(&rt.ads()))
+        h.ads = engine::adOutcomeName(ads->outcome());
+    h.reducedMotion = rt.options().reducedMotion;
+    write(recording::headerJson(h));
+}
+
+void Recorder::processStopping(engine::Runtime& rt) {
+    if (!started_) return;
+    flushFrames();
+    write({{"frame", frames_},
+           {"stop", ojson::parse(digestOf(rt).toJson().dump())},
+           {"state",
+            ojson::parse(fullState(rt).dump(-1, ' ', false, json::error_handler_t::replace))}});
+    out_.flush();
+}
+
+void Recorder::frameStarting(engine::Runtime&, float dt) {
+    if (!started_) return;
+    if (runCount_ > 0 && dt == runDt_) {
+        ++runCount_;
+        return;
+    }
+    flushFrames();
+    runFrom_ = frames_;
+    runDt_ = dt;
+    runCount_ = 1;
+}
+
+void Recorder::frameEnded(engine::Runtime& rt) {
+    if (!started_) return;
+    ++frames_;
+    if (frames_ % recording::kDigestEvery != 0) return;
+    flushFrames();
+    write({{"frame", frames_}, {"digest", ojson::parse(digestOf(rt).toJson().dump())}});
+    out_.flush();
+}
+
+void Recorder::inputEvent(engine::Runtime&, const engine::InputEvent& e) {
+    // Before the start only the window's first layout comes, and the header holds the view.
+    if (!started_) return;
+    flushFrames();
+    using Kind = engine::InputEvent::Kind;
+    ojson line = {{"frame", frames_}};
+    auto at = [&](const char* kind) {
+        line["input"] = kind;
+        line["x"] = e.at.x;
+        line["y"] = e.at.y;
+    };
+    auto key = [&](const char* kind) {
+        line["input"] = kind;
+        line["name"] = e.key;
+        line["down"] = e.down;
+    };
+    switch (e.kind) {
+        case Kind::Press:
+            at("press");
+            break;
+        case Kind::Move:
+            at("move");
+            break;
+        case Kind::Hover:
+            at("hover");
+            break;
+        case Kind::Release:
+            line["input"] = "release";
+            break;
+        case Kind::Cancel:
+            line["input"] = "cancel";
+            break;
+        case Kind::ReleaseKeys:
+            line["input"] = "release_keys";
+            break;
+        case Kind::HoverLeave:
+            line["input"] = "hover_leave";
+            break;
+        case Kind::Key:
+            key("key");
+            if (e.shift) line["shift"] = true;
+            if (e.repeat) line["repeat"] = true;
+            break;
+        case Kind::SetKey:
+            key("set_key");
+            break;
+        case Kind::View:
+            line["input"] = "view";
+            line["w"] = e.at.x;
+            line["h"] = e.at.y;
+            break;
+    }
+    write(line);
+}
+
+void Recorder::appEvent(engine::Runtime&, engine::AppEvent e) {
+    if (!started_) return;
+    flushFrames();
+    write({{"frame", frames_}, {"app", appName(e)}});
+}
+
+std::function<int64_t()> Recorder::recordingClock(std::function<int64_t()> clock) {
+    return [this, clock = std::move(clock)] {
+        const int64_t now = clock ? clock() : 0;
+        // Read inside a frame, whose run is written later: the frame says where it belongs.
+        if (started_) write({{"frame", frames_}, {"clock", now}});
+        return now;
+    };
+}
+
+void Recorder::driverCommand(const json& cmd) {
+    if (!started_ || !cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string()) return;
+    if (!recording::isRecordedCommand(cmd["cmd"])) return;
+    flushFrames();
+    write({{"frame", frames_}, {"driver", ojson::parse(cmd.dump())}});
+}
+
+}  // namespace sim

@@ -1,0 +1,309 @@
+#include "sim/recording.h"
+
+#include <istream>
+
+#include "engine/ads_simulated.h"
+
+namespace sim::recording {
+
+using nlohmann::json;
+
+namespace {
+
+json prefsJson(const std::map<std::string, engine::PrefValue>& prefs) {
+    json all = json::object();
+    for (const auto& [key, value] : prefs) {
+        if (auto* i = std::get_if<int32_t>(&value))
+            all[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            all[key] = {{"type", "float"}, {"value", *f}};
+        else
+            all[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+    return all;
+}
+
+bool prefsFromJson(const json& j, std::map<std::string, engine::PrefValue>& out) {
+    if (!j.is_object()) return false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const json& v = it.value();
+        if (!v.is_object() || !v.contains("value")) return false;
+        const std::string type = v.value("type", "");
+        const json& value = v["value"];
+        if (type == "int" && value.is_number_integer())
+            out[it.key()] = value.get<int32_t>();
+        else if (type == "float" && value.is_number())
+            out[it.key()] = value.get<float>();
+        else if (type == "string" && value.is_string())
+            out[it.key()] = value.get<std::string>();
+        else
+            return false;
+    }
+    return true;
+}
+
+bool readHeader(const json& j, Header& h, std::string& why) {
+    if (!j.is_object() || j.value("upmerge", "") != kMagic) {
+        why = "not an upmerge recording (its first line has no \"upmerge\": \"" +
+              std::string(kMagic) + "\")";
+        return false;
+    }
+    if (j.value("format", 0) != kFormat) {
+        why = "recording format " + j.value("format", json()).dump() + ", this build reads " +
+              std::to_string(kFormat);
+        return false;
+    }
+    const json& view = j.value("view", json());
+    if (!j.contains("seed") || !j["seed"].is_number_unsigned() || !j.contains("scene") ||
+        !j["scene"].is_string() || !view.is_array() || view.size() != 2 || !view[0].is_number() ||
+        !view[1].is_number()) {
+        why = "the header needs seed, scene and view";
+        return false;
+    }
+    h.version = j.value("version", "");
+    h.seed = j["seed"];
+    h.scene = j["scene"];
+    h.viewWidth = view[0];
+    h.viewHeight = view[1];
+    h.every = j.value("every", kDigestEvery);
+    if (h.every <= 0) {
+        why = "the digest interval must be above 0";
+        return false;
+    }
+    if (j.contains("prefs") && !prefsFromJson(j["prefs"], h.prefs)) {
+        why = "the stored settings in the header are not a key table";
+        return false;
+    }
+    if (j.contains("files")) {
+        const json& files = j["files"];
+        if (!files.is_object()) {
+            why = "the files in the header are not a table";
+            return false;
+        }
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            std::vector<uint8_t> bytes;
+            if (!it.value().is_string() || !fromHex(it.value(), bytes)) {
+                why = "the file " + it.key() + " in the header is not hex";
+                return false;
+            }
+            h.files[it.key()] = std::move(bytes);
+        }
+    }
+    if (j.contains("games") && !j["games"].is_null()) {
+        const json& g = j["games"];
+        if (!g.is_object() || !g.value("signInSucceeds", json()).is_boolean() ||
+            !g.value("player", json()).is_string()) {
+            why = "the games service's settings need signInSucceeds and player";
+            return false;
+        }
+        h.games = Header::Games{g["signInSucceeds"], g["player"]};
+    }
+    if (j.contains("ads") && !j["ads"].is_null()) {
+        engine::AdOutcome outcome;
+        if (!j["ads"].is_string() || !engine::parseAdOutcome(j["ads"], outcome)) {
+            why = "the ads' outcome must be reward, close, fail or unfilled";
+            return false;
+        }
+        h.ads = j["ads"].get<std::string>();
+    }
+    h.reducedMotion = j.value("reducedMotion", false);
+    return true;
+}
+
+bool frameOf(const json& j, uint64_t& frame) {
+    if (!j.contains("frame") || !j["frame"].is_number_unsigned()) return false;
+    frame = j["frame"];
+    return true;
+}
+
+bool isNumber(const json& j, const char* key) {
+    return j.contains(key) && j[key].is_number();
+}
+
+bool isFlag(const json& j, const char* key) {
+    return !j.contains(key) || j[key].is_boolean();
+}
+
+// The fields each kind of input needs, of the types a replay reads.
+bool inputFits(const json& j) {
+    if (!j["input"].is_string()) return false;
+    const std::string kind = j["input"];
+    if (kind == "press" || kind == "move" || kind == "hover")
+        return isNumber(j, "x") && isNumber(j, "y");
+    if (kind == "key" || kind == "set_key")
+        return j.contains("name") && j["name"].is_string() && j.contains("down") &&
+               j["down"].is_boolean() && isFlag(j, "shift") && isFlag(j, "repeat");
+    if (kind == "view") return isNumber(j, "w") && isNumber(j, "h");
+    return kind == "release" || kind == "cancel" || kind == "release_keys" ||
+           kind == "hover_leave";
+}
+
+bool readLine(const json& j, Line& line, std::string& why) {
+    if (!j.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    if (j.contains("frames")) {
+        if (!j["frames"].is_number_unsigned() || !j.contains("dt") || !j["dt"].is_number()) {
+            why = "frames needs a count and a dt";
+            return false;
+        }
+        line.kind = Line::Kind::Frames;
+        line.count = j["frames"];
+        line.dt = j["dt"];
+        if (!(line.dt > 0)) {
+            why = "dt must be above 0";
+            return false;
+        }
+        frameOf(j, line.frame);
+        return true;
+    }
+    if (!frameOf(j, line.frame)) {
+        why = "no frame number";
+        return false;
+    }
+    if (j.contains("input")) {
+        line.kind = Line::Kind::Input;
+        if (!inputFits(j)) {
+            why =
+                "an input needs its kind and, as the kind asks, x and y, name and down, or w and h";
+            return false;
+        }
+    } else if (j.contains("app")) {
+        line.kind = Line::Kind::App;
+        if (!j["app"].is_string()) {
+            why = "an app event must be named";
+            return false;
+        }
+    } else if (j.contains("driver")) {
+        line.kind = Line::Kind::Driver;
+        if (!j["driver"].is_object() || !j["driver"].value("cmd", json()).is_string()) {
+            why = "a driver line must hold a command";
+            return false;
+        }
+    } else if (j.contains("clock")) {
+        if (!j["clock"].is_number_integer()) {
+            why = "a clock reading must be a whole number";
+            return false;
+        }
+        line.kind = Line::Kind::Clock;
+        line.clock = j["clock"];
+        return true;
+    } else if (j.contains("start")) {
+        line.kind = Line::Kind::Start;
+        if (!j["start"].is_string()) {
+            why = "start needs a scene name";
+            return false;
+        }
+    } else if (j.contains("digest") || j.contains("stop")) {
+        line.kind = j.contains("stop") ? Line::Kind::Stop : Line::Kind::Digest;
+        if (!StateDigest::fromJson(j.contains("stop") ? j["stop"] : j["digest"], line.digest)) {
+            why = "a digest needs scene, board, queue and progress";
+            return false;
+        }
+        line.state = j.value("state", json());
+        return true;
+    } else {
+        why = "no frames, input, app, driver, clock, digest, stop or start";
+        return false;
+    }
+    line.event = j;
+    return true;
+}
+
+}  // namespace
+
+nlohmann::ordered_json headerJson(const Header& h) {
+    using ojson = nlohmann::ordered_json;
+    ojson files = ojson::object();
+    for (const auto& [name, bytes] : h.files) files[name] = toHex(bytes);
+    ojson games = nullptr;
+    if (h.games) games = {{"signInSucceeds", h.games->signInSucceeds}, {"player", h.games->player}};
+    ojson ads = nullptr;
+    if (h.ads) ads = *h.ads;
+    return {{"upmerge", kMagic},
+            {"format", kFormat},
+            {"version", h.version},
+            {"seed", h.seed},
+            {"scene", h.scene},
+            {"view", {h.viewWidth, h.viewHeight}},
+            {"every", h.every},
+            {"games", games},
+            {"ads", ads},
+            {"reducedMotion", h.reducedMotion},
+            {"prefs", ojson::parse(prefsJson(h.prefs).dump())},
+            {"files", files}};
+}
+
+bool isRecordedCommand(const std::string& name) {
+    return name == "random" || name == "load" || name == "set_pref" || name == "games" ||
+           name == "ads";
+}
+
+bool read(std::istream& in, Recording& out, std::string& error) {
+    std::string text;
+    int number = 0;
+    bool haveHeader = false;
+    Recording r;
+    while (std::getline(in, text)) {
+        ++number;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        json j = json::parse(text, nullptr, false);
+        std::string why;
+        if (j.is_discarded()) {
+            why = "malformed JSON";
+        } else {
+            // A field of an unexpected type, past the checks above, is still only a bad line.
+            try {
+                if (!haveHeader) {
+                    if (readHeader(j, r.header, why)) haveHeader = true;
+                } else {
+                    Line line;
+                    if (readLine(j, line, why)) r.lines.push_back(std::move(line));
+                }
+            } catch (const json::exception& e) {
+                why = std::string("a value of the wrong kind (") + e.what() + ")";
+            }
+        }
+        if (!why.empty()) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    if (!haveHeader) {
+        error = "an empty recording";
+        return false;
+    }
+    out = std::move(r);
+    return true;
+}
+
+std::string toHex(const std::vector<uint8_t>& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    s.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+bool fromHex(const std::string& text, std::vector<uint8_t>& bytes) {
+    if (text.size() % 2) return false;
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    bytes.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int hi = value(text[i]), lo = value(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+    }
+    return true;
+}
+
+}  // namespace sim::recording

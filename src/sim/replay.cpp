@@ -1,0 +1,313 @@
+#include "sim/replay.h"
+
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+#include "engine/ads_simulated.h"
+#include "engine/atomic_file.h"
+#include "engine/runtime.h"
+#include "game/game.h"
+#include "game/rewards/simulated_ads.h"
+#include "sim/recorder.h"
+#include "sim/scratch_folder.h"
+
+namespace sim {
+
+using nlohmann::json;
+using recording::Line;
+
+namespace {
+
+// The data folder as the recorded process found it: its files, then its keys over them.
+bool prepareFolder(const recording::Header& h, const engine::DataFolder& folder,
+                   std::string& error) {
+    for (const auto& [name, bytes] : h.files) {
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+            error = "the recording names a file \"" + name + "\" outside the data folder";
+            return false;
+        }
+        if (!engine::writeFileAtomic(folder.file(name), bytes, error)) return false;
+    }
+    engine::Log log;
+    auto store = engine::SqliteStore::open(folder.file("prefs.sqlite3"), log, error);
+    if (!store) return false;
+    for (const auto& [key, value] : h.prefs) {
+        if (auto* i = std::get_if<int32_t>(&value))
+            store->setInt(key, *i);
+        else if (auto* f = std::get_if<float>(&value))
+            store->setFloat(key, *f);
+        else
+            store->setString(key, std::get<std::string>(value));
+    }
+    if (!store->commit()) {
+        error = "cannot write the recorded settings into " + folder.root().string();
+        return false;
+    }
+    return true;
+}
+
+std::string describe(const Line& line) {
+    json e = line.event;
+    e.erase("frame");
+    return "frame " + std::to_string(line.frame) + " " + e.dump();
+}
+
+bool applyInput(engine::Runtime& rt, const json& e, std::string& why) {
+    const std::string kind = e.value("input", "");
+    auto at = [&]() -> engine::Vec2 { return {e.value("x", 0.0f), e.value("y", 0.0f)}; };
+    engine::Input& in = rt.input();
+    if (kind == "press")
+        in.press(at());
+    else if (kind == "move")
+        in.move(at());
+    else if (kind == "release")
+        in.release();
+    else if (kind == "cancel")
+        in.cancel();
+    else if (kind == "key")
+        in.key(e.value("name", ""), e.value("down", false), e.value("shift", false),
+               e.value("repeat", false));
+    else if (kind == "set_key")
+        in.setKey(e.value("name", ""), e.value("down", false));
+    else if (kind == "release_keys")
+        in.releaseKeys();
+    else if (kind == "hover")
+        in.hover(at());
+    else if (kind == "hover_leave")
+        in.hoverLeave();
+    else if (kind == "view")
+        in.setView(e.value("w", 720.0f), e.value("h", 1280.0f));
+    else {
+        why = "unknown input \"" + kind + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool applyApp(engine::Runtime& rt, const json& e, std::string& why) {
+    static const std::map<std::string, engine::AppEvent> events = {
+        {"quit", engine::AppEvent::Quit},
+        {"focus_lost", engine::AppEvent::FocusLost},
+        {"focus_gained", engine::AppEvent::FocusGained},
+        {"pause", engine::AppEvent::Pause},
+        {"resume", engine::AppEvent::Resume}};
+    auto it = e["app"].is_string() ? events.find(e["app"]) : events.end();
+    if (it == events.end()) {
+        why = "unknown app event " + e["app"].dump();
+        return false;
+    }
+    rt.postAppEvent(it->second);
+    return true;
+}
+
+// The driver's commands as the driver carries them out (they were recorded only when it had).
+bool applyDriver(engine::Runtime& rt, const json& cmd, std::string& why) {
+    const std::string name = cmd.value("cmd", "");
+    if (name == "random") {
+        for (const json& v : cmd.value("next", json::array()))
+            if (v.is_number_integer()) rt.random().queue(v.get<int>());
+    } else if (name == "load") {
+        rt.loadScene(cmd.value("scene", ""));
+    } else if (name == "set_pref") {
+        const std::string key = cmd.value("key", ""), type = cmd.value("type", "");
+        const json& v = cmd.value("value", json());
+        if (type == "int" && v.is_number_integer())
+            rt.prefs().setInt(key, v.get<int32_t>());
+        else if (type == "float" && v.is_number())
+            rt.prefs().setFloat(key, v.get<float>());
+        else if (type == "string" && v.is_string())
+            rt.prefs().setString(key, v.get<std::string>());
+    } else if (name == "ads") {
+        engine::AdOutcome outcome;
+        auto* ads = dynamic_cast<engine::SimulatedAdNetwork*>(&rt.ads());
+        if (ads && cmd.contains("outcome") && engine::parseAdOutcome(cmd["outcome"], outcome))
+            ads->setOutcome(outcome);
+    } else if (name == "games") {
+        if (auto* local = dynamic_cast<engine::LocalGamesService*>(&rt.games())) {
+            if (cmd.contains("signed_in") && cmd["signed_in"].is_boolean())
+                local->setSignedIn(cmd["signed_in"].get<bool>());
+            if (cmd.contains("sign_in_result") && cmd["sign_in_result"].is_boolean())
+                local->setSignInResult(cmd["sign_in_result"].get<bool>());
+        }
+    } else {
+        why = "the driver command \"" + name + "\" cannot be replayed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ReplayResult replay(const recording::Recording& rec, bool check) {
+    ReplayResult r;
+    ScratchFolder folder("replay");
+    if (!folder.error().empty()) {
+        r.error = folder.error();
+        return r;
+    }
+    engine::DataFolder data(folder.path());
+    if (!prepareFolder(rec.header, data, r.error)) return r;
+
+    engine::Runtime::Options options;
+    options.data = data;
+    options.seed = rec.header.seed;
+    options.viewWidth = rec.header.viewWidth;
+    options.viewHeight = rec.header.viewHeight;
+    options.reducedMotion = rec.header.reducedMotion;
+    engine::Runtime rt(options);
+    if (rec.header.ads) {
+        engine::AdOutcome outcome = engine::AdOutcome::Reward;
+        engine::parseAdOutcome(*rec.header.ads, outcome);
+        rewards::useSimulatedAds(rt, outcome);
+    }
+    if (rec.header.games) {
+        // The wall clock answers as it did, reading for reading.
+        auto readings = std::make_shared<std::deque<int64_t>>();
+        for (const Line& line : rec.lines)
+            if (line.kind == Line::Kind::Clock) readings->push_back(line.clock);
+        engine::LocalGamesSettings games;
+        games.signInSucceeds = rec.header.games->signInSucceeds;
+        games.playerName = rec.header.games->player;
+        games.clock = [readings] {
+            if (readings->empty()) return int64_t{0};
+            const int64_t t = readings->front();
+            readings->pop_front();
+            return t;
+        };
+        rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
+    }
+    game::registerGame(rt);
+    if (!rt.start(rec.header.scene, r.error)) return r;
+
+    uint64_t frame = 0;
+    std::vector<std::string> since;  // events since the last agreement
+    auto compare = [&](const Line& line, const StateDigest& now, const json* state) {
+        if (!check) return;
+        ++r.compared;
+        std::string parts = now.differences(line.digest);
+        if (parts.empty() && state && !line.state.is_null() && *state != line.state)
+            parts = "state";
+        if (parts.empty()) {
+            if (!r.firstDifference) {
+                r.lastAgreed = frame;
+                since.clear();
+            }
+            return;
+        }
+        if (r.firstDifference) return;
+        r.firstDifference = frame;
+        r.differingParts = parts;
+        r.suspects = since;
+    };
+
+    // One line of the recording, in its place; `why` says what made it impossible.
+    auto apply = [&](const Line& line, std::string& why) {
+        switch (line.kind) {
+            case Line::Kind::Frames:
+                if (!rt.running()) {
+                    why = "frames after the end of the process";
+                    break;
+                }
+                for (uint64_t i = 0; i < line.count; ++i) rt.frame(line.dt);
+                frame += line.count;
+                break;
+            case Line::Kind::Input:
+                if (applyInput(rt, line.event, why)) since.push_back(describe(line));
+                break;
+            case Line::Kind::App:
+                if (applyApp(rt, line.event, why)) since.push_back(describe(line));
+                break;
+            case Line::Kind::Driver:
+                if (applyDriver(rt, line.event["driver"], why)) since.push_back(describe(line));
+                break;
+            case Line::Kind::Clock:
+                break;  // answered by the games service's clock
+            case Line::Kind::Digest:
+                if (rt.running()) compare(line, digestOf(rt), nullptr);
+                break;
+            case Line::Kind::Stop: {
+                if (!rt.running()) {
+                    why = "an end of the process when none was running";
+                    break;
+                }
+                json state = fullState(rt);
+                compare(line, digestOf(rt), &state);
+                r.finalState = state;
+                rt.stop();
+                break;
+            }
+            case Line::Kind::Start:
+                if (!rt.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
+                since.push_back(describe(line));
+                break;
+        }
+    };
+
+    for (const Line& line : rec.lines) {
+        if (line.kind == Line::Kind::Clock) continue;  // its frame is the one that read it
+        if (line.frame != frame) {
+            r.error = "the recording is out of step: a line for frame " +
+                      std::to_string(line.frame) + " came at frame " + std::to_string(frame);
+            return r;
+        }
+        std::string why;
+        // A hand-edited line may hold a value of the wrong kind: a message, not a crash.
+        try {
+            apply(line, why);
+        } catch (const json::exception& e) {
+            why = std::string("a value of the wrong kind (") + e.what() + ")";
+        }
+        if (!why.empty()) {
+            r.error = "frame " + std::to_string(frame) + ": " + why;
+            return r;
+        }
+    }
+    // A recording cut short (the game was killed) ends where its last frame did.
+    if (rt.running()) r.finalState = fullState(rt);
+    r.frames = frame;
+    r.ok = true;
+    return r;
+}
+
+int replayCommand(const std::string& file, bool check, const std::string& version,
+                  std::ostream& out, std::ostream& err) {
+    std::ifstream in(file);
+    if (!in) {
+        err << "upmerge: cannot read the recording " << file << "\n";
+        return 2;
+    }
+    recording::Recording rec;
+    std::string error;
+    if (!recording::read(in, rec, error)) {
+        err << "upmerge: " << file << ": " << error << "\n";
+        return 2;
+    }
+    if (rec.header.version != version)
+        err << "replay: recorded by upmerge " << rec.header.version << ", played by " << version
+            << "; a change of the game between them may show as a difference\n";
+    ReplayResult r = replay(rec, check);
+    if (!r.ok) {
+        err << "upmerge: " << file << ": " << r.error << "\n";
+        return 2;
+    }
+    out << r.finalState.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    if (!check) return 0;
+    if (!r.firstDifference) {
+        err << "replay: " << r.frames << " frames; all " << r.compared
+            << " checks agree with the recording\n";
+        return 0;
+    }
+    err << "replay: frame " << *r.firstDifference
+        << " differs from the recording in: " << r.differingParts << " (it agreed "
+        << (r.lastAgreed ? "at frame " + std::to_string(r.lastAgreed) : std::string("at the start"))
+        << ")\n";
+    if (r.suspects.empty())
+        err << "replay: no event came in between: the game itself plays differently\n";
+    else
+        for (const std::string& s : r.suspects) err << "replay:   since then: " << s << "\n";
+    return 1;
+}
+
+}  // namespace sim

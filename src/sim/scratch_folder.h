@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace sim {
+
+// A data folder of its own for a headless game, removed with the object. It lies in memory
+// (/dev/shm) where the system has one, so the board file's flushes to disk cost nothing.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const std::string& purpose);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Removes the folders a process that was killed left for `purpose`.
+    static void removeLeftovers(const std::string& purpose, int pid);
+    // Empty when the folder is there, else why not.
+    const std::string& error() const { return error_; }
+
+  private:
+    std::filesystem::path path_;
+    std::string error_;
+};
+
+}  // namespace sim
