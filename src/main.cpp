@@ -70,8 +70,8 @@ struct Recording {
 
 int runHeadless(const std::string& script, const std::string& dataDir, uint64_t seed,
                 const std::string& scene, int width, int height,
-                const engine::LocalGamesSettings& games, bool reducedMotion,
-                engine::AdOutcome ads, Recording& recording) {
+                const engine::LocalGamesSettings& games, bool reducedMotion, engine::AdOutcome ads,
+                Recording& recording) {
     engine::Runtime::Options options;
     options.data = engine::DataFolder(dataDir);
     options.seed = seed;

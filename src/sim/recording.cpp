@@ -134,8 +134,7 @@ bool inputFits(const json& j) {
         return j.contains("name") && j["name"].is_string() && j.contains("down") &&
                j["down"].is_boolean() && isFlag(j, "shift") && isFlag(j, "repeat");
     if (kind == "view") return isNumber(j, "w") && isNumber(j, "h");
-    return kind == "release" || kind == "cancel" || kind == "release_keys" ||
-           kind == "hover_leave";
+    return kind == "release" || kind == "cancel" || kind == "release_keys" || kind == "hover_leave";
 }
 
 bool readLine(const json& j, Line& line, std::string& why) {
