@@ -179,8 +179,8 @@ TEST_P(LadderInkTest, TheLabelReadsAtLeastFourAndAHalfToOne) {
 
 INSTANTIATE_TEST_SUITE_P(AllFortySteps, LadderInkTest, ::testing::Range(0, ladder::kStepCount),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             std::string tag = ladder::kSteps[info.param].tag;
-                             return tag.substr(tag.find('_') + 1);
+                             // The tag itself ("obl_512"): a bare number would read as an index.
+                             return std::string(ladder::kSteps[info.param].tag);
                          });
 
 TEST_F(LooksTest, AnOutlinedWordCarriesADarkRimOverABrightTile) {
