@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     // The game's board: five columns of cells across the middle of the window.
     const int cell = width * 124 / 720, gap = cell / 16, tile = cell - 2 * gap;
     const int left = (width - 5 * cell) / 2, top = height / 2 - 7 * cell / 2;
-    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), tile * 2 / 5);
+    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), tile * 3 / 10);
     SDL_Texture* tileTexture = roundedTile(renderer, tile);
     if (!font || !tileTexture) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
         labels.push_back(s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr);
         SDL_FreeSurface(s);
+        if (!labels.back()) {
+            std::fprintf(stderr, "bare_window: label \"%s\": %s\n", text, SDL_GetError());
+            return 1;
+        }
     }
 
     int drawn = 0;
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
                                    Uint8(90 + (i * 37) % 160));
             SDL_RenderCopy(renderer, tileTexture, nullptr, &at);
             int w = 0, h = 0;
-            if (!labels[i] || SDL_QueryTexture(labels[i], nullptr, nullptr, &w, &h) != 0) continue;
+            SDL_QueryTexture(labels[i], nullptr, nullptr, &w, &h);
             SDL_Rect text{at.x + (tile - w) / 2, at.y + (tile - h) / 2, w, h};
             SDL_RenderCopy(renderer, labels[i], nullptr, &text);
         }
