@@ -11,6 +11,8 @@ namespace frontend {
 class RepaintGate {
   public:
     void invalidate() { stale_ = true; }
+    // What was on screen is gone: the next paint is a whole one.
+    bool stale() const { return stale_; }
     bool due(uint64_t pictureChanges, bool reducedMotion) const {
         return stale_ || pictureChanges != painted_ || reducedMotion != reducedMotion_;
     }

@@ -156,7 +156,11 @@ int runWindow(const WindowOptions& o) {
     relayout(sdl, router, rt);
     std::unique_ptr<MixerAudio> audio = MixerAudio::open(rt.log());
     if (audio) rt.audio().setBackend(audio.get());
+    // SDL's software renderer draws straight into the window's framebuffer, which keeps its
+    // picture between frames: a frame then repaints only where it changed.
+    const bool keepsPicture = std::strcmp(info.name, "software") == 0;
     auto painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+    painter->setKeepsPicture(keepsPicture);
     if (!painter->text().valid()) return fail(painter->text().error(), 2);
     if (!rt.start(o.scene, error)) {
         rt.audio().setBackend(nullptr);
@@ -183,7 +187,10 @@ int runWindow(const WindowOptions& o) {
             closing = closing || a.close;
             if (a.toggleFullscreen) rt.presentation().fullscreen = !rt.presentation().fullscreen;
             if (a.relayout) relayout(sdl, router, rt);
-            if (a.resetTextures) painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+            if (a.resetTextures) {
+                painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+                painter->setKeepsPicture(keepsPicture);
+            }
             if (a.repaint) gate.invalidate();
         }
         placement.follow(rt);
@@ -211,6 +218,7 @@ int runWindow(const WindowOptions& o) {
         bool reduced = rt.presentation().reducedMotion;
         if (visible && (gate.due(changes, reduced) || frames == o.snapshotFrame)) {
             painter->setReducedMotion(reduced);
+            if (gate.stale()) painter->repaintAll();
             painter->draw(*rt.root(), router.view(), router.pixelsWidth(), router.pixelsHeight());
             if (frames == o.snapshotFrame &&
                 !saveRendererPng(sdl.renderer, o.snapshotPath, error)) {

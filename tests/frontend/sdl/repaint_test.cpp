@@ -1,10 +1,12 @@
-// Painting only the frames whose picture changed shows the player exactly what painting every
-// frame would: a scripted game (throws that merge up into a chain with its bursts and glows, the
-// pause panel over the board, the main screen and back) is painted both ways, and after every
-// frame the two pictures are the same pixel for pixel. The frames left unpainted are the still
-// ones, and there are many of them.
+// Painting only the frames whose picture changed, and in them only the areas that changed, shows
+// the player exactly what painting every frame whole would: a scripted game (throws that merge
+// up into a chain with its bursts and glows, the pause panel over the board, the main screen and
+// back) is painted both ways, and after every frame the two pictures are the same pixel for
+// pixel. The frames left unpainted are the still ones, and there are many of them; the painted
+// ones mostly repaint a small part of the screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -44,7 +46,9 @@ TEST(Repaint, PaintingOnlyChangedFramesShowsWhatPaintingEveryFrameShows) {
     ASSERT_TRUE(frontend::loadFont("", font, error)) << error;
     frontend::SoftwareTarget everyFrame(kW, kH), changedOnly(kW, kH);
     frontend::Painter always(everyFrame.renderer(), font), gated(changedOnly.renderer(), font);
+    gated.setKeepsPicture(true);
     frontend::RepaintGate gate;
+    int64_t repainted = 0;
     const frontend::View view{0, 0, kW, kH};
     int frames = 0, painted = 0;
     auto frame = [&] {
@@ -54,6 +58,7 @@ TEST(Repaint, PaintingOnlyChangedFramesShowsWhatPaintingEveryFrameShows) {
         uint64_t changes = rt.pictureChanges();
         if (gate.due(changes, false)) {
             gated.draw(*rt.root(), view, kW, kH);
+            repainted += gated.played().pixels;
             gate.painted(changes, false);
             ++painted;
         }
@@ -81,8 +86,11 @@ TEST(Repaint, PaintingOnlyChangedFramesShowsWhatPaintingEveryFrameShows) {
     run(120);
     rt.loadScene("Oyun_Ekrani");
     run(120);
+    std::printf("painted %d of %d frames, %.1f %% of their pixels\n", painted, frames,
+                100.0 * static_cast<double>(repainted) / (static_cast<double>(painted) * kW * kH));
     EXPECT_GT(frames - painted, frames / 3) << painted << " of " << frames << " painted";
     EXPECT_GT(painted, 100) << "the throws, merges and bursts were painted";
+    EXPECT_LT(repainted, int64_t{painted} * kW * kH / 2) << "painted frames repaint their changes";
 }
 
 }  // namespace
