@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 namespace frontend {
 
@@ -126,27 +125,29 @@ void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) 
 std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
     const SDL_Rect whole{0, 0, w_, h_};
     if (before.w_ != w_ || before.h_ != h_) return {whole};
-    std::unordered_map<uint64_t, std::vector<size_t>> waiting;
-    waiting.reserve(before.ops_.size());
-    for (size_t i = before.ops_.size(); i-- > 0;) waiting[before.ops_[i].key()].push_back(i);
-    std::vector<bool> matched(before.ops_.size(), false);
+    // The last frame's operations by key, then by place: an operation of this frame takes the
+    // first one not yet taken that is the same. Kept between frames, so a frame allocates nothing.
+    std::vector<std::pair<uint64_t, uint32_t>>& waiting = scratch_.waiting;
+    waiting.clear();
+    for (size_t i = 0; i < before.ops_.size(); ++i)
+        waiting.emplace_back(before.ops_[i].key(), static_cast<uint32_t>(i));
+    std::sort(waiting.begin(), waiting.end());
+    std::vector<char>& matched = scratch_.matched;
+    matched.assign(before.ops_.size(), 0);
     std::vector<SDL_Rect> rects;
     size_t lastMatch = 0;
     bool any = false;
     for (const Op& op : ops_) {
-        auto it = waiting.find(op.key());
+        uint64_t key = op.key();
         bool found = false;
-        if (it != waiting.end()) {
-            auto& list = it->second;
-            for (size_t k = list.size(); k-- > 0;) {
-                size_t i = list[k];
-                if (!before.ops_[i].sameAs(op)) continue;
-                // Shared operations in another order layer differently wherever they overlap.
-                if (any && i < lastMatch) return {whole};
-                lastMatch = i, any = true, matched[i] = true, found = true;
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
-                break;
-            }
+        for (auto it = std::lower_bound(waiting.begin(), waiting.end(), std::make_pair(key, 0u));
+             it != waiting.end() && it->first == key; ++it) {
+            size_t i = it->second;
+            if (matched[i] || !before.ops_[i].sameAs(op)) continue;
+            // Shared operations in another order layer differently wherever they overlap.
+            if (any && i < lastMatch) return {whole};
+            lastMatch = i, any = true, matched[i] = 1, found = true;
+            break;
         }
         if (!found) rects.push_back(op.area());
     }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace frontend {
@@ -50,6 +51,11 @@ class DrawList {
     std::vector<SDL_Rect> damage(const DrawList& before) const;
     void draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const;
 
+    struct Scratch {
+        std::vector<std::pair<uint64_t, uint32_t>> waiting;
+        std::vector<char> matched;
+    };
+    mutable Scratch scratch_;
     int w_ = 0, h_ = 0;
     SDL_Rect clip_{};
     std::vector<Op> ops_;
