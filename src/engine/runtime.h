@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/observer.h"
+#include "engine/picture.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/storage.h"
@@ -71,6 +72,9 @@ class Runtime {
     const std::string& sceneName() const { return current_; }
     Object* root() const { return root_.get(); }
     Object* find(const std::string& name) const { return root_ ? root_->find(name) : nullptr; }
+    // How many times the scene's picture has changed, looked at now (see PictureChanges): a
+    // painter that saw this count last paints nothing new by painting again.
+    uint64_t pictureChanges() { return pictures_.look(root_.get()); }
 
     void postAppEvent(AppEvent e);
     void quit() { quitRequested_ = true; }
@@ -126,6 +130,7 @@ class Runtime {
     std::unique_ptr<GamesService> games_;
     std::unique_ptr<KeyValueStore> store_;
     RuntimeObserver* observer_ = nullptr;
+    PictureChanges pictures_;
     // The game's own code is running (a frame, a scene's creation): what it hands the input or
     // posts as an app event comes from inside, and the observer does not hear it.
     bool inside_ = false;

@@ -143,11 +143,17 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
                     if (minimized_) rt.postAppEvent(engine::AppEvent::Resume);
-                    minimized_ = false;
-                    a.relayout = true;
+                    minimized_ = hidden_ = false;
+                    a.relayout = a.repaint = true;
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    a.repaint = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    a.relayout = true;
+                    a.relayout = a.repaint = true;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     a.close = true;
@@ -164,6 +170,7 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
         case SDL_APP_DIDENTERFOREGROUND:
             if (minimized_) rt.postAppEvent(engine::AppEvent::Resume);
             minimized_ = false;
+            a.repaint = true;
             break;
         case SDL_APP_TERMINATING:
         case SDL_QUIT:
@@ -171,7 +178,7 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            a.resetTextures = true;
+            a.resetTextures = a.repaint = true;
             break;
         default:
             break;

@@ -29,6 +29,7 @@ class EventRouter {
         bool toggleFullscreen = false;  // F11
         bool relayout = false;          // the window's size changed
         bool resetTextures = false;     // the renderer lost its textures
+        bool repaint = false;           // what was on screen is gone (uncovered, shown again)
     };
     Action handle(const SDL_Event& e, engine::Runtime& rt);
 
@@ -36,6 +37,8 @@ class EventRouter {
     static std::string keyName(const SDL_KeyboardEvent& key);
 
     bool minimized() const { return minimized_; }
+    // Unmapped or minimised: nothing of the window can be seen, so nothing is painted.
+    bool hidden() const { return minimized_ || hidden_; }
     bool pointerDown() const { return down_ != Source::None; }
 
   private:
@@ -54,6 +57,7 @@ class EventRouter {
     Source down_ = Source::None;
     SDL_FingerID finger_ = 0;
     bool minimized_ = false;
+    bool hidden_ = false;
 };
 
 }  // namespace frontend

@@ -54,7 +54,8 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     view_ = view;
     scale_ = view.scale();
     canvas_ = view.canvasRect();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    DrawList& list = lists_[current_];
+    list.begin(targetW, targetH);
     look_ = {};
     face_ = Face::Plain;
     bool drawable = !view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0;
@@ -62,14 +63,10 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     // when there are bars, the canvas's own black only when the scene has no opaque backdrop.
     bool bars = !drawable || canvas_.x > 0 || canvas_.y > 0 || canvas_.x + canvas_.w < targetW ||
                 canvas_.y + canvas_.h < targetH;
-    if (bars) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
-        SDL_RenderClear(renderer_);
-    }
+    if (bars) list.fill({0, 0, targetW, targetH}, kBars, SDL_BLENDMODE_NONE);
     if (drawable) {
         SDL_Rect clip{canvas_.x, canvas_.y, canvas_.w, canvas_.h};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        list.setClip(&clip);
         if (!hasBackdrop(root))
             fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
         lights_.clear();
@@ -77,8 +74,11 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
         visit(root, {}, {1, 1, 1}, true);
         for (const Effect<engine::Light2D>& e : lights_) drawLight(*e.what, e.pos, e.scale);
         for (const Effect<engine::Particles>& e : bursts_) drawParticles(*e.what, e.pos, e.scale);
-        SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    // Played before the caches let go of what this frame did not use.
+    played_ = list.play(renderer_, keepsPicture_ && painted_ ? &lists_[1 - current_] : nullptr);
+    painted_ = true;
+    current_ = 1 - current_;
     text_.endFrame();
     shapes_.endFrame();
 }
@@ -190,17 +190,13 @@ void Painter::fillRect(int x0, int y0, int x1, int y1, SDL_Color c) {
     if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
     bool fullWidth = x0 <= canvas_.x && x1 >= canvas_.x + canvas_.w;
     if (c.a == 255 && !fullWidth) return copy(shapes_.solid(c), x0, y0, x1 - x0, y1 - y0, 255);
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(renderer_, &r);
+    lists_[current_].fill({x0, y0, x1 - x0, y1 - y0}, c,
+                          c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha) {
     if (!t || w <= 0 || h <= 0 || alpha == 0) return;
-    SDL_SetTextureAlphaMod(t, alpha);
-    SDL_Rect dst{x, y, w, h};
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    lists_[current_].copy(t, {x, y, w, h}, alpha);
 }
 
 // Four mirrored corner textures and three rectangles that do not overlap, so a translucent

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "frontend/sdl/draw_list.h"
 #include "frontend/sdl/font_file.h"
 #include "frontend/sdl/shape_textures.h"
 #include "frontend/sdl/text_cache.h"
@@ -27,6 +28,14 @@ class Painter {
     // Spares the player motion (the presentation's reduced motion): no particle bursts, no
     // glows, and a picture the game blinks is drawn steadily, dimmed, in both phases.
     void setReducedMotion(bool on) { reducedMotion_ = on; }
+    // The target keeps what was drawn on it from one draw to the next (SDL's software renderer
+    // on a window or a surface does; a GPU's back buffer does not): a draw then repaints only
+    // where the picture changed. repaintAll() makes the next draw paint everything, for a
+    // target whose pixels were lost (resized, uncovered, reset).
+    void setKeepsPicture(bool on) { keepsPicture_ = on; }
+    void repaintAll() { painted_ = false; }
+    // What the last draw repainted.
+    const DrawList::Played& played() const { return played_; }
 
     // What the last draw painted, for tests and the benchmark.
     struct Stats {
@@ -93,6 +102,11 @@ class Painter {
     float scale_ = 1;
     Stats stats_;
     bool reducedMotion_ = false;
+    // This frame's drawing and the last one's, to repaint only where they differ.
+    DrawList lists_[2];
+    int current_ = 0;
+    bool keepsPicture_ = false, painted_ = false;
+    DrawList::Played played_;
     // What the subtree being drawn inherits from a button above it: a sink in pixels and a fade;
     // and how the face of the button now drawn is tinted.
     struct Look {

@@ -15,6 +15,7 @@
 #include "frontend/sdl/frame_clock.h"
 #include "frontend/sdl/mixer_audio.h"
 #include "frontend/sdl/painter.h"
+#include "frontend/sdl/repaint_gate.h"
 #include "frontend/sdl/software_target.h"
 #include "frontend/sdl/startup_clock.h"
 #include "frontend/sdl/window_icon.h"
@@ -155,7 +156,11 @@ int runWindow(const WindowOptions& o) {
     relayout(sdl, router, rt);
     std::unique_ptr<MixerAudio> audio = MixerAudio::open(rt.log());
     if (audio) rt.audio().setBackend(audio.get());
+    // SDL's software renderer draws straight into the window's framebuffer, which keeps its
+    // picture between frames: a frame then repaints only where it changed.
+    const bool keepsPicture = std::strcmp(info.name, "software") == 0;
     auto painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+    painter->setKeepsPicture(keepsPicture);
     if (!painter->text().valid()) return fail(painter->text().error(), 2);
     if (!rt.start(o.scene, error)) {
         rt.audio().setBackend(nullptr);
@@ -171,7 +176,8 @@ int runWindow(const WindowOptions& o) {
     Sizes laidOut = sizesOf(sdl);
 
     FrameClock clock(SDL_GetPerformanceFrequency());
-    int frames = 0, code = 0;
+    RepaintGate gate;
+    int frames = 0, presented = 0, code = 0;
     bool closing = false;
     while (true) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
@@ -181,7 +187,11 @@ int runWindow(const WindowOptions& o) {
             closing = closing || a.close;
             if (a.toggleFullscreen) rt.presentation().fullscreen = !rt.presentation().fullscreen;
             if (a.relayout) relayout(sdl, router, rt);
-            if (a.resetTextures) painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+            if (a.resetTextures) {
+                painter = std::make_unique<Painter>(sdl.renderer, font, &rt.log());
+                painter->setKeepsPicture(keepsPicture);
+            }
+            if (a.repaint) gate.invalidate();
         }
         placement.follow(rt);
         // Not every size change comes as an event (a fullscreen switch without a window
@@ -189,6 +199,7 @@ int runWindow(const WindowOptions& o) {
         if (Sizes now = sizesOf(sdl); !(now == laidOut)) {
             relayout(sdl, router, rt);
             laidOut = now;
+            gate.invalidate();
         }
         // The last frame carries the quit to the game, which saves in it.
         closing = closing || rt.quitRequested() || (o.frames > 0 && frames + 1 >= o.frames);
@@ -201,8 +212,13 @@ int runWindow(const WindowOptions& o) {
         ++frames;
         if (audio) audio->pump();
 
-        if (!router.minimized()) {
-            painter->setReducedMotion(rt.presentation().reducedMotion);
+        bool visible = !router.hidden() && (SDL_GetWindowFlags(sdl.window) &
+                                            (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+        uint64_t changes = rt.pictureChanges();
+        bool reduced = rt.presentation().reducedMotion;
+        if (visible && (gate.due(changes, reduced) || frames == o.snapshotFrame)) {
+            painter->setReducedMotion(reduced);
+            if (gate.stale()) painter->repaintAll();
             painter->draw(*rt.root(), router.view(), router.pixelsWidth(), router.pixelsHeight());
             if (frames == o.snapshotFrame &&
                 !saveRendererPng(sdl.renderer, o.snapshotPath, error)) {
@@ -210,14 +226,15 @@ int runWindow(const WindowOptions& o) {
                 code = 1;
             }
             SDL_RenderPresent(sdl.renderer);
-            if (frames == 1) rt.log().info(firstFrameLine());
+            gate.painted(changes, reduced);
+            if (++presented == 1) rt.log().info(firstFrameLine());
         }
         if (closing) break;
         // Vsync paces a visible window; without it, while minimized, or when a present came
         // back far too soon to have waited for the display, we pace ourselves.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                        SDL_GetPerformanceFrequency();
-        if (!sdl.vsync || router.minimized() || spent < kFrameSeconds / 4) {
+        if (!sdl.vsync || !visible || spent < kFrameSeconds / 4) {
             if (spent < kFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
         }
@@ -226,7 +243,8 @@ int runWindow(const WindowOptions& o) {
         std::fprintf(stderr, "upmerge: frame %d was never reached; no snapshot\n", o.snapshotFrame);
         code = 1;
     }
-    rt.log().info("window: closed after " + std::to_string(frames) + " frames");
+    rt.log().info("window: closed after " + std::to_string(frames) + " frames, " +
+                  std::to_string(presented) + " painted");
     // The scene's sources close their voices through the backend, so it goes after them.
     rt.stop();
     rt.audio().setBackend(nullptr);

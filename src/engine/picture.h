@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/object.h"
+
+namespace engine {
+
+// Everything of a scene that shows on screen, boiled down to one number: the shown objects with
+// their place, scale and order, their pictures and labels with every setting a painter reads,
+// the looks of their buttons, glows and running bursts. Two scenes with the same digest paint
+// the same pixels; names, behaviours, sounds and touch areas do not count. A hidden subtree
+// counts only as hidden, except a picture the game blinks (a painter may draw it in both
+// phases).
+uint64_t pictureDigest(const Object& root);
+
+// Counts how often a scene's picture changed. The window looks once a frame and paints only
+// when the count moved, which keeps an unchanged screen from costing a painted frame. Taken
+// from what is drawn rather than from every place that writes it, so no change can be missed.
+class PictureChanges {
+  public:
+    // Looks at `root` as it is now: the count moves on when its digest differs from the last
+    // look, or when it is another scene (or the first look).
+    uint64_t look(const Object* root);
+    uint64_t count() const { return count_; }
+
+  private:
+    const Object* root_ = nullptr;
+    uint64_t digest_ = 0;
+    uint64_t count_ = 0;
+    bool looked_ = false;
+};
+
+}  // namespace engine

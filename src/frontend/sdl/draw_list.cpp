@@ -1,0 +1,201 @@
+#include "frontend/sdl/draw_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace frontend {
+
+namespace {
+
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t area(const SDL_Rect& r) {
+    return empty(r) ? 0 : static_cast<int64_t>(r.w) * r.h;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Whether drawing `r` clipped to `clip` can come out different from drawing it whole: true when
+// the rectangle is cut. A stretched copy may sample its texture differently once cut, so the
+// area it is repainted in always takes it whole.
+bool cuts(const SDL_Rect& clip, const SDL_Rect& r) {
+    SDL_Rect in = intersect(clip, r);
+    return !empty(in) && !sameRect(in, r);
+}
+
+// Every texture gets a number the first time it is drawn, kept in the texture itself, so a new
+// texture made where a freed one was is never taken for it.
+uint64_t textureId(SDL_Texture* t) {
+    static uint64_t next = 0;  // NOLINT: a counter of the process, read only on the main thread
+    if (void* id = SDL_GetTextureUserData(t)) return reinterpret_cast<uintptr_t>(id);
+    SDL_SetTextureUserData(t, reinterpret_cast<void*>(static_cast<uintptr_t>(++next)));
+    return next;
+}
+
+}  // namespace
+
+SDL_Rect DrawList::Op::area() const {
+    return intersect(dst, clip);
+}
+
+bool DrawList::Op::sameAs(const Op& o) const {
+    return kind == o.kind && blend == o.blend && color.r == o.color.r && color.g == o.color.g &&
+           color.b == o.color.b && color.a == o.color.a && textureId == o.textureId &&
+           sameRect(dst, o.dst) && sameRect(clip, o.clip);
+}
+
+uint64_t DrawList::Op::key() const {
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ULL;
+        h ^= h >> 29;
+    };
+    mix(kind), mix(blend), mix(textureId);
+    uint32_t c;
+    std::memcpy(&c, &color, sizeof c);
+    mix(c);
+    for (const SDL_Rect& r : {dst, clip})
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y)),
+            mix(static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32 |
+                static_cast<uint32_t>(r.h));
+    return h;
+}
+
+void DrawList::begin(int targetW, int targetH) {
+    w_ = targetW, h_ = targetH;
+    clip_ = {0, 0, targetW, targetH};
+    ops_.clear();
+}
+
+void DrawList::setClip(const SDL_Rect* clip) {
+    clip_ = clip ? intersect(*clip, {0, 0, w_, h_}) : SDL_Rect{0, 0, w_, h_};
+}
+
+void DrawList::fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend) {
+    Op op{Op::Fill, blend, c, nullptr, 0, false, false, r, clip_};
+    if (!empty(op.area())) ops_.push_back(op);
+}
+
+void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha) {
+    if (!t) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    bool scaled = (tw != dst.w || th != dst.h) && (tw > 1 || th > 1);
+    bool unit = tw == 1 && th == 1;
+    Op op{Op::Copy, SDL_BLENDMODE_NONE, {0, 0, 0, alpha}, t, textureId(t), scaled, unit, dst,
+          clip_};
+    if (!empty(op.area())) ops_.push_back(op);
+}
+
+void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const {
+    SDL_RenderSetClipRect(renderer, &clip);
+    if (op.kind == Op::Fill) {
+        SDL_SetRenderDrawBlendMode(renderer, op.blend);
+        SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+        SDL_RenderFillRect(renderer, &op.dst);
+    } else {
+        SDL_SetTextureAlphaMod(op.texture, op.color.a);
+        // A stretched pixel is the same colour wherever it is cut, but a cut stretch can round
+        // its source away to nothing: it is drawn over just the part that shows.
+        SDL_Rect dst = op.unit ? intersect(op.dst, clip) : op.dst;
+        SDL_RenderCopy(renderer, op.texture, nullptr, &dst);
+    }
+}
+
+// The areas where this list and `before` can paint differently: where an operation of one has no
+// equal in the other. Empty when they are the same; the whole target when the operations they
+// share come in another order, or when the areas add up to most of the target.
+std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
+    const SDL_Rect whole{0, 0, w_, h_};
+    if (before.w_ != w_ || before.h_ != h_) return {whole};
+    // The last frame's operations by key, then by place: an operation of this frame takes the
+    // first one not yet taken that is the same. Kept between frames, so a frame allocates nothing.
+    std::vector<std::pair<uint64_t, uint32_t>>& waiting = scratch_.waiting;
+    waiting.clear();
+    for (size_t i = 0; i < before.ops_.size(); ++i)
+        waiting.emplace_back(before.ops_[i].key(), static_cast<uint32_t>(i));
+    std::sort(waiting.begin(), waiting.end());
+    std::vector<char>& matched = scratch_.matched;
+    matched.assign(before.ops_.size(), 0);
+    std::vector<SDL_Rect> rects;
+    size_t lastMatch = 0;
+    bool any = false;
+    for (const Op& op : ops_) {
+        uint64_t key = op.key();
+        bool found = false;
+        for (auto it = std::lower_bound(waiting.begin(), waiting.end(), std::make_pair(key, 0u));
+             it != waiting.end() && it->first == key; ++it) {
+            size_t i = it->second;
+            if (matched[i] || !before.ops_[i].sameAs(op)) continue;
+            // Shared operations in another order layer differently wherever they overlap.
+            if (any && i < lastMatch) return {whole};
+            lastMatch = i, any = true, matched[i] = 1, found = true;
+            break;
+        }
+        if (!found) rects.push_back(op.area());
+    }
+    for (size_t i = 0; i < before.ops_.size(); ++i)
+        if (!matched[i]) rects.push_back(before.ops_[i].area());
+
+    // Overlapping areas become one; a stretched copy cut by an area is taken in whole; repeated
+    // until nothing changes, as each joining can make new overlaps.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b)
+                if (!empty(intersect(rects[a], rects[b]))) {
+                    rects[a] = unite(rects[a], rects[b]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+                    changed = true;
+                    b = a;
+                }
+        for (const Op& op : ops_)
+            if (op.scaled)
+                for (SDL_Rect& r : rects)
+                    if (cuts(r, op.area())) {
+                        r = unite(r, op.area());
+                        changed = true;
+                    }
+    }
+    int64_t total = 0;
+    for (const SDL_Rect& r : rects) total += area(r);
+    if (static_cast<double>(total) > kWholeShare * area(whole)) return {whole};
+    return rects;
+}
+
+DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before) const {
+    Played p;
+    std::vector<SDL_Rect> rects = before ? damage(*before) : std::vector<SDL_Rect>{{0, 0, w_, h_}};
+    p.whole = rects.size() == 1 && sameRect(rects[0], {0, 0, w_, h_});
+    for (const SDL_Rect& r : rects) {
+        ++p.rects;
+        p.pixels += area(r);
+        for (const Op& op : ops_) {
+            SDL_Rect clip = intersect(op.clip, r);
+            if (empty(intersect(clip, op.dst))) continue;
+            draw(renderer, op, clip);
+            ++p.ops;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return p;
+}
+
+}  // namespace frontend

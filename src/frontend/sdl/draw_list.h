@@ -1,0 +1,64 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace frontend {
+
+// A frame's drawing kept as a list of fills and texture copies, each with the clip it is drawn
+// in. Played onto a target that still holds the last frame's picture, it repaints only where the
+// two frames' lists differ: the pixels outside are drawn by the same operations in the same order
+// in both frames, so they are already right. That is what keeps a frame in which two blocks and
+// a score move from costing a whole screen of pixels.
+class DrawList {
+  public:
+    void begin(int targetW, int targetH);
+    void setClip(const SDL_Rect* clip);  // null: the whole target
+    void fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend);
+    void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha);
+
+    struct Played {
+        bool whole = false;  // the whole list was drawn
+        int rects = 0;       // areas repainted (whole: 1)
+        int64_t pixels = 0;  // pixels of those areas
+        int ops = 0;         // operations drawn
+    };
+    // Draws the list. With `before` (the list last played onto this same target, whose picture
+    // the target still holds), only the areas where the lists differ; without, everything.
+    Played play(SDL_Renderer* renderer, const DrawList* before) const;
+
+    size_t size() const { return ops_.size(); }
+
+    // Above this share of the target, a repaint of parts costs more than a whole one.
+    static constexpr double kWholeShare = 0.6;
+
+  private:
+    struct Op {
+        enum Kind : uint8_t { Fill, Copy } kind;
+        SDL_BlendMode blend;  // fills
+        SDL_Color color;      // fills; a copy's alpha in color.a
+        SDL_Texture* texture;
+        uint64_t textureId;  // what a copy draws: unique for every texture ever made
+        bool scaled;         // a copy stretches a texture of more than one pixel
+        bool unit;           // a copy stretches a single pixel over dst
+        SDL_Rect dst, clip;
+        SDL_Rect area() const;  // what it can touch: dst within its clip
+        bool sameAs(const Op& o) const;
+        uint64_t key() const;
+    };
+    std::vector<SDL_Rect> damage(const DrawList& before) const;
+    void draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const;
+
+    struct Scratch {
+        std::vector<std::pair<uint64_t, uint32_t>> waiting;
+        std::vector<char> matched;
+    };
+    mutable Scratch scratch_;
+    int w_ = 0, h_ = 0;
+    SDL_Rect clip_{};
+    std::vector<Op> ops_;
+};
+
+}  // namespace frontend
