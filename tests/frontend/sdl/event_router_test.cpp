@@ -230,6 +230,25 @@ TEST_F(EventRouterTest, WindowEventsBecomeAppEvents) {
     EXPECT_EQ(rec->app, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
+// What the window can no longer show is not painted; what comes back on screen is painted whole.
+TEST_F(EventRouterTest, HiddenOrMinimisedIsNotPaintedAndWhatComesBackIsRepainted) {
+    send(window(SDL_WINDOWEVENT_HIDDEN));
+    EXPECT_TRUE(router.hidden());
+    EXPECT_FALSE(router.minimized()) << "an unmapped window is not a paused game";
+    send(window(SDL_WINDOWEVENT_SHOWN));
+    EXPECT_FALSE(router.hidden());
+    EXPECT_TRUE(last.repaint);
+    send(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(router.hidden());
+    EXPECT_FALSE(last.repaint);
+    for (Uint8 back :
+         {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        send(window(back));
+        EXPECT_TRUE(last.repaint) << int(back);
+    }
+    EXPECT_FALSE(router.hidden());
+}
+
 TEST_F(EventRouterTest, CloseAndQuitAskTheWindowToClose) {
     send(window(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(last.close);
