@@ -36,7 +36,7 @@ void JsonText::integer(std::int64_t v) {
     separate();
     std::array<char, 24> buf;
     auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
-    out_.append(buf.data(), end);
+    put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
     comma_ = true;
 }
 
@@ -44,7 +44,7 @@ void JsonText::unsignedInteger(std::uint64_t v) {
     separate();
     std::array<char, 24> buf;
     auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
-    out_.append(buf.data(), end);
+    put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
     comma_ = true;
 }
 
@@ -55,14 +55,14 @@ void JsonText::value(double v) {
     if (v == std::trunc(v) && std::fabs(v) < 1e15) {
         separate();
         if (std::signbit(v) && v == 0) {
-            out_ += "-0.0";
+            put(std::string_view("-0.0"));
         } else {
             std::array<char, 24> buf;
             auto end =
                 std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<std::int64_t>(v))
                     .ptr;
-            out_.append(buf.data(), end);
-            out_ += ".0";
+            put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
+            put(std::string_view(".0"));
         }
         comma_ = true;
         return;
@@ -70,7 +70,7 @@ void JsonText::value(double v) {
     separate();
     std::array<char, 64> buf;  // the size nlohmann's own number buffer has
     char* end = nlohmann::detail::to_chars(buf.data(), buf.data() + buf.size(), v);
-    out_.append(buf.data(), end);
+    put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
     comma_ = true;
 }
 
@@ -80,7 +80,7 @@ void JsonText::escaped(std::string_view s) {
 
 void JsonText::value(const json& j) {
     separate();
-    out_ += j.dump(-1, ' ', false, json::error_handler_t::replace);
+    put(j.dump(-1, ' ', false, json::error_handler_t::replace));
     comma_ = true;
 }
 

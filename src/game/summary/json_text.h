@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -14,42 +16,55 @@ namespace game {
 // Keys of an object must come in name order, as a JSON object keeps them; debug builds check.
 class JsonText {
   public:
-    explicit JsonText(std::string& out) : out_(out) {}
+    // Writes after what `out` holds; `out` has its final length once flush() or the destructor
+    // has run (until then it may be longer, the room written into).
+    explicit JsonText(std::string& out) : out_(out), size_(out.size()) {}
+    ~JsonText() { flush(); }
+    JsonText(const JsonText&) = delete;
+    JsonText& operator=(const JsonText&) = delete;
+    void flush() { out_.resize(size_); }
+    // How much of `out` is written.
+    std::size_t size() const { return size_; }
+    // Drops everything written, `out` whole included.
+    void clear() {
+        size_ = 0;
+        restart();
+    }
     // Forgets what came before: the next value stands alone (no comma before it).
     void restart();
 
     void beginObject() {
         separate();
-        out_ += '{';
+        put('{');
         comma_ = false;
         openObject();
     }
     void endObject() {
-        out_ += '}';
+        put('}');
         comma_ = true;
         closeObject();
     }
     void beginArray() {
         separate();
-        out_ += '[';
+        put('[');
         comma_ = false;
     }
     void endArray() {
-        out_ += ']';
+        put(']');
         comma_ = true;
     }
     // The next value's key, inside an object.
     JsonText& key(std::string_view name) {
         checkKey(name);
         value(name);
-        out_ += ':';
+        put(':');
         comma_ = false;
         return *this;
     }
 
     void value(bool b) {
         separate();
-        out_.append(b ? std::string_view("true") : std::string_view("false"));
+        put(b ? std::string_view("true") : std::string_view("false"));
         comma_ = true;
     }
     template <std::integral T>
@@ -64,9 +79,9 @@ class JsonText {
     void value(std::string_view s) {
         if (!plain(s)) return escaped(s);
         separate();
-        out_ += '"';
-        out_.append(s);
-        out_ += '"';
+        put('"');
+        put(s);
+        put('"');
         comma_ = true;
     }
     void value(const std::string& s) { value(std::string_view(s)); }
@@ -76,7 +91,7 @@ class JsonText {
     void value(const nlohmann::json& j);
     void null() {
         separate();
-        out_.append("null");
+        put(std::string_view("null"));
         comma_ = true;
     }
 
@@ -87,8 +102,21 @@ class JsonText {
     }
 
   private:
+    // Room for `n` more characters at the end of what is written.
+    char* room(std::size_t n) {
+        if (size_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), size_ + n + 256));
+        return out_.data() + size_;
+    }
+    void put(char c) {
+        *room(1) = c;
+        ++size_;
+    }
+    void put(std::string_view s) {
+        std::memcpy(room(s.size()), s.data(), s.size());
+        size_ += s.size();
+    }
     void separate() {
-        if (comma_) out_ += ',';
+        if (comma_) put(',');
     }
     // Characters written as they stand: printable ASCII other than the quote and backslash.
     static bool plain(std::string_view s) {
@@ -110,6 +138,7 @@ class JsonText {
 #endif
 
     std::string& out_;
+    std::size_t size_;    // written; out_ past it is room
     bool comma_ = false;  // a value or a closed container came last: the next element needs ","
 #ifndef NDEBUG
     std::vector<std::string> lastKeys_;  // one an open object, for the order check

@@ -5,7 +5,7 @@
 namespace game {
 
 void StateWriter::start() {
-    scratch_.clear();
+    text_.clear();
     pieces_.clear();
     wanted_.clear();
     all_ = true;
@@ -23,7 +23,7 @@ bool StateWriter::wants(std::string_view field) const {
 
 void StateWriter::close() {
     if (!pieces_.empty() && pieces_.back().end == std::string::npos)
-        pieces_.back().end = scratch_.size();
+        pieces_.back().end = text_.size();
 }
 
 JsonText* StateWriter::field(std::string_view name) {
@@ -31,7 +31,7 @@ JsonText* StateWriter::field(std::string_view name) {
     if (!wants(name)) return nullptr;
     // Each field's value stands alone in the scratch text: no comma before it.
     text_.restart();
-    pieces_.push_back({std::string(name), scratch_.size(), std::string::npos});
+    pieces_.push_back({std::string(name), text_.size(), std::string::npos});
     return &text_;
 }
 

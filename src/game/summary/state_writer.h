@@ -37,7 +37,7 @@ class StateWriter {
     };
     void close();
 
-    std::string scratch_;
+    std::string scratch_;  // the fields' values one after another, and room for more
     JsonText text_;
     std::vector<Piece> pieces_;
     std::vector<std::string> wanted_;  // empty: all

@@ -61,10 +61,11 @@ TEST(JsonTextTest, ValuesReadAsTheLibraryWritesThem) {
          }},
     };
     for (const Case& c : cases) {
-        std::string text;
+        std::string text = "before ";
         game::JsonText j(text);
         c.write(j);
-        EXPECT_EQ(text, dumped(c.expected)) << c.what;
+        j.flush();
+        EXPECT_EQ(text, "before " + dumped(c.expected)) << c.what;
     }
 }
 
