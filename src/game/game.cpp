@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <algorithm>
+
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
@@ -33,8 +35,10 @@ struct ScreenRow {
     engine::SceneBuilder build;
     // Back to a fresh process's values: the statics of every class the screen holds.
     void (*resetStatics)();
-    // The screen's own part of the driver's state, while it is loaded.
-    void (*summarise)(nlohmann::json& state, engine::Runtime& rt);
+    // The screen's own part of the driver's state, while it is loaded, and the names of the
+    // top-level fields it writes.
+    void (*summarise)(StateWriter& out, engine::Runtime& rt);
+    std::vector<const char*> fields;
 };
 
 void resetMainScreenStatics() {
@@ -47,8 +51,12 @@ void resetGameScreenStatics() {
     PanelGameOver::resetStatics();
 }
 
-void summariseGameScreen(nlohmann::json& state, engine::Runtime& rt) {
-    addBoardState(state, rt);
+// A screen whose part is built as a JSON value: its fields written as they stand.
+template <void (*summarise)(nlohmann::json&, engine::Runtime&)>
+void asFields(StateWriter& out, engine::Runtime& rt) {
+    nlohmann::json state = nlohmann::json::object();
+    summarise(state, rt);
+    out.fields(state);
 }
 
 // The tutorial's column presses and buttons keep no statics of their own: the manager's are all.
@@ -58,14 +66,36 @@ void resetTutorialStatics() {
 
 const ScreenRow kScreens[] = {
     // Labels, buttons and panels of every screen are in the common summary.
-    {"Ana_Ekran", "the main screen (the first)", buildMainScreen, resetMainScreenStatics, nullptr},
-    {"Oyun_Ekrani", "the game screen", buildGameScreen, resetGameScreenStatics,
-     summariseGameScreen},
-    {"howtoplay", "the how-to-play tutorial", buildHowToPlay, resetTutorialStatics,
-     addTutorialState},
+    {"Ana_Ekran",
+     "the main screen (the first)",
+     buildMainScreen,
+     resetMainScreenStatics,
+     nullptr,
+     {}},
+    {"Oyun_Ekrani",
+     "the game screen",
+     buildGameScreen,
+     resetGameScreenStatics,
+     writeBoardState,
+     {"board", "current", "next", "thrown", "touch"}},
+    {"howtoplay",
+     "the how-to-play tutorial",
+     buildHowToPlay,
+     resetTutorialStatics,
+     asFields<addTutorialState>,
+     {"tutorial"}},
     // The engine's own test scene: no statics, never opened by the game.
-    {"demo", "the engine's test scene", buildDemoScene, nullptr, summariseDemoScene},
+    {"demo",
+     "the engine's test scene",
+     buildDemoScene,
+     nullptr,
+     asFields<summariseDemoScene>,
+     {"demo"}},
 };
+
+// The fields of every screen's state, besides those of the screen's own row.
+constexpr const char* kCommonFields[] = {"progress", "panels", "buttons",
+                                         "labels",   "music",  "games"};
 
 // What no single screen owns: the progress and switches every screen shares (hosted by the main
 // screen's manager, read before any screen), the board image of the last save or load, and the
@@ -110,14 +140,33 @@ std::vector<std::pair<std::string, std::string>> sceneList() {
     return out;
 }
 
-nlohmann::json stateSummary(engine::Runtime& runtime) {
-    nlohmann::json s = nlohmann::json::object();
-    addScreenState(s, runtime);
-    addMusicState(s, runtime);
-    addGamesState(s, runtime);
+void writeState(StateWriter& out, engine::Runtime& runtime, SceneIndex& index) {
+    // The index serves only the common fields: an answer without them need not check it.
+    if (std::any_of(std::begin(kCommonFields), std::end(kCommonFields),
+                    [&](const char* f) { return out.wants(f); }))
+        index.update(runtime);
+    writeScreenState(out, index);
+    writeMusicState(out, index);
+    writeGamesState(out, runtime, index);
     for (const ScreenRow& row : kScreens)
-        if (row.summarise && runtime.isLoaded(row.scene)) row.summarise(s, runtime);
-    return s;
+        if (row.summarise && runtime.isLoaded(row.scene)) row.summarise(out, runtime);
+}
+
+std::vector<std::string> stateFields() {
+    std::vector<std::string> out(std::begin(kCommonFields), std::end(kCommonFields));
+    for (const ScreenRow& row : kScreens)
+        out.insert(out.end(), row.fields.begin(), row.fields.end());
+    return out;
+}
+
+nlohmann::json stateSummary(engine::Runtime& runtime) {
+    SceneIndex index;
+    StateWriter out;
+    out.start();
+    writeState(out, runtime, index);
+    std::string text;
+    out.finish(text);
+    return nlohmann::json::parse(text);
 }
 
 }  // namespace game

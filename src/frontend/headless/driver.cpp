@@ -5,6 +5,7 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <set>
 
 #include "engine/ads_simulated.h"
 #include "engine/runtime.h"
@@ -140,7 +141,7 @@ Driver::Driver(engine::Runtime& runtime, std::string firstScene)
         {"random", method(&Driver::random)},
         {"ads", method(&Driver::ads)},
         {"games", method(&Driver::games)},
-        {"state", [this](const json&) { return state(); }},
+        {"state", method(&Driver::state)},
         {"object", method(&Driver::object)},
         {"prefs", [this](const json&) { return prefs(); }},
         {"set_pref", method(&Driver::setPref)},
@@ -214,22 +215,75 @@ json Driver::tap(const json& cmd) {
     return {{"ok", true}, {"tap", answer}};
 }
 
-json Driver::state() {
-    json s = game::stateSummary(rt_);
-    s["scene"] = rt_.sceneName();
-    s["frame"] = rt_.time().frameCount();
-    s["time"] = rt_.time().time();
-    json audio = json::array();
-    for (auto& p : rt_.audio().drainPlayed())
-        audio.push_back({{"clip", p.clip}, {"volume", p.volume}});
-    s["audio"] = audio;
-    s["log"] = rt_.log().drain();
+// The fields the driver writes itself; the game's come from the game.
+constexpr const char* kDriverFields[] = {"scene", "frame", "time", "audio", "log", "ads"};
+
+json Driver::state(const json& cmd) {
+    static const std::set<std::string> known = [] {
+        std::set<std::string> all(std::begin(kDriverFields), std::end(kDriverFields));
+        for (const std::string& f : game::stateFields()) all.insert(f);
+        return all;
+    }();
+    if (auto it = cmd.find("fields"); it != cmd.end()) {
+        const char* kList = "state: fields must be a list of field names";
+        if (!it->is_array()) return driverError(kList);
+        std::vector<std::string> fields;
+        for (const json& f : *it) {
+            if (!f.is_string()) return driverError(kList);
+            const std::string& name = f.get_ref<const std::string&>();
+            if (!known.count(name)) {
+                std::string names;
+                for (const std::string& k : known) names += (names.empty() ? "" : ", ") + k;
+                return driverError("state: no field \"" + name + "\" (fields: " + names + ")");
+            }
+            fields.push_back(name);
+        }
+        writer_.start(std::move(fields));
+    } else {
+        writer_.start();
+    }
+    game::writeState(writer_, rt_, index_);
+    if (auto* j = writer_.field("scene")) j->value(rt_.sceneName());
+    if (auto* j = writer_.field("frame")) j->value(rt_.time().frameCount());
+    if (auto* j = writer_.field("time")) j->value(rt_.time().time());
+    // The sounds and log lines are handed over only to an answer that shows them.
+    if (auto* j = writer_.field("audio")) {
+        j->beginArray();
+        for (auto& p : rt_.audio().drainPlayed()) {
+            j->beginObject();
+            j->field("clip", p.clip);
+            j->field("volume", p.volume);
+            j->endObject();
+        }
+        j->endArray();
+    }
+    if (auto* j = writer_.field("log")) {
+        j->beginArray();
+        for (const std::string& line : rt_.log().drain()) j->value(line);
+        j->endArray();
+    }
     if (auto* simulated = dynamic_cast<engine::SimulatedAdNetwork*>(&rt_.ads()))
-        s["ads"] = {{"showing", simulated->showing()},
-                    {"outcome", engine::adOutcomeName(simulated->outcome())}};
-    lastState_ = s;
+        if (auto* j = writer_.field("ads")) {
+            j->beginObject();
+            j->field("outcome", engine::adOutcomeName(simulated->outcome()));
+            j->field("showing", simulated->showing());
+            j->endObject();
+        }
+    lastStateText_.clear();
+    writer_.finish(lastStateText_);
+    lastStateRead_ = false;
     haveState_ = true;
-    return {{"ok", true}, {"state", s}};
+    if (answerAsText_) {
+        stateAnswered_ = true;
+        return {{"ok", true}};
+    }
+    return {{"ok", true}, {"state", lastState()}};
+}
+
+const json& Driver::lastState() {
+    if (!lastStateRead_) lastState_ = json::parse(lastStateText_);
+    lastStateRead_ = true;
+    return lastState_;
 }
 
 json Driver::object(const json& cmd) {
@@ -299,7 +353,7 @@ json Driver::expect(const json& cmd) {
     if (!cmd.contains("path") || !cmd["path"].is_string())
         return driverError("expect: path must be a string");
     std::string path = cmd["path"], error;
-    const json* got = resolve(lastState_, path, error);
+    const json* got = resolve(lastState(), path, error);
     std::string op;
     for (const char* k : {"eq", "ne", "lt", "gt"})
         if (cmd.contains(k)) op = k;
@@ -477,8 +531,19 @@ std::string Driver::handle(const std::string& line) {
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return {};
     json cmd = json::parse(line, nullptr, false);
+    answerAsText_ = true;
+    stateAnswered_ = false;
     json answer = cmd.is_discarded() ? driverError("malformed JSON") : command(cmd);
+    answerAsText_ = false;
     if (!answer.value("ok", false)) ++failures_;
+    // The state's text as written, in the place the JSON answer would hold it.
+    if (stateAnswered_ && answer.value("ok", false)) {
+        constexpr std::string_view kHead = R"({"ok":true,"state":)";
+        std::string text;
+        text.reserve(kHead.size() + lastStateText_.size() + 1);
+        text.append(kHead).append(lastStateText_).push_back('}');
+        return text;
+    }
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/summary/scene_index.h"
+#include "game/summary/state_writer.h"
+
 namespace engine {
 class Runtime;
 }
@@ -48,7 +51,8 @@ class Driver {
     nlohmann::json random(const nlohmann::json& cmd);
     nlohmann::json games(const nlohmann::json& cmd);
     nlohmann::json ads(const nlohmann::json& cmd);
-    nlohmann::json state();
+    nlohmann::json state(const nlohmann::json& cmd);
+    const nlohmann::json& lastState();
     nlohmann::json object(const nlohmann::json& cmd);
     nlohmann::json prefs();
     nlohmann::json setPref(const nlohmann::json& cmd);
@@ -61,8 +65,17 @@ class Driver {
 
     engine::Runtime& rt_;
     std::string firstScene_;
+    // The state: what it reports is found once a scene (the index), its text written into kept
+    // buffers, and the last answer kept as text, read as JSON only when an expect asks.
+    game::SceneIndex index_;
+    game::StateWriter writer_;
+    std::string lastStateText_;
     nlohmann::json lastState_;
+    bool lastStateRead_ = false;
     bool haveState_ = false;
+    // While handle() runs a command: a state answer is spliced in as text, not built as JSON.
+    bool answerAsText_ = false;
+    bool stateAnswered_ = false;
     bool releaseAfterNextFrame_ = false;
     int failures_ = 0;
     int line_ = 0;

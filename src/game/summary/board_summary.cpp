@@ -10,41 +10,55 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
-
-json waiting(const engine::ObjectRef& ref) {
+void waiting(StateWriter& out, const char* field, const engine::ObjectRef& ref) {
+    JsonText* j = out.field(field);
+    if (!j) return;
     engine::Object* b = ref.get();
-    if (!b) return nullptr;
-    return {{"tag", b->tag}, {"shown", b->activeInHierarchy()}};
+    if (!b) return j->null();
+    j->beginObject();
+    j->field("shown", b->activeInHierarchy());
+    j->field("tag", b->tag);
+    j->endObject();
 }
 
 }  // namespace
 
 // Only while a board exists: off the game screen the summary has no board keys at all.
-void addBoardState(json& state, engine::Runtime&) {
+void writeBoardState(StateWriter& out, engine::Runtime&) {
     KoordKontrol* board = KoordKontrol::instance;
     if (!board) return;
-    json blocks = json::array();
-    for (const engine::ObjectRef& r : OyunYonet::oyundaBloklarList) {
-        engine::Object* b = r.get();
-        if (!b) continue;
-        engine::Object* crown = block_parts::crown(*b);
-        engine::Light2D* light = block_parts::light(*b);
-        blocks.push_back({{"tag", b->tag},
-                          {"x", b->localPosition.x},
-                          {"y", b->localPosition.y},
-                          {"scale", b->localScale.x},
-                          {"crown", crown && crown->activeSelf()},
-                          {"light", light && light->enabled}});
+    if (JsonText* j = out.field("board")) {
+        j->beginArray();
+        for (const engine::ObjectRef& r : OyunYonet::oyundaBloklarList) {
+            engine::Object* b = r.get();
+            if (!b) continue;
+            engine::Object* crown = block_parts::crown(*b);
+            engine::Light2D* light = block_parts::light(*b);
+            j->beginObject();
+            j->field("crown", crown && crown->activeSelf());
+            j->field("light", light && light->enabled);
+            j->field("scale", b->localScale.x);
+            j->field("tag", b->tag);
+            j->field("x", b->localPosition.x);
+            j->field("y", b->localPosition.y);
+            j->endObject();
+        }
+        j->endArray();
     }
-    state["board"] = blocks;
-    state["current"] = waiting(KoordKontrol::blokumuz);
-    state["next"] = waiting(KoordKontrol::sonrakiblokumuz);
-    json thrown = nullptr;
-    if (engine::Object* t = board->yeniBlok.get())
-        thrown = {{"tag", t->tag}, {"x", t->localPosition.x}, {"y", t->localPosition.y}};
-    state["thrown"] = thrown;
-    state["touch"] = board->boardTouch();
+    waiting(out, "current", KoordKontrol::blokumuz);
+    waiting(out, "next", KoordKontrol::sonrakiblokumuz);
+    if (JsonText* j = out.field("thrown")) {
+        if (engine::Object* t = board->yeniBlok.get()) {
+            j->beginObject();
+            j->field("tag", t->tag);
+            j->field("x", t->localPosition.x);
+            j->field("y", t->localPosition.y);
+            j->endObject();
+        } else {
+            j->null();
+        }
+    }
+    if (JsonText* j = out.field("touch")) j->value(board->boardTouch());
 }
 
 }  // namespace game

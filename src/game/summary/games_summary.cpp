@@ -9,45 +9,59 @@ namespace game {
 
 namespace {
 
-std::string textOf(const engine::ObjectRef& holder) {
+std::string_view textOf(const engine::ObjectRef& holder) {
     engine::Object* o = holder.get();
     engine::Text* t = o ? o->label() : nullptr;
-    return t ? t->text : "";
+    return t ? std::string_view(t->text) : std::string_view();
 }
 
 bool shown(const engine::ObjectRef& o) {
     return o && o->activeInHierarchy();
 }
 
+void writeView(JsonText& j, engine::Object& panel, const LeaderboardPanel& view) {
+    j.beginObject();
+    j.field("empty", shown(view.empty));
+    j.key("rows").beginArray();
+    for (size_t i = 0; i < view.rows.size(); ++i) {
+        const LeaderboardPanel::Row& r = view.rows[i];
+        if (!r.row || !r.row->activeSelf()) continue;
+        j.beginObject();
+        j.field("date", textOf(r.date));
+        j.field("name", textOf(r.name));
+        j.field("own", view.highlighted == static_cast<int>(i) + 1);
+        j.field("rank", textOf(r.rank));
+        j.field("score", textOf(r.score));
+        j.endObject();
+    }
+    j.endArray();
+    j.field("shown", panel.activeInHierarchy());
+    j.field("subtitle", textOf(view.subtitle));
+    j.field("yourBest", textOf(view.yourBest));
+    j.endObject();
+}
+
 }  // namespace
 
-void addGamesState(nlohmann::json& state, engine::Runtime& rt) {
-    engine::Object* holder = rt.find("gPlayGames");
+void writeGamesState(StateWriter& out, engine::Runtime& rt, const SceneIndex& index) {
+    engine::Object* holder = index.games();
     GPlayGames* g = holder ? holder->behaviour<GPlayGames>() : nullptr;
     if (!g) return;
-    nlohmann::json games = {
-        {"signedIn", rt.games().isSignedIn()},
-        {"error", {{"shown", shown(g->girisHataT)}, {"text", textOf(g->girisHataT)}}},
-        {"fgpnext", g->fgpnext}};
+    JsonText* j = out.field("games");
+    if (!j) return;
+    j->beginObject();
+    j->key("error").beginObject();
+    j->field("shown", shown(g->girisHataT));
+    j->field("text", textOf(g->girisHataT));
+    j->endObject();
+    j->field("fgpnext", g->fgpnext);
+    j->field("signedIn", rt.games().isSignedIn());
     engine::Object* panel = g->leaderboardPanel.get();
     if (auto* view = panel ? panel->behaviour<LeaderboardPanel>() : nullptr) {
-        nlohmann::json rows = nlohmann::json::array();
-        for (size_t i = 0; i < view->rows.size(); ++i) {
-            const LeaderboardPanel::Row& r = view->rows[i];
-            if (!r.row || !r.row->activeSelf()) continue;
-            rows.push_back({{"rank", textOf(r.rank)},
-                            {"name", textOf(r.name)},
-                            {"date", textOf(r.date)},
-                            {"score", textOf(r.score)},
-                            {"own", view->highlighted == static_cast<int>(i) + 1}});
-        }
-        games["view"] = {{"shown", panel->activeInHierarchy()},
-                         {"subtitle", textOf(view->subtitle)},
-                         {"yourBest", textOf(view->yourBest)},
-                         {"empty", shown(view->empty)},
-                         {"rows", rows}};
+        j->key("view");
+        writeView(*j, *panel, *view);
     }
-    state["games"] = games;
+    j->endObject();
 }
 
 }  // namespace game

@@ -5,18 +5,38 @@
 
 namespace game {
 
-void addMusicState(nlohmann::json& state, engine::Runtime& rt) {
-    nlohmann::json music = {
-        {"playing", false}, {"paused", false}, {"volumeScale", 0}, {"clip", ""}, {"position", 0}};
-    engine::Object* o = rt.find("bgMusic");
+void writeMusicState(StateWriter& out, const SceneIndex& index) {
+    JsonText* j = out.field("music");
+    if (!j) return;
+    engine::Object* o = index.music();
     bgMusic* player = o ? o->behaviour<bgMusic>() : nullptr;
-    if (engine::AudioSource* source = player ? o->audioSource() : nullptr)
-        music = {{"playing", source->isPlaying()},
-                 {"paused", source->isPaused()},
-                 {"volumeScale", player->volumeScale()},
-                 {"clip", source->clip},
-                 {"position", source->time()}};
-    state["music"] = music;
+    engine::AudioSource* source = player ? o->audioSource() : nullptr;
+    j->beginObject();
+    if (source) {
+        j->field("clip", source->clip);
+        j->field("paused", source->isPaused());
+        j->field("playing", source->isPlaying());
+        j->field("position", source->time());
+        j->field("volumeScale", player->volumeScale());
+    } else {
+        j->field("clip", "");
+        j->field("paused", false);
+        j->field("playing", false);
+        j->field("position", 0);
+        j->field("volumeScale", 0);
+    }
+    j->endObject();
+}
+
+void addMusicState(nlohmann::json& state, engine::Runtime& rt) {
+    SceneIndex index;
+    index.update(rt);
+    StateWriter out;
+    out.start({"music"});
+    writeMusicState(out, index);
+    std::string text;
+    out.finish(text);
+    state["music"] = nlohmann::json::parse(text)["music"];
 }
 
 }  // namespace game

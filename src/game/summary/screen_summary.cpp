@@ -1,5 +1,6 @@
 // The driver's view of the screen around the board: stored progress, panels, buttons, labels.
 #include <string>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "game/mainscreen/AS_Yonetim.h"
@@ -9,22 +10,27 @@ namespace game {
 
 namespace {
 
-// Labels a test or a script reads, by object name; the text is the first under the object.
-// Names missing from the current scene are left out.
-constexpr const char* kLabels[] = {
-    "puantext",          "rekortext",          "elmastext",           "rewardText",
-    "alpuanAnimText",    "combo_TMP",          "congratsAnim",        "smasHText",
-    "nbBeforeBlockText", "nbNowBlockText",     "nbNextBlockText",     "noDiaText",
-    "claimText",         "goverElmasText",     "goverPuanText",       "goverRekorText",
-    "revElmasText",      "revElmasUzunText",   "bAdBeforeBlockText",  "bAdNowBlockText",
-    "bAdNextBlockText",  "bElNowBlockText",    "bElNextBlockText",    "bAdElBeforeBlockText",
-    "bAdElNowBlockText", "bAdElNextBlockText", "bAdElElNowBlockText", "bAdElElNextBlockText",
-    "asElmasText",       "asRekorText",        "asNoticeText",        "goverSureText",
-    "paAgainSureText",   "kisaMesajText",
-};
+void writeProgress(JsonText& j) {
+    j.beginObject();
+    j.field("bloksayiBas", AS_Yonetim::bloksayiBas);
+    j.field("bloksayiSon", AS_Yonetim::bloksayiSon);
+    j.field("elmasrak", AS_Yonetim::elmasrak);
+    j.field("goversayi", AS_Yonetim::goversayi);
+    j.field("musicOnOff", AS_Yonetim::musicOnOff);
+    j.field("muzikdurdubool", AS_Yonetim::muzikdurdubool);
+    j.field("puanrak", AS_Yonetim::puanrak);
+    j.field("rekorrak", AS_Yonetim::rekorrak);
+    j.field("shownextblock", AS_Yonetim::shownextblock);
+    j.field("soundOnOff", AS_Yonetim::soundOnOff);
+    j.field("uebsayi", AS_Yonetim::uebsayi);
+    j.endObject();
+}
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
+void writeFound(JsonText& j, const std::vector<SceneIndex::Entry>& entries, auto&& value) {
+    j.beginObject();
+    for (const SceneIndex::Entry& e : entries)
+        if (engine::Object* o = e.object.get()) value(e.name, *o);
+    j.endObject();
 }
 
 }  // namespace
@@ -45,31 +51,27 @@ nlohmann::json progressSummary() {
     };
 }
 
-void addScreenState(nlohmann::json& state, engine::Runtime& rt) {
-    state["progress"] = progressSummary();
-    nlohmann::json panels = nlohmann::json::object();
-    nlohmann::json buttons = nlohmann::json::object();
-    nlohmann::json labels = nlohmann::json::object();
-    if (engine::Object* root = rt.root()) {
-        // Panels are the input-blocking images named "panel…"; buttons are found by component.
-        engine::forEachInTree(*root, [&](engine::Object& o) {
-            if (startsWith(o.name(), "panel") && o.image() && o.image()->blocksInput)
-                panels[o.name()] = o.activeInHierarchy();
-            if (o.button()) {
-                nlohmann::json& b = buttons[o.name()];
-                b = {{"shown", o.activeInHierarchy()}, {"interactable", o.button()->interactable}};
-                // A button whose own image is a picture (the switches) shows which one.
-                if (o.image() && o.image()->shape == engine::Shape::Icon)
-                    b["picture"] = o.image()->icon;
-            }
+void writeScreenState(StateWriter& out, const SceneIndex& index) {
+    if (JsonText* j = out.field("progress")) writeProgress(*j);
+    if (JsonText* j = out.field("panels"))
+        writeFound(*j, index.panels(), [&](const std::string& name, engine::Object& o) {
+            j->field(name, o.activeInHierarchy());
         });
-        for (const char* name : kLabels)
-            if (engine::Object* o = root->find(name))
-                if (engine::Text* t = o->label()) labels[name] = t->text;
-    }
-    state["panels"] = panels;
-    state["buttons"] = buttons;
-    state["labels"] = labels;
+    if (JsonText* j = out.field("buttons"))
+        writeFound(*j, index.buttons(), [&](const std::string& name, engine::Object& o) {
+            j->key(name).beginObject();
+            j->field("interactable", o.button()->interactable);
+            // A button whose own image is a picture (the switches) shows which one.
+            if (o.image() && o.image()->shape == engine::Shape::Icon)
+                j->field("picture", o.image()->icon);
+            j->field("shown", o.activeInHierarchy());
+            j->endObject();
+        });
+    // The text is the first under the object.
+    if (JsonText* j = out.field("labels"))
+        writeFound(*j, index.labels(), [&](const std::string& name, engine::Object& o) {
+            if (engine::Text* t = o.label()) j->field(name, t->text);
+        });
 }
 
 }  // namespace game

@@ -1,0 +1,63 @@
+#include "game/summary/state_writer.h"
+
+#include <algorithm>
+
+namespace game {
+
+void StateWriter::start() {
+    text_.clear();
+    pieces_.clear();
+    wanted_.clear();
+    all_ = true;
+}
+
+void StateWriter::start(std::vector<std::string> fields) {
+    start();
+    wanted_ = std::move(fields);
+    all_ = false;
+}
+
+bool StateWriter::wants(std::string_view field) const {
+    return all_ || std::find(wanted_.begin(), wanted_.end(), field) != wanted_.end();
+}
+
+void StateWriter::close() {
+    if (!pieces_.empty() && pieces_.back().end == std::string::npos)
+        pieces_.back().end = text_.size();
+}
+
+JsonText* StateWriter::field(std::string_view name) {
+    close();
+    if (!wants(name)) return nullptr;
+    // Each field's value stands alone in the scratch text: no comma before it.
+    text_.restart();
+    pieces_.push_back({std::string(name), text_.size(), std::string::npos});
+    return &text_;
+}
+
+void StateWriter::fields(const nlohmann::json& state) {
+    for (auto it = state.begin(); it != state.end(); ++it)
+        if (JsonText* t = field(it.key())) t->value(it.value());
+}
+
+void StateWriter::finish(std::string& out) {
+    close();
+    // Stable, so of two pieces of one name the later is the last of its run.
+    std::stable_sort(pieces_.begin(), pieces_.end(),
+                     [](const Piece& a, const Piece& b) { return a.name < b.name; });
+    out += '{';
+    bool first = true;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece& p = pieces_[i];
+        if (i + 1 < pieces_.size() && pieces_[i + 1].name == p.name) continue;
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += p.name;
+        out += "\":";
+        out.append(scratch_, p.begin, p.end - p.begin);
+    }
+    out += '}';
+}
+
+}  // namespace game
