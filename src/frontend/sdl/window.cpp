@@ -199,7 +199,6 @@ int runWindow(const WindowOptions& o) {
 
         rt.frame(clock.tick(frameStart));
         ++frames;
-        if (audio) audio->pump();
 
         if (!router.minimized()) {
             painter->setReducedMotion(rt.presentation().reducedMotion);
