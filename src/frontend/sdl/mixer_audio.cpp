@@ -40,8 +40,17 @@ std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log, std::vector<game:
 
 MixerAudio::~MixerAudio() {
     // The audio thread ends here, before the mixer it reads goes.
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (closer_.joinable())
+        closer_.join();
+    else if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::beginClose() {
+    if (device_ == 0 || closer_.joinable()) return;
+    SDL_PauseAudioDevice(device_, 1);
+    closer_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
 }
 
 void MixerAudio::fill(void* self, Uint8* stream, int bytes) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio.h"
@@ -33,6 +34,11 @@ class MixerAudio : public engine::AudioBackend {
     void stop(int voice) override;
     void setVolume(int voice, float volume) override;
 
+    // Starts closing the device on a thread of its own: SDL waits there for the last buffers to
+    // drain while the rest of the window shuts down. Nothing plays after it; the destructor
+    // waits for the close to end.
+    void beginClose();
+
     // Playing and not paused.
     bool isPlaying(int voice) const { return mixer_->isPlaying(voice); }
     bool isPaused(int voice) const { return mixer_->isPaused(voice); }
@@ -51,6 +57,7 @@ class MixerAudio : public engine::AudioBackend {
     SDL_AudioDeviceID device_ = 0;
     DeviceFormat format_;
     std::unique_ptr<SoundMixer> mixer_;  // made once the device says its format
+    std::thread closer_;
 };
 
 }  // namespace frontend

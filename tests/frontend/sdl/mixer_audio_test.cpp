@@ -181,6 +181,9 @@ TEST(MixerAudio, PlaysOnTheDevice) {
     audio->pause(1);
     EXPECT_TRUE(audio->isPaused(1));
     EXPECT_TRUE(log.pending().empty());
+    // Closing goes on beside whatever comes next, and the destructor waits for it.
+    audio->beginClose();
+    audio->beginClose();
 }
 
 TEST(MixerAudio, NoDeviceMeansSilenceSaidOnce) {
