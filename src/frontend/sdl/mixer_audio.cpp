@@ -23,9 +23,10 @@ std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log, std::vector<game:
     audio->device_ =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    // From here on a failure closes what was opened through the destructor.
     if (audio->device_ == 0) {
         std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio.reset();
         return silent("no audio device (" + why + ")");
     }
     audio->format_ = {have.freq, have.format, have.channels};
@@ -42,15 +43,23 @@ MixerAudio::~MixerAudio() {
     // The audio thread ends here, before the mixer it reads goes.
     if (closer_.joinable())
         closer_.join();
-    else if (device_ != 0)
-        SDL_CloseAudioDevice(device_);
+    else
+        close(device_);
+}
+
+// Both steps wait: the device for its last buffers to drain (two of them, and ALSA two more),
+// the subsystem for its driver to unload (tens of milliseconds with ALSA).
+void MixerAudio::close(SDL_AudioDeviceID device) {
+    if (device != 0) SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// Nothing else in the window starts or stops an SDL subsystem before its own SDL_Quit, which
+// comes after the destructor's wait, so the audio one can stop on this thread.
 void MixerAudio::beginClose() {
-    if (device_ == 0 || closer_.joinable()) return;
-    SDL_PauseAudioDevice(device_, 1);
-    closer_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
+    if (closer_.joinable()) return;
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+    closer_ = std::thread(close, device_);
 }
 
 void MixerAudio::fill(void* self, Uint8* stream, int bytes) {

@@ -53,6 +53,7 @@ class MixerAudio : public engine::AudioBackend {
   private:
     MixerAudio() = default;
     static void fill(void* self, Uint8* stream, int bytes);
+    static void close(SDL_AudioDeviceID device);
 
     SDL_AudioDeviceID device_ = 0;
     DeviceFormat format_;
