@@ -1,9 +1,11 @@
 #include "frontend/sdl/sound_synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 namespace frontend {
 
@@ -23,102 +25,257 @@ struct Env {
     double release = 0.01;
 };
 
-// A buffer that notes are mixed into. A looping one wraps writes past the end to the start.
-class Track {
+// Oscillators run by recursion frame to frame (cheap enough to stream music as it plays), and can
+// be set to any frame of their note from a closed form. Notes are set afresh at their start and at
+// every kGrid-th frame of the clip, whatever piece of it is being made, so a piece made alone
+// equals the same frames of the whole clip exactly.
+constexpr long kGrid = 256;
+
+// A sine by the recursion sin(w(n+1)) = 2 cos(w) sin(wn) - sin(w(n-1)); starts at phase 0.
+class Sine {
   public:
-    Track(size_t frames, int rate, bool wrap) : buf_(frames, 0.0f), rate_(rate), wrap_(wrap) {}
-
-    // A note with harmonics at the given relative levels: each partial is a recursive sine
-    // oscillator, cheap enough to make sixteen seconds of music at start-up.
-    void tone(double start, double dur, double freq, double amp, Env env,
-              std::initializer_list<double> partials = {1}) {
-        int k = 1;
-        for (double level : partials) {
-            double f = freq * k++;
-            if (level == 0 || f >= rate_ * 0.45) continue;
-            double w = kTwoPi * f / rate_;
-            double c = 2 * std::cos(w), y1 = 0, y2 = -std::sin(w);
-            note(start, dur, amp * level, env, [&] {
-                double y = c * y1 - y2;
-                y2 = y1;
-                y1 = y;
-                return y2;  // starts at phase 0
-            });
-        }
+    explicit Sine(double w) : w_(w), c_(2 * std::cos(w)) {}
+    void seek(long i) {
+        y1_ = std::sin(w_ * static_cast<double>(i));
+        y2_ = std::sin(w_ * static_cast<double>(i - 1));
     }
-
-    // A sine whose pitch glides from f0 to f1 (exponentially) over the note.
-    void sweep(double start, double dur, double f0, double f1, double amp, Env env) {
-        double phase = 0, f = f0;
-        double step = std::pow(f1 / f0, 1 / std::max(1.0, dur * rate_));
-        note(start, dur, amp, env, [&] {
-            double s = std::sin(phase);
-            phase += kTwoPi * f / rate_;
-            f *= step;
-            return s;
-        });
-    }
-
-    // Noise through a one-pole low-pass whose cutoff glides from c0 to c1 Hz; `crush` holds each
-    // value for that many frames and rounds it coarsely, for grit.
-    void noise(double start, double dur, double amp, Env env, double c0, double c1, int crush = 1,
-               uint32_t seed = 1) {
-        double lp = 0, held = 0, cutoff = c0;
-        double step = std::pow(c1 / c0, 1 / std::max(1.0, dur * rate_));
-        long i = 0;
-        uint32_t state = seed * 2654435761u + 1;
-        note(start, dur, amp, env, [&] {
-            state = state * 1664525u + 1013904223u;
-            double white = (state >> 8) / 8388608.0 - 1;
-            double w = kTwoPi * cutoff / rate_;
-            lp += w / (1 + w) * (white - lp);  // one-pole low-pass
-            cutoff *= step;
-            if (i++ % crush == 0) held = crush > 1 ? std::round(lp * 6) / 6 : lp;
-            return held * 2;
-        });
-    }
-
-    // Scales to the wanted peak, and for one-shots fades the very ends to zero.
-    std::vector<float> finish(double peak) {
-        float top = 0;
-        for (float v : buf_) top = std::max(top, std::fabs(v));
-        float k = top > 0 ? static_cast<float>(peak / top) : 0;
-        for (float& v : buf_) v *= k;
-        if (!wrap_) {
-            size_t fade = std::min(buf_.size() / 4, static_cast<size_t>(rate_ * 0.004));
-            for (size_t i = 0; i < fade; ++i) {
-                float g = static_cast<float>(i) / fade;
-                buf_[buf_.size() - 1 - i] *= g;
-            }
-        }
-        return std::move(buf_);
+    double next() {
+        double y = c_ * y1_ - y2_;
+        y2_ = y1_;
+        y1_ = y;
+        return y2_;
     }
 
   private:
+    double w_, c_, y1_ = 0, y2_ = 0;
+};
+
+// A tone's partials at their relative levels, run side by side: one envelope for them all, and
+// recursions that do not wait on each other.
+class Harmonics {
+  public:
+    static constexpr int kMost = 9;
+    void add(double w, double level) {
+        if (count_ < kMost) sines_[count_++] = {Sine(w), level};
+    }
+    bool empty() const { return count_ == 0; }
+    void seek(long i) {
+        for (int k = 0; k < count_; ++k) sines_[k].sine.seek(i);
+    }
+    double next() {
+        double sum = 0;
+        for (int k = 0; k < count_; ++k) sum += sines_[k].level * sines_[k].sine.next();
+        return sum;
+    }
+
+  private:
+    struct Partial {
+        Sine sine{0};
+        double level = 0;
+    };
+    std::array<Partial, kMost> sines_{};
+    int count_ = 0;
+};
+
+// A sine whose pitch glides from f0 by `step` a frame.
+class Glide {
+  public:
+    Glide(double f0, double step, int rate) : f0_(f0), step_(step), rate_(rate) {}
+    void seek(long i) {
+        double n = static_cast<double>(i), l = std::log(step_);
+        f_ = f0_ * std::pow(step_, n);
+        // The phase is the sum of the geometric run of frequencies before frame i.
+        phase_ = kTwoPi * f0_ / rate_ * (l == 0 ? n : std::expm1(l * n) / std::expm1(l));
+    }
+    double next() {
+        double s = std::sin(phase_);
+        phase_ += kTwoPi * f_ / rate_;
+        f_ *= step_;
+        return s;
+    }
+
+  private:
+    double f0_, step_, phase_ = 0, f_ = 0;
+    int rate_;
+};
+
+// Noise through a one-pole low-pass whose cutoff glides by `step` a frame, held for `crush` frames
+// and rounded coarsely for grit. A filter has memory and no closed form, so it is set to a frame by
+// running it there from the note's start; its notes are short.
+class FilteredNoise {
+  public:
+    FilteredNoise(double c0, double step, int crush, uint32_t seed, int rate)
+        : c0_(c0), step_(step), crush_(crush), seed_(seed), rate_(rate) {
+        restart();
+    }
+    void seek(long i) {
+        if (i < at_) restart();
+        while (at_ < i) next();
+    }
+    double next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        double white = (state_ >> 8) / 8388608.0 - 1;
+        double w = kTwoPi * cutoff_ / rate_;
+        lp_ += w / (1 + w) * (white - lp_);  // one-pole low-pass
+        cutoff_ *= step_;
+        if (at_++ % crush_ == 0) held_ = crush_ > 1 ? std::round(lp_ * 6) / 6 : lp_;
+        return held_ * 2;
+    }
+
+  private:
+    void restart() {
+        lp_ = held_ = 0;
+        cutoff_ = c0_;
+        at_ = 0;
+        state_ = seed_ * 2654435761u + 1;
+    }
+    double c0_, step_, lp_ = 0, held_ = 0, cutoff_ = 0;
+    int crush_;
+    uint32_t seed_, state_ = 0;
+    long at_ = 0;
+    int rate_;
+};
+
+// The frames [from, from + out.size()) of a clip `size` frames long, which notes are mixed into.
+// Notes of a looping clip that ring past its end wrap round to its start.
+class Track {
+  public:
+    Track(std::span<float> out, size_t size, size_t from, int rate, bool wrap)
+        : out_(out),
+          size_(static_cast<long>(size)),
+          from_(static_cast<long>(from)),
+          rate_(rate),
+          wrap_(wrap) {
+        std::fill(out_.begin(), out_.end(), 0.0f);
+    }
+
+    // A note with harmonics at the given relative levels, each partial a sine.
+    void tone(double start, double dur, double freq, double amp, Env env,
+              std::initializer_list<double> partials = {1}) {
+        if (!reaches(start, dur)) return;
+        Harmonics h;
+        int k = 1;
+        for (double level : partials) {
+            double f = freq * k++;
+            if (level != 0 && f < rate_ * 0.45) h.add(kTwoPi * f / rate_, level);
+        }
+        if (!h.empty()) note(start, dur, amp, env, h);
+    }
+
+    // A tone's partials at their relative levels, run side by side: one envelope for them all, and
+    // recursions that do not wait on each other.
+    class Harmonics {
+      public:
+        static constexpr int kMost = 9;
+        void add(double w, double level) {
+            if (count_ < kMost) sines_[count_++] = {Sine(w), level};
+        }
+        bool empty() const { return count_ == 0; }
+        void seek(long i) {
+            for (int k = 0; k < count_; ++k) sines_[k].sine.seek(i);
+        }
+        double next() {
+            double sum = 0;
+            for (int k = 0; k < count_; ++k) sum += sines_[k].level * sines_[k].sine.next();
+            return sum;
+        }
+
+      private:
+        struct Partial {
+            Sine sine{0};
+            double level = 0;
+        };
+        std::array<Partial, kMost> sines_{};
+        int count_ = 0;
+    };
+
+    // A sine whose pitch glides from f0 to f1 (exponentially) over the note.
+    void sweep(double start, double dur, double f0, double f1, double amp, Env env) {
+        if (!reaches(start, dur)) return;
+        double step = std::pow(f1 / f0, 1 / std::max(1.0, dur * rate_));
+        note(start, dur, amp, env, Glide(f0, step, rate_));
+    }
+
+    // Noise through a low-pass whose cutoff glides from c0 to c1 Hz; `crush` holds each value for
+    // that many frames and rounds it coarsely, for grit.
+    void noise(double start, double dur, double amp, Env env, double c0, double c1, int crush = 1,
+               uint32_t seed = 1) {
+        if (!reaches(start, dur)) return;
+        double step = std::pow(c1 / c0, 1 / std::max(1.0, dur * rate_));
+        note(start, dur, amp, env, FilteredNoise(c0, step, crush, seed, rate_));
+    }
+
+  private:
+    // Whether a note sounds in the window at all: most of a song does not, and making its
+    // oscillators would cost more than the frames that do.
+    bool reaches(double start, double dur) const {
+        if (out_.empty() || size_ <= 0 || dur <= 0) return false;
+        long first = std::lround(start * rate_), frames = std::lround(dur * rate_);
+        long to = from_ + static_cast<long>(out_.size());
+        if (!wrap_) return first < to && first + frames > from_;
+        if (frames >= size_) return true;
+        first %= size_;
+        // Lying at [first, first + frames) of the clip, or of the next turn of the loop.
+        return (first < to && first + frames > from_) || first + frames - size_ > from_;
+    }
+
     template <class Osc>
-    void note(double start, double dur, double amp, Env env, Osc&& osc) {
-        if (buf_.empty() || dur <= 0) return;
-        long first = std::lround(start * rate_);
-        long frames = std::lround(dur * rate_);
-        long attack = std::max(1L, std::lround(env.attack * rate_));
-        long release = std::max(1L, std::lround(env.release * rate_));
-        long size = static_cast<long>(buf_.size());
-        // The level moves by one multiplication a frame: no exp() in the loop.
-        double fall = std::exp(-1.0 / (env.decay * rate_)), level = 1;
-        for (long i = 0; i < frames; ++i) {
-            long at = first + i;
-            if (wrap_)
-                at %= size;
-            else if (at >= size)
-                break;
-            double g = i < attack ? static_cast<double>(i) / attack : (level *= fall);
-            long left = frames - i;
-            if (left < release) g *= static_cast<double>(left) / release;
-            buf_[static_cast<size_t>(at)] += static_cast<float>(amp * g * osc());
+    void note(double start, double dur, double amp, Env env, Osc osc) {
+        if (out_.empty() || size_ <= 0 || dur <= 0) return;
+        Shape shape;
+        shape.first = std::lround(start * rate_);
+        shape.frames = std::lround(dur * rate_);
+        shape.attack = std::max(1L, std::lround(env.attack * rate_));
+        shape.release = std::max(1L, std::lround(env.release * rate_));
+        shape.fall = std::exp(-1.0 / (env.decay * rate_));
+        shape.amp = amp;
+        if (wrap_) shape.first %= size_;
+        // The note as it lies in the clip: up to the clip's end, and in a loop on from its start.
+        for (long begin = 0, at = shape.first; begin < shape.frames && at < size_; at = 0) {
+            long end = begin + std::min(shape.frames - begin, size_ - at);
+            piece(shape, osc, begin, end, at - begin);
+            begin = end;
+            if (!wrap_) break;
         }
     }
 
-    std::vector<float> buf_;
+    struct Shape {
+        long first, frames, attack, release;
+        double fall, amp;
+    };
+
+    // Frames [begin, end) of the note, which lie at clip frame i + offset; only those in the
+    // window are made.
+    template <class Osc>
+    void piece(const Shape& s, Osc& osc, long begin, long end, long offset) {
+        long to = from_ + static_cast<long>(out_.size());
+        long lo = std::max(begin, from_ - offset), hi = std::min(end, to - offset);
+        if (lo >= hi) return;
+        // Start from the last point the note is set at: its start or a grid frame of the clip.
+        long i = std::max(begin, (lo + offset) / kGrid * kGrid - offset);
+        double level = 1;
+        auto seek = [&] {
+            osc.seek(i);
+            level = i <= s.attack ? 1 : std::pow(s.fall, static_cast<double>(i - s.attack));
+        };
+        seek();
+        long grid = kGrid - (i + offset) % kGrid;  // frames to the next grid frame
+        for (; i < hi; ++i, --grid) {
+            if (grid == 0) {
+                seek();
+                grid = kGrid;
+            }
+            // The level moves by one multiplication a frame: no exp() in the loop.
+            double g = i < s.attack ? static_cast<double>(i) / s.attack : (level *= s.fall);
+            long left = s.frames - i;
+            if (left < s.release) g *= static_cast<double>(left) / s.release;
+            double v = s.amp * g * osc.next();
+            if (i >= lo) out_[static_cast<size_t>(i + offset - from_)] += static_cast<float>(v);
+        }
+    }
+
+    std::span<float> out_;
+    long size_, from_;
     int rate_;
     bool wrap_;
 };
@@ -263,6 +420,9 @@ struct Recipe {
     void (*make)(Track&);
     bool loop;
     double peak;
+    // A loop is made a piece at a time, so it cannot be scaled by its own loudest sample: this is
+    // that sample before scaling, at 48 kHz (sound_synth_test checks it).
+    float rawPeak = 0;
 };
 
 // One table from clip name to recipe.
@@ -275,9 +435,9 @@ const Recipe kRecipes[] = {
     {"noDiamondSes", noDiamond, false, 0.7},
     {"patlatSes", burst, false, 0.85},
     {"gameOverSound", gameOver, false, 0.8},
-    {"musicMain", [](Track& t) { music(t, kMainSong); }, true, 0.55},
-    {"musicGame", [](Track& t) { music(t, kGameSong); }, true, 0.55},
-    {"musicTutorial", [](Track& t) { music(t, kTutorialSong); }, true, 0.55},
+    {"musicMain", [](Track& t) { music(t, kMainSong); }, true, 0.55, 0.431404114f},
+    {"musicGame", [](Track& t) { music(t, kGameSong); }, true, 0.55, 0.541194081f},
+    {"musicTutorial", [](Track& t) { music(t, kTutorialSong); }, true, 0.55, 0.455951512f},
 };
 
 const Recipe* find(std::string_view name) {
@@ -294,10 +454,43 @@ bool hasRecipe(std::string_view name) {
 
 std::vector<float> synthesizeClip(std::string_view name, float seconds, int rate) {
     size_t frames = seconds > 0 && rate > 0 ? static_cast<size_t>(std::lround(seconds * rate)) : 0;
+    std::vector<float> out(frames, 0.0f);
     const Recipe* r = find(name);
-    Track t(frames, std::max(rate, 1), r && r->loop);
-    if (r) r->make(t);
-    return t.finish(r ? r->peak : 0);
+    if (!r) return out;
+    if (r->loop) {
+        synthesizeLoop(name, seconds, rate, 0, out);
+        return out;
+    }
+    Track t(out, frames, 0, rate, false);
+    r->make(t);
+    // Scaled to the wanted peak, the very ends faded to zero.
+    float top = 0;
+    for (float v : out) top = std::max(top, std::fabs(v));
+    float k = top > 0 ? static_cast<float>(r->peak / top) : 0;
+    for (float& v : out) v *= k;
+    size_t fade = std::min(out.size() / 4, static_cast<size_t>(rate * 0.004));
+    for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / fade;
+    return out;
+}
+
+bool synthesizeLoop(std::string_view name, float seconds, int rate, size_t from,
+                    std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    size_t frames = seconds > 0 && rate > 0 ? static_cast<size_t>(std::lround(seconds * rate)) : 0;
+    const Recipe* r = find(name);
+    if (!r || !r->loop || frames == 0) return false;
+    from %= frames;
+    float k = static_cast<float>(r->peak / r->rawPeak);
+    // Up to the loop's end, then on from its start.
+    while (!out.empty()) {
+        size_t n = std::min(out.size(), frames - from);
+        Track t(out.first(n), frames, from, rate, true);
+        r->make(t);
+        for (float& v : out.first(n)) v *= k;
+        out = out.subspan(n);
+        from = 0;
+    }
+    return true;
 }
 
 }  // namespace frontend

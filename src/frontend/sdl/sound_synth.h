@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +10,12 @@ namespace frontend {
 // lround(seconds * rate) frames long, the same every run. Music clips loop seamlessly: notes that
 // ring past the end wrap round to the start. An unknown name gives silence of that length.
 std::vector<float> synthesizeClip(std::string_view name, float seconds, int rate);
+
+// Frames [from, from + out.size()) of a music clip, going on from its start past its end: equal,
+// sample for sample, to the same frames of synthesizeClip, but made on their own, so music can be
+// made a piece at a time as it plays. False, with silence, for a clip that is not music.
+bool synthesizeLoop(std::string_view name, float seconds, int rate, size_t from,
+                    std::span<float> out);
 
 // Whether there is a recipe for the clip (the rest are silent).
 bool hasRecipe(std::string_view name);

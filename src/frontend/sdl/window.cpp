@@ -206,11 +206,13 @@ int runWindow(const WindowOptions& o) {
         if (closing) {
             placement.store(rt);
             rt.postAppEvent(engine::AppEvent::Quit);
+            // Nothing more is heard: the device's close drains beside the last frame.
+            rt.audio().setBackend(nullptr);
+            if (audio) audio->beginClose();
         }
 
         rt.frame(clock.tick(frameStart));
         ++frames;
-        if (audio) audio->pump();
 
         bool visible = !router.hidden() && (SDL_GetWindowFlags(sdl.window) &
                                             (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
@@ -245,11 +247,11 @@ int runWindow(const WindowOptions& o) {
     }
     rt.log().info("window: closed after " + std::to_string(frames) + " frames, " +
                   std::to_string(presented) + " painted");
-    // The scene's sources close their voices through the backend, so it goes after them.
+    // The audio device began closing with the last frame (its close waits for the last buffers
+    // to drain); the scene's sources close their voices with no backend to reach.
     rt.stop();
-    rt.audio().setBackend(nullptr);
-    audio.reset();
     painter.reset();
+    audio.reset();
     return code;
 }
 

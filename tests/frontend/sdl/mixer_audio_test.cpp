@@ -5,132 +5,185 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/sdl/sound_synth.h"
 #include "game/sounds.h"
 
 namespace {
 
+using frontend::DeviceFormat;
 using frontend::MixerAudio;
+using frontend::SoundMixer;
 
-// A few short clips, so the tests do not wait for sixteen seconds of music to be made.
+// A few short clips, so the tests do not make sixteen seconds of music.
 const std::vector<game::SoundClip> kShortClips = {{"tikses", 0.09f, false},
                                                   {"gameOverSound", 1.4f, false},
                                                   {"musicMain", 1.0f, true},
                                                   {"musicGame", 1.0f, true}};
 
-// SDL's dummy audio driver (set for every test) plays in real time without a device. The device
-// and its clips are made once for the suite; every test stops what it plays.
-class MixerAudioTest : public ::testing::Test {
+// The mixer without a device: the test plays the audio thread, a buffer at a time, and reads
+// back exactly what the device would get.
+class SoundMixerTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        log = new engine::Log;
-        audio = MixerAudio::open(*log, kShortClips).release();
-        if (audio) audio->waitUntilReady();
+    static constexpr DeviceFormat kFormat{8000, AUDIO_S16SYS, 2};
+    static constexpr size_t kFrames = 8000;  // musicMain's length here
+
+    // The next `frames` frames the device gets.
+    std::vector<int16_t> mix(size_t frames) {
+        std::vector<int16_t> out(frames * 2, 0);
+        mixer.mix(reinterpret_cast<uint8_t*>(out.data()), static_cast<int>(out.size() * 2));
+        return out;
     }
-    static void TearDownTestSuite() {
-        delete audio;
-        delete log;
-        audio = nullptr;
-        log = nullptr;
+    // What the device should get for frames [from, from + n) of the music clip, at a volume.
+    static std::vector<int16_t> expected(const char* clip, size_t from, size_t n, int volume) {
+        std::vector<float> mono(n);
+        frontend::synthesizeLoop(clip, 1.0f, kFormat.frequency, from, mono);
+        std::vector<uint8_t> pcm = frontend::toDeviceFormat(mono, kFormat.format, 2);
+        std::vector<int16_t> out(n * 2, 0);
+        SDL_MixAudioFormat(reinterpret_cast<uint8_t*>(out.data()), pcm.data(), kFormat.format,
+                           static_cast<Uint32>(pcm.size()), volume);
+        return out;
     }
-    void SetUp() override {
-        ASSERT_NE(audio, nullptr) << (log->pending().empty() ? "" : log->pending()[0]);
-    }
-    static engine::Log* log;
-    static MixerAudio* audio;
-};
-engine::Log* MixerAudioTest::log = nullptr;
-MixerAudio* MixerAudioTest::audio = nullptr;
+    static std::vector<int16_t> silence(size_t frames) { return std::vector<int16_t>(frames * 2); }
 
-TEST_F(MixerAudioTest, EveryClipAskedForIsMade) {
-    EXPECT_TRUE(audio->ready());
-    for (const auto& c : kShortClips) EXPECT_TRUE(audio->hasClip(std::string(c.name))) << c.name;
-    EXPECT_GT(audio->frequency(), 0);
-    EXPECT_TRUE(log->pending().empty());
-}
-
-TEST_F(MixerAudioTest, PauseResumeAndStopReachTheVoiceOnly) {
-    audio->play(1, "musicGame", 0.5f, true);
-    audio->play(2, "gameOverSound", 1, false);
-    EXPECT_TRUE(audio->isPlaying(1));
-    EXPECT_TRUE(audio->isPlaying(2));
-    audio->pause(1);
-    // The mixer still calls a paused channel playing; we do not.
-    EXPECT_FALSE(audio->isPlaying(1));
-    EXPECT_TRUE(audio->isPaused(1));
-    EXPECT_TRUE(audio->isPlaying(2));
-    audio->setVolume(1, 0.2f);
-    audio->resume(1);
-    EXPECT_TRUE(audio->isPlaying(1));
-    EXPECT_FALSE(audio->isPaused(1));
-    audio->stop(1);
-    EXPECT_FALSE(audio->isPlaying(1));
-    EXPECT_TRUE(audio->isPlaying(2));
-    audio->stop(2);
-    EXPECT_FALSE(audio->isPlaying(2));
-}
-
-TEST_F(MixerAudioTest, ANewLoopReplacesTheVoicesOldOneButOneShotsOverlap) {
-    audio->play(3, "musicMain", 1, true);
-    audio->play(3, "musicGame", 1, true);
-    audio->play(3, "tikses", 1, false);
-    audio->play(3, "tikses", 1, false);
-    int channels = 0;
-    for (int ch = 0; ch < MixerAudio::kMixChannels; ++ch)
-        if (Mix_Playing(ch)) ++channels;
-    EXPECT_EQ(channels, 3);
-    audio->stop(3);
-    EXPECT_FALSE(audio->isPlaying(3));
-}
-
-// The music player plays its clip through once and starts it again at the end: the new start
-// replaces what is left of the old one on that voice, and one-shots stay out of it.
-TEST_F(MixerAudioTest, AMusicClipPlayedOnceReplacesTheVoicesEarlierOne) {
-    audio->play(5, "musicMain", 1, false);
-    audio->play(5, "tikses", 1, false);
-    audio->play(5, "musicMain", 0.7f, false);
-    int channels = 0;
-    for (int ch = 0; ch < MixerAudio::kMixChannels; ++ch)
-        if (Mix_Playing(ch)) ++channels;
-    EXPECT_EQ(channels, 2);
-    audio->pause(5);
-    EXPECT_FALSE(audio->isPlaying(5));
-    EXPECT_TRUE(audio->isPaused(5));
-    audio->resume(5);
-    EXPECT_TRUE(audio->isPlaying(5));
-    audio->stop(5);
-    EXPECT_FALSE(audio->isPlaying(5));
-}
-
-TEST_F(MixerAudioTest, UnknownClipsAndVoicesAreIgnored) {
-    audio->play(4, "noSuchClip", 1, false);
-    audio->play(4, "noSuchClip", 1, true);
-    EXPECT_FALSE(audio->isPlaying(4));
-    audio->pause(99);
-    audio->resume(99);
-    audio->stop(99);
-    audio->setVolume(99, 2);
-    EXPECT_FALSE(audio->isPlaying(99));
-}
-
-// Music asked for before the worker has made it is not lost: it starts once its clip is there,
-// played through once as asked, and a pause asked for meanwhile holds.
-TEST(MixerAudio, MusicAskedForBeforeItsClipIsMadeStartsWhenItIs) {
     engine::Log log;
-    // Sixteen seconds of music take the worker far longer than the calls below.
-    auto audio = MixerAudio::open(log, {{"tikses", 0.09f, false}, {"musicMain", 16.0f, true}});
-    ASSERT_NE(audio, nullptr);
-    audio->play(1, "musicMain", 1, false);
-    audio->play(2, "musicMain", 1, false);
-    audio->pause(2);
-    if (!audio->hasClip("musicMain")) {
-        EXPECT_FALSE(audio->isPlaying(1));
+    SoundMixer mixer{kFormat, kShortClips, log};
+};
+
+// Music is made as it plays, in pieces that join seamlessly: round the loop's seam, across a
+// pause, and whatever size the device's buffers are.
+TEST_F(SoundMixerTest, StreamedMusicIsTheSynthesisedLoopFrameForFrame) {
+    mixer.play(1, "musicMain", 1, true);
+    EXPECT_EQ(mix(3000), expected("musicMain", 0, 3000, 128));
+    mixer.pause(1);
+    EXPECT_EQ(mix(700), silence(700));
+    mixer.resume(1);
+    // 3000 + 5500 frames runs 500 past the end of the 8000-frame loop.
+    EXPECT_EQ(mix(5500), expected("musicMain", 3000, 5500, 128));
+    mixer.setVolume(1, 0.5f);
+    EXPECT_EQ(mix(1000), expected("musicMain", 500, 1000, 64));
+}
+
+// The game's music player plays a music clip through once and starts it again itself.
+TEST_F(SoundMixerTest, MusicPlayedOnceEndsAtItsLengthAndStartsAgainFromTheTop) {
+    mixer.play(1, "musicMain", 1, false);
+    std::vector<int16_t> heard = mix(kFrames + 400);
+    std::vector<int16_t> want = expected("musicMain", 0, kFrames, 128);
+    want.resize(heard.size(), 0);
+    EXPECT_EQ(heard, want);
+    EXPECT_FALSE(mixer.isPlaying(1));
+    EXPECT_EQ(mixer.sounding(), 0);
+    mixer.play(1, "musicMain", 1, false);
+    EXPECT_EQ(mix(600), expected("musicMain", 0, 600, 128));
+}
+
+// Nothing is made ahead: music is at once ready, with no samples of its own held beyond one
+// piece, and an effect is made when first played.
+TEST_F(SoundMixerTest, MemoryHeldIsOnePieceOfMusicAndTheEffectsPlayed) {
+    EXPECT_TRUE(mixer.hasClip("musicMain"));
+    EXPECT_FALSE(mixer.hasClip("tikses"));
+    EXPECT_EQ(mixer.effectBytes(), 0u);
+    mixer.play(1, "musicMain", 1, true);
+    mixer.play(2, "musicGame", 1, true);
+    mix(kFrames);
+    mixer.play(3, "tikses", 1, false);
+    EXPECT_TRUE(mixer.hasClip("tikses"));
+    // tikses: 0.09 s of mono 16-bit samples.
+    EXPECT_EQ(mixer.effectBytes(), 720u * 2);
+    EXPECT_LE(mixer.musicBytes(), SoundMixer::kPieceFrames * (4 + 2 * 2));
+    EXPECT_FALSE(mixer.hasClip("gameOverSound"));
+}
+
+// An effect sounds as its synthesised samples on every channel, and ends on its own.
+TEST_F(SoundMixerTest, AnEffectPlaysItsSamplesOnceAndEnds) {
+    std::vector<float> mono = frontend::synthesizeClip("tikses", 0.09f, kFormat.frequency);
+    std::vector<uint8_t> pcm = frontend::toDeviceFormat(mono, kFormat.format, 2);
+    std::vector<int16_t> want(mono.size() * 2 + 200, 0);
+    SDL_MixAudioFormat(reinterpret_cast<uint8_t*>(want.data()), pcm.data(), kFormat.format,
+                       static_cast<Uint32>(pcm.size()), 77);
+    mixer.play(4, "tikses", 77 / 128.0f, false);
+    EXPECT_TRUE(mixer.isPlaying(4));
+    EXPECT_EQ(mix(mono.size() + 100), want);
+    EXPECT_FALSE(mixer.isPlaying(4));
+    EXPECT_EQ(mixer.sounding(), 0);
+}
+
+TEST_F(SoundMixerTest, PauseResumeAndStopReachTheVoiceOnly) {
+    mixer.play(1, "musicGame", 0.5f, true);
+    mixer.play(2, "gameOverSound", 1, false);
+    EXPECT_TRUE(mixer.isPlaying(1));
+    EXPECT_TRUE(mixer.isPlaying(2));
+    mixer.pause(1);
+    EXPECT_FALSE(mixer.isPlaying(1));
+    EXPECT_TRUE(mixer.isPaused(1));
+    EXPECT_TRUE(mixer.isPlaying(2));
+    mixer.setVolume(1, 0.2f);
+    mixer.resume(1);
+    EXPECT_TRUE(mixer.isPlaying(1));
+    EXPECT_FALSE(mixer.isPaused(1));
+    mixer.stop(1);
+    EXPECT_FALSE(mixer.isPlaying(1));
+    EXPECT_TRUE(mixer.isPlaying(2));
+    mixer.stop(2);
+    EXPECT_FALSE(mixer.isPlaying(2));
+}
+
+// A voice has one lasting sound: a new loop, or a music clip played once, replaces it; one-shots
+// overlap and stay out of it.
+TEST_F(SoundMixerTest, ANewLastingSoundReplacesTheVoicesOldOneButOneShotsOverlap) {
+    struct Case {
+        const char* first;
+        bool firstLoops;
+        const char* second;
+        bool secondLoops;
+    } cases[] = {{"musicMain", true, "musicGame", true},
+                 {"musicMain", false, "musicMain", false},
+                 {"musicMain", true, "tikses", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        mixer.play(3, c.first, 1, c.firstLoops);
+        mixer.play(3, "tikses", 1, false);
+        mixer.play(3, c.second, 0.7f, c.secondLoops);
+        mixer.play(3, "tikses", 1, false);
+        EXPECT_EQ(mixer.sounding(), 3);
+        mixer.stop(3);
+        EXPECT_EQ(mixer.sounding(), 0);
     }
-    audio->waitUntilReady();
+}
+
+TEST_F(SoundMixerTest, UnknownClipsAndVoicesAreIgnored) {
+    mixer.play(4, "noSuchClip", 1, false);
+    mixer.play(4, "noSuchClip", 1, true);
+    EXPECT_FALSE(mixer.isPlaying(4));
+    mixer.pause(99);
+    mixer.resume(99);
+    mixer.stop(99);
+    mixer.setVolume(99, 2);
+    EXPECT_FALSE(mixer.isPlaying(99));
+    EXPECT_EQ(mix(100), silence(100));
+}
+
+TEST_F(SoundMixerTest, SoundsBeyondTheMostAreSkippedAndSaidOnce) {
+    for (int i = 0; i < SoundMixer::kMostSounds + 3; ++i) mixer.play(1, "tikses", 1, false);
+    EXPECT_EQ(mixer.sounding(), SoundMixer::kMostSounds);
+    ASSERT_EQ(log.pending().size(), 1u);
+    EXPECT_NE(log.pending()[0].find("busy"), std::string::npos);
+}
+
+// The real device, through SDL's dummy driver (set for every test), which plays in real time.
+TEST(MixerAudio, PlaysOnTheDevice) {
+    engine::Log log;
+    auto audio = MixerAudio::open(log, kShortClips);
+    ASSERT_NE(audio, nullptr) << (log.pending().empty() ? "" : log.pending()[0]);
+    EXPECT_GT(audio->frequency(), 0);
+    audio->play(1, "musicMain", 1, true);
+    audio->play(2, "tikses", 1, false);
     EXPECT_TRUE(audio->isPlaying(1));
-    EXPECT_FALSE(audio->isPlaying(2));
-    EXPECT_TRUE(audio->isPaused(2));
-    audio->stop(1);
-    audio->stop(2);
+    audio->pause(1);
+    EXPECT_TRUE(audio->isPaused(1));
+    EXPECT_TRUE(log.pending().empty());
+    // Closing goes on beside whatever comes next, and the destructor waits for it.
+    audio->beginClose();
+    audio->beginClose();
 }
 
 TEST(MixerAudio, NoDeviceMeansSilenceSaidOnce) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "game/sounds.h"
 
@@ -90,6 +91,63 @@ TEST(SoundSynth, EffectsSoundDifferentFromEachOther) {
             for (size_t k = 0; k < d.size(); ++k) d[k] = clips[i][k] - clips[j][k];
             EXPECT_GT(rms(d, 0, d.size()), 0.05f) << i << " vs " << j;
         }
+}
+
+// Music is streamed: any window of the loop, made on its own, is those frames of the whole clip,
+// exactly, including windows that run round the seam or are longer than the loop.
+struct Window {
+    const char* name;
+    size_t from, frames;
+};
+
+class MusicWindow : public ::testing::TestWithParam<Window> {
+  protected:
+    static constexpr int kRate = 11025;
+    // The whole clips, made once for every window.
+    static const std::vector<float>& whole(const game::SoundClip& c) {
+        static std::map<std::string_view, std::vector<float>> made;
+        auto it = made.find(c.name);
+        if (it == made.end())
+            it = made.emplace(c.name, synthesizeClip(c.name, c.seconds, kRate)).first;
+        return it->second;
+    }
+};
+
+TEST_P(MusicWindow, IsTheSameFramesOfTheWholeClip) {
+    for (const auto& c : game::kSoundClips) {
+        if (!c.music) continue;
+        SCOPED_TRACE(c.name);
+        const std::vector<float>& whole = MusicWindow::whole(c);
+        std::vector<float> window(GetParam().frames);
+        ASSERT_TRUE(frontend::synthesizeLoop(c.name, c.seconds, kRate, GetParam().from, window));
+        for (size_t i = 0; i < window.size(); ++i)
+            ASSERT_EQ(window[i], whole[(GetParam().from + i) % whole.size()]) << "frame " << i;
+    }
+}
+
+constexpr size_t kLoopFrames = 16 * 11025;
+INSTANTIATE_TEST_SUITE_P(Sounds, MusicWindow,
+                         ::testing::Values(Window{"start", 0, 512}, Window{"offGrid", 1000, 333},
+                                           Window{"midNote", 22050 + 7, 4096},
+                                           Window{"roundTheSeam", kLoopFrames - 300, 700},
+                                           Window{"pastTheEnd", kLoopFrames + 5, 100},
+                                           Window{"longerThanTheLoop", 9, kLoopFrames + 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A loop is scaled by a stored peak, not its own: the stored one must still be the song's.
+TEST(SoundSynth, MusicPeaksAtItsLevel) {
+    for (const auto& c : game::kSoundClips) {
+        if (c.music) {
+            EXPECT_NEAR(peak(synthesizeClip(c.name, c.seconds, 11025)), 0.55f, 0.02f) << c.name;
+        }
+    }
+}
+
+TEST(SoundSynth, OnlyMusicIsMadeInWindows) {
+    std::vector<float> window(10, 1.0f);
+    EXPECT_FALSE(frontend::synthesizeLoop("tikses", 0.09f, 48000, 0, window));
+    EXPECT_FALSE(frontend::synthesizeLoop("noSuchClip", 1, 48000, 0, window));
+    EXPECT_EQ(peak(window), 0.0f);
 }
 
 TEST(SoundSynth, OddRequestsGiveSilenceOfTheRightLength) {

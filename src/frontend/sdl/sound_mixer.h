@@ -1,0 +1,105 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "game/sounds.h"
+
+namespace frontend {
+
+// The audio device's sample layout.
+struct DeviceFormat {
+    int frequency = 0;
+    uint16_t format = 0;
+    int channels = 0;
+};
+
+// Mixes the runtime's audio voices into the device's buffers. Music is made as it plays, a
+// piece at a time (see synthesizeLoop), so only the pieces being heard are in memory; an effect
+// is made the first time it is played, as mono samples in the device's sample format, and kept.
+//
+// A voice has one lasting sound at a time — a loop, or a music clip played through once (the
+// game's music player starts it again when it ends): a new one replaces it. One-shots overlap.
+//
+// mix() runs on the audio thread, everything else on the main thread; one lock keeps them apart,
+// held by mix() for the length of one device buffer's work.
+class SoundMixer {
+  public:
+    SoundMixer(DeviceFormat device, std::vector<game::SoundClip> clips, engine::Log& log);
+    SoundMixer(const SoundMixer&) = delete;
+    SoundMixer& operator=(const SoundMixer&) = delete;
+
+    void play(int voice, const std::string& clip, float volume, bool loop);
+    void pause(int voice);
+    void resume(int voice);
+    void stop(int voice);
+    // Reaches the voice's lasting sound; one-shots keep the volume they started at.
+    void setVolume(int voice, float volume);
+
+    bool isPlaying(int voice) const;
+    bool isPaused(int voice) const;
+    // Sounds playing or paused now.
+    int sounding() const;
+    // Whether the clip can be played now without being made first.
+    bool hasClip(const std::string& clip) const;
+
+    // Adds what plays to `stream` (`bytes` of the device's format, silence or earlier sound on
+    // entry) and moves every unpaused sound on by that much.
+    void mix(uint8_t* stream, int bytes);
+
+    // Memory held for the sounds: effects made so far, and the pieces music is made in.
+    size_t effectBytes() const;
+    size_t musicBytes() const;
+
+    static constexpr int kMostSounds = 32;
+    // Music is made this many frames at a time, whatever the device's buffer.
+    static constexpr size_t kPieceFrames = 512;
+
+  private:
+    struct Effect {
+        std::vector<uint8_t> samples;  // mono, in the device's sample format
+    };
+    struct Sound {
+        int voice = 0;
+        std::string clip;
+        const Effect* effect = nullptr;  // null: music, made as it plays
+        float seconds = 0;               // the clip's length, for making music
+        size_t frames = 0;
+        size_t at = 0;  // the next frame to play
+        int volume = 0;
+        bool loop = false;
+        bool lasting = false;
+        bool paused = false;
+    };
+
+    const game::SoundClip* find(const std::string& clip) const;
+    const Effect* effect(const game::SoundClip& clip);
+    // Adds `frames` frames of the sound from its current frame on, not past its end.
+    void mixPiece(Sound& s, uint8_t* out, size_t frames);
+
+    DeviceFormat device_;
+    size_t sampleBytes_;
+    std::vector<game::SoundClip> clips_;
+    engine::Log& log_;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Effect> effects_;  // added to under the lock, never changed after
+    std::vector<Sound> sounds_;
+    std::vector<float> piece_;          // one piece of music
+    std::vector<uint8_t> devicePiece_;  // one piece in the device's format, every channel
+};
+
+// Converts mono samples in [-1, 1] to the mixer's format and channel count. Empty when the
+// format is not one we write.
+std::vector<uint8_t> toDeviceFormat(const std::vector<float>& mono, uint16_t format, int channels);
+
+// The bytes of one sample in a format toDeviceFormat writes; 0 for others.
+size_t sampleBytes(uint16_t format);
+
+}  // namespace frontend
