@@ -55,7 +55,8 @@ struct Canvas {
         frontend::FontFile font;
         if (!target.valid()) error = target.error();
         if (error.empty() && !frontend::loadFont("", font, error)) return;
-        painter = std::make_unique<frontend::Painter>(target.renderer(), font);
+        painter =
+            std::make_unique<frontend::Painter>(target.renderer(), font, nullptr, target.format());
     }
     void paint(engine::Object& root) {
         painter->draw(root, frontend::View{0, 0, kW, kH}, kW, kH);

@@ -46,8 +46,12 @@ float hash01(uint32_t i) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log)
-    : renderer_(renderer), text_(renderer, std::move(font)), shapes_(renderer), log_(log) {}
+Painter::Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log, uint32_t format)
+    : renderer_(renderer),
+      formats_(TextureFormats::of(renderer, format)),
+      text_(renderer, std::move(font), formats_.blended),
+      shapes_(renderer, formats_),
+      log_(log) {}
 
 void Painter::draw(engine::Object& root, const View& view, int targetW, int targetH) {
     stats_ = {};
@@ -184,12 +188,25 @@ bool Painter::offCanvas(const Box& b) const {
 }
 
 // Opaque and as wide as the canvas: the renderer's own fill, which streams whole rows fastest.
-// Opaque and narrower: one pixel of the colour stretched over the rectangle, as the software
-// renderer's fill is slow on short rows. Translucent: a blended fill.
+// Opaque and narrower, in the software renderer: bands of the colour in the target's format
+// copied unscaled, a memcpy a row, as its fill is slow on short rows. Translucent: a blended
+// fill.
 void Painter::fillRect(int x0, int y0, int x1, int y1, SDL_Color c) {
     if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
     bool fullWidth = x0 <= canvas_.x && x1 >= canvas_.x + canvas_.w;
-    if (c.a == 255 && !fullWidth) return copy(shapes_.solid(c), x0, y0, x1 - x0, y1 - y0, 255);
+    if (c.a == 255 && !fullWidth && formats_.software) {
+        // Only the rows inside the canvas: the rest would be clipped away copy by copy.
+        const int top = std::max(y0, canvas_.y), bottom = std::min(y1, canvas_.y + canvas_.h);
+        if (SDL_Texture* band = shapes_.band(c, x1 - x0)) {
+            SDL_SetTextureAlphaMod(band, 255);
+            for (int y = top; y < bottom; y += ShapeTextures::kBandRows) {
+                const int h = std::min(ShapeTextures::kBandRows, bottom - y);
+                SDL_Rect src{0, 0, x1 - x0, h}, dst{x0, y, x1 - x0, h};
+                SDL_RenderCopy(renderer_, band, &src, &dst);
+            }
+        }
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
