@@ -73,6 +73,7 @@ class Painter {
     void drawParticles(const engine::Particles& p, engine::Vec3 pos, engine::Vec3 scale);
 
     void fillRect(int x0, int y0, int x1, int y1, SDL_Color c);
+    void fillOpaque(const SDL_Rect& r, SDL_Color c);
     void roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c);
     void tile(const Box& b, SDL_Color c);
     void panel(const Box& b, SDL_Color c);
