@@ -1,7 +1,8 @@
 // The picture of a scripted game stays the same: frames of the main screen, of a full board in
 // the middle of a merge chain (glows and bursts), and of the game-over panel, saved as snapshots
-// at half size and compared pixel for pixel with pictures kept next to this file. A change that
-// means to alter the look writes new ones: UPMERGE_WRITE_PICTURES=1 ctest -R Pictures.
+// (in a window's pixel format) at half size and compared pixel for pixel with pictures kept next
+// to this file, and with the same frame painted on an ARGB8888 picture. A change that means to
+// alter the look writes new ones: UPMERGE_WRITE_PICTURES=1 ctest -R Pictures.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/sdl/painter.h"
 #include "frontend/sdl/snapshot.h"
+#include "frontend/sdl/software_target.h"
 #include "game/gamescreen/panel_fixture.h"
 
 namespace {
@@ -34,6 +37,18 @@ struct Surface {
     }
 };
 
+// How many pixels of two pictures of one size differ, and where the first is.
+struct Difference {
+    int pixels = 0, x = -1, y = -1;
+};
+Difference compare(const Surface& a, const Surface& b) {
+    Difference d;
+    for (int y = 0; y < a.s->h; ++y)
+        for (int x = 0; x < a.s->w; ++x)
+            if (a.rgb(x, y) != b.rgb(x, y) && d.pixels++ == 0) d.x = x, d.y = y;
+    return d;
+}
+
 class PicturesTest : public panel_test::PanelFixture {
   protected:
     PicturesTest() {
@@ -42,7 +57,8 @@ class PicturesTest : public panel_test::PanelFixture {
     }
     void SetUp() override {}
 
-    // The snapshot of the frame now, against the kept picture of that name.
+    // The snapshot of the frame now, against the kept picture of that name and against the
+    // frame painted on an ARGB8888 picture.
     void picture(const std::string& name) {
         const fs::path kept = kPictures / (name + ".png");
         const fs::path made = temp.path() / (name + ".png");
@@ -58,20 +74,30 @@ class PicturesTest : public panel_test::PanelFixture {
         ASSERT_NE(got.s, nullptr) << IMG_GetError();
         ASSERT_EQ(got.s->w, want.s->w);
         ASSERT_EQ(got.s->h, want.s->h);
-        int differ = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < got.s->h; ++y)
-            for (int x = 0; x < got.s->w; ++x)
-                if (got.rgb(x, y) != want.rgb(x, y) && differ++ == 0) firstX = x, firstY = y;
-        if (differ > 0) {
+        if (Difference d = compare(got, want); d.pixels > 0) {
             const fs::path keep = fs::current_path() / "pictures-now" / (name + ".png");
             fs::create_directories(keep.parent_path());
             fs::copy_file(made, keep, fs::copy_options::overwrite_existing);
-            ADD_FAILURE() << name << ": " << differ << " pixels differ, the first at (" << firstX
-                          << ", " << firstY << "): now " << std::hex << got.rgb(firstX, firstY)
-                          << ", kept " << want.rgb(firstX, firstY) << std::dec
-                          << "; this frame is in " << keep;
+            ADD_FAILURE() << name << ": " << d.pixels << " pixels differ, the first at (" << d.x
+                          << ", " << d.y << "): now " << std::hex << got.rgb(d.x, d.y) << ", kept "
+                          << want.rgb(d.x, d.y) << std::dec << "; this frame is in " << keep;
         }
+        frontend::SoftwareTarget argb(got.s->w, got.s->h, SDL_PIXELFORMAT_ARGB8888);
+        frontend::Painter painter(argb.renderer(), font, nullptr, argb.format());
+        painter.draw(*rt->root(), frontend::View{0, 0, viewWidth, viewHeight}, argb.width(),
+                     argb.height());
+        Surface other(SDL_DuplicateSurface(argb.surface()));
+        Difference d = compare(got, other);
+        EXPECT_EQ(d.pixels, 0) << name << " on ARGB8888 differs first at (" << d.x << ", " << d.y
+                               << ")";
     }
+
+    frontend::FontFile font = [] {
+        frontend::FontFile f;
+        std::string error;
+        EXPECT_TRUE(frontend::loadFont("", f, error)) << error;
+        return f;
+    }();
 };
 
 TEST_F(PicturesTest, TheMainScreen) {
