@@ -41,7 +41,6 @@ class ShapeTextures {
     // a stretched copy goes pixel by pixel).
     SDL_Texture* band(SDL_Color rgb, int width);
     static constexpr int kBandRows = 32;
-    const TextureFormats& formats() const { return formats_; }
     enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
