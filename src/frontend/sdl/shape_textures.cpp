@@ -1,7 +1,6 @@
 #include "frontend/sdl/shape_textures.h"
 
 #include <algorithm>
-#include <bit>
 #include <vector>
 
 #include "frontend/sdl/icons.h"
@@ -91,10 +90,10 @@ SDL_Texture* ShapeTextures::get(const Key& key, Make&& make) {
 
 SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
     if (width <= 0) return nullptr;
-    // Widths round up to a power of two, so a colour needs a band or two whatever it fills; and
-    // one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies with
-    // stores that bypass the cache, several times slower on rows this short.
-    width = static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(width, 16)))) + 1;
+    // Widths round up to a multiple of 32, so a colour needs a band or two whatever it fills;
+    // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
+    // with stores that bypass the cache, several times slower on rows this short.
+    width = (width + 31) / 32 * 32 + 1;
     return get({Kind::Band, width, kBandRows, packed(rgb), {}}, [&]() -> SDL_Texture* {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
         if (!s) return nullptr;

@@ -40,7 +40,7 @@ class ShapeTextures {
     // software renderer has (its own fill streams past the cache, slow for narrow shapes, and
     // a stretched copy goes pixel by pixel).
     SDL_Texture* band(SDL_Color rgb, int width);
-    static constexpr int kBandRows = 32;
+    static constexpr int kBandRows = 16;
     enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
