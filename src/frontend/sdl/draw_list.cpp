@@ -57,7 +57,7 @@ SDL_Rect DrawList::Op::area() const {
 bool DrawList::Op::sameAs(const Op& o) const {
     return kind == o.kind && blend == o.blend && color.r == o.color.r && color.g == o.color.g &&
            color.b == o.color.b && color.a == o.color.a && textureId == o.textureId &&
-           sameRect(dst, o.dst) && sameRect(clip, o.clip);
+           sameRect(src, o.src) && sameRect(dst, o.dst) && sameRect(clip, o.clip);
 }
 
 uint64_t DrawList::Op::key() const {
@@ -71,7 +71,7 @@ uint64_t DrawList::Op::key() const {
     uint32_t c;
     std::memcpy(&c, &color, sizeof c);
     mix(c);
-    for (const SDL_Rect& r : {dst, clip})
+    for (const SDL_Rect& r : {src, dst, clip})
         mix(static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y)),
             mix(static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32 |
                 static_cast<uint32_t>(r.h));
@@ -89,17 +89,29 @@ void DrawList::setClip(const SDL_Rect* clip) {
 }
 
 void DrawList::fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend) {
-    Op op{Op::Fill, blend, c, nullptr, 0, false, false, r, clip_};
+    Op op{Op::Fill, blend, c, nullptr, 0, false, false, {0, 0, 0, 0}, r, clip_};
     if (!empty(op.area())) ops_.push_back(op);
 }
 
-void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha) {
+void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src) {
     if (!t) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    bool scaled = (tw != dst.w || th != dst.h) && (tw > 1 || th > 1);
-    bool unit = tw == 1 && th == 1;
-    Op op{Op::Copy, SDL_BLENDMODE_NONE, {0, 0, 0, alpha}, t, textureId(t), scaled, unit, dst,
+    SDL_Rect from{0, 0, 0, 0};
+    if (src) {
+        from = *src;
+    } else {
+        SDL_QueryTexture(t, nullptr, nullptr, &from.w, &from.h);
+    }
+    bool stretched = from.w != dst.w || from.h != dst.h;
+    bool unit = from.w == 1 && from.h == 1;
+    Op op{Op::Copy,
+          SDL_BLENDMODE_NONE,
+          {0, 0, 0, alpha},
+          t,
+          textureId(t),
+          stretched && !unit,
+          unit,
+          from,
+          dst,
           clip_};
     if (!empty(op.area())) ops_.push_back(op);
 }
@@ -115,7 +127,7 @@ void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) 
         // A stretched pixel is the same colour wherever it is cut, but a cut stretch can round
         // its source away to nothing: it is drawn over just the part that shows.
         SDL_Rect dst = op.unit ? intersect(op.dst, clip) : op.dst;
-        SDL_RenderCopy(renderer, op.texture, nullptr, &dst);
+        SDL_RenderCopy(renderer, op.texture, &op.src, &dst);
     }
 }
 

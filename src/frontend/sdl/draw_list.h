@@ -17,7 +17,8 @@ class DrawList {
     void begin(int targetW, int targetH);
     void setClip(const SDL_Rect* clip);  // null: the whole target
     void fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend);
-    void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha);
+    // Copies `src` of the texture (null: all of it) onto `dst`.
+    void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src = nullptr);
 
     struct Played {
         bool whole = false;  // the whole list was drawn
@@ -43,7 +44,7 @@ class DrawList {
         uint64_t textureId;  // what a copy draws: unique for every texture ever made
         bool scaled;         // a copy stretches a texture of more than one pixel
         bool unit;           // a copy stretches a single pixel over dst
-        SDL_Rect dst, clip;
+        SDL_Rect src, dst, clip;
         SDL_Rect area() const;  // what it can touch: dst within its clip
         bool sameAs(const Op& o) const;
         uint64_t key() const;

@@ -46,8 +46,12 @@ float hash01(uint32_t i) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log)
-    : renderer_(renderer), text_(renderer, std::move(font)), shapes_(renderer), log_(log) {}
+Painter::Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log, uint32_t format)
+    : renderer_(renderer),
+      formats_(TextureFormats::of(renderer, format)),
+      text_(renderer, std::move(font), formats_.blended),
+      shapes_(renderer, formats_),
+      log_(log) {}
 
 void Painter::draw(engine::Object& root, const View& view, int targetW, int targetH) {
     stats_ = {};
@@ -59,11 +63,21 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     look_ = {};
     face_ = Face::Plain;
     bool drawable = !view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0;
-    // Every pixel is painted every frame, but none twice where it can be helped: the bars only
-    // when there are bars, the canvas's own black only when the scene has no opaque backdrop.
-    bool bars = !drawable || canvas_.x > 0 || canvas_.y > 0 || canvas_.x + canvas_.w < targetW ||
-                canvas_.y + canvas_.h < targetH;
-    if (bars) list.fill({0, 0, targetW, targetH}, kBars, SDL_BLENDMODE_NONE);
+    // Every pixel is painted every frame, but none twice where it can be helped: the bars round
+    // the canvas only, the canvas's own black only when the scene has no opaque backdrop. Bars
+    // take the renderer's own fill: nothing is drawn over them, so its stores may bypass the
+    // cache.
+    if (!drawable) {
+        list.fill({0, 0, targetW, targetH}, kBars, SDL_BLENDMODE_NONE);
+    } else {
+        const int cx1 = canvas_.x + canvas_.w, cy1 = canvas_.y + canvas_.h;
+        const SDL_Rect bars[] = {{0, 0, targetW, canvas_.y},
+                                 {0, cy1, targetW, targetH - cy1},
+                                 {0, canvas_.y, canvas_.x, canvas_.h},
+                                 {cx1, canvas_.y, targetW - cx1, canvas_.h}};
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) list.fill(r, kBars, SDL_BLENDMODE_NONE);
+    }
     if (drawable) {
         SDL_Rect clip{canvas_.x, canvas_.y, canvas_.w, canvas_.h};
         list.setClip(&clip);
@@ -183,15 +197,30 @@ bool Painter::offCanvas(const Box& b) const {
            b.y0 >= canvas_.y + canvas_.h;
 }
 
-// Opaque and as wide as the canvas: the renderer's own fill, which streams whole rows fastest.
-// Opaque and narrower: one pixel of the colour stretched over the rectangle, as the software
-// renderer's fill is slow on short rows. Translucent: a blended fill.
+// Opaque: see fillOpaque. Translucent: a blended fill.
 void Painter::fillRect(int x0, int y0, int x1, int y1, SDL_Color c) {
     if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
-    bool fullWidth = x0 <= canvas_.x && x1 >= canvas_.x + canvas_.w;
-    if (c.a == 255 && !fullWidth) return copy(shapes_.solid(c), x0, y0, x1 - x0, y1 - y0, 255);
-    lists_[current_].fill({x0, y0, x1 - x0, y1 - y0}, c,
-                          c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (c.a == 255) {
+        // Only the rows inside the canvas: the rest would be clipped away copy by copy.
+        const int top = std::max(y0, canvas_.y), bottom = std::min(y1, canvas_.y + canvas_.h);
+        return fillOpaque({x0, top, x1 - x0, bottom - top}, c);
+    }
+    lists_[current_].fill({x0, y0, x1 - x0, y1 - y0}, c, SDL_BLENDMODE_BLEND);
+}
+
+// In the software renderer, bands of the colour in the target's format copied unscaled, band
+// under band: a memcpy a row. Its own fill streams past the cache, slow on short rows and no
+// faster on long ones once what is drawn over the fill has to read it back. Elsewhere the
+// renderer's fill.
+void Painter::fillOpaque(const SDL_Rect& r, SDL_Color c) {
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_Texture* band = formats_.software ? shapes_.band(c, r.w) : nullptr;
+    if (!band) return lists_[current_].fill(r, c, SDL_BLENDMODE_NONE);
+    for (int y = r.y; y < r.y + r.h; y += ShapeTextures::kBandRows) {
+        const int h = std::min(ShapeTextures::kBandRows, r.y + r.h - y);
+        SDL_Rect src{0, 0, r.w, h}, dst{r.x, y, r.w, h};
+        lists_[current_].copy(band, dst, 255, &src);
+    }
 }
 
 void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha) {

@@ -20,7 +20,11 @@ namespace frontend {
 class Painter {
   public:
     // `font` may be empty: labels are then skipped. `log` (optional) hears of unknown icons once.
-    Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log = nullptr);
+    // `format` is the target's pixel format, which its textures are made to match; left
+    // unknown, it is the renderer's window's (a software renderer on a surface has no window:
+    // pass the surface's).
+    Painter(SDL_Renderer* renderer, FontFile font, engine::Log* log = nullptr,
+            uint32_t format = SDL_PIXELFORMAT_UNKNOWN);
 
     // Paints a whole target of `targetW` x `targetH` pixels: letterbox bars, then the scene's
     // canvas fitted into `view`.
@@ -78,6 +82,7 @@ class Painter {
     void drawParticles(const engine::Particles& p, engine::Vec3 pos, engine::Vec3 scale);
 
     void fillRect(int x0, int y0, int x1, int y1, SDL_Color c);
+    void fillOpaque(const SDL_Rect& r, SDL_Color c);
     void roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c);
     void tile(const Box& b, SDL_Color c);
     void panel(const Box& b, SDL_Color c);
@@ -94,6 +99,7 @@ class Painter {
     std::vector<Effect<engine::Particles>> bursts_;
 
     SDL_Renderer* renderer_;
+    TextureFormats formats_;
     TextCache text_;
     ShapeTextures shapes_;
     engine::Log* log_;

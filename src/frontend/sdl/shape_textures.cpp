@@ -1,5 +1,6 @@
 #include "frontend/sdl/shape_textures.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/sdl/icons.h"
@@ -12,7 +13,42 @@ uint32_t packed(SDL_Color c) {
     return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
 }
 
+bool takes(const SDL_RendererInfo& info, uint32_t format) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
+}
+
+// The target's colour layout with an alpha byte, for the 32-bit layouts SDL blends fast.
+uint32_t withAlpha(uint32_t format) {
+    switch (format) {
+        case SDL_PIXELFORMAT_RGB888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBX8888:
+            return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRX8888:
+            return SDL_PIXELFORMAT_BGRA8888;
+        default:
+            return format;
+    }
+}
+
 }  // namespace
+
+TextureFormats TextureFormats::of(SDL_Renderer* renderer, uint32_t format) {
+    TextureFormats f;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return f;
+    f.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+        if (SDL_Window* w = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(w);
+    if (SDL_BYTESPERPIXEL(format) != 4 || !takes(info, format)) return f;
+    f.opaque = format;
+    if (uint32_t a = withAlpha(format); SDL_ISPIXELFORMAT_ALPHA(a) && takes(info, a)) f.blended = a;
+    return f;
+}
 
 ShapeTextures::~ShapeTextures() {
     for (auto& [key, e] : entries_)
@@ -25,11 +61,17 @@ SDL_Texture* ShapeTextures::upload(const Mask& mask, SDL_Color rgb, SDL_BlendMod
     uint32_t colour = packed(rgb);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = (static_cast<uint32_t>(mask.a[i]) << 24) | colour;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), mask.w, mask.h, 32,
-                                                        mask.w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    const int pitch = mask.w * 4;
+    if (formats_.blended != SDL_PIXELFORMAT_ARGB8888 &&
+        SDL_ConvertPixels(mask.w, mask.h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch,
+                          formats_.blended, pixels.data(), pitch) != 0)
+        return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, formats_.blended, SDL_TEXTUREACCESS_STATIC, mask.w, mask.h);
+    if (t && SDL_UpdateTexture(t, nullptr, pixels.data(), pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
     if (t) {
         SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -46,10 +88,28 @@ SDL_Texture* ShapeTextures::get(const Key& key, Make&& make) {
     return it->second.texture;
 }
 
-SDL_Texture* ShapeTextures::solid(SDL_Color rgb) {
-    return get({Kind::Solid, 1, 1, packed(rgb), {}}, [&] {
-        Mask m{1, 1, {255}};
-        return upload(m, rgb, SDL_BLENDMODE_NONE);
+SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
+    if (width <= 0) return nullptr;
+    // Widths round up to a multiple of 32, so a colour needs a band or two whatever it fills;
+    // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
+    // with stores that bypass the cache, several times slower on rows this short.
+    width = (width + 31) / 32 * 32 + 1;
+    return get({Kind::Band, width, kBandRows, packed(rgb), {}}, [&]() -> SDL_Texture* {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
+        if (!s) return nullptr;
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
+        SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque, SDL_TEXTUREACCESS_STATIC,
+                                           width, kBandRows);
+        if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        SDL_FreeSurface(s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            ++made_;
+        }
+        return t;
     });
 }
 

@@ -10,20 +10,37 @@
 
 namespace frontend {
 
+// The pixel formats that let the software renderer take its fast copies onto a target: opaque
+// pictures in the target's own format (a copy is then a memcpy a row), translucent ones with
+// the target's colour layout plus alpha (its per-pixel blend has a fast loop only for those).
+struct TextureFormats {
+    uint32_t opaque = SDL_PIXELFORMAT_ARGB8888;
+    uint32_t blended = SDL_PIXELFORMAT_ARGB8888;
+    bool software = true;  // SDL's software renderer, whose own fill is slow on short rows
+
+    // For a target of `format` (SDL_PIXELFORMAT_UNKNOWN: the renderer's window's, if it has
+    // one), as far as the renderer takes textures in those formats.
+    static TextureFormats of(SDL_Renderer* renderer, uint32_t format);
+};
+
 // Textures of coverage masks (corners, discs, glows, icons) in a given colour, made at the exact
 // pixel size they are drawn at, so no copy is ever scaled or colour-modulated: in SDL's software
 // renderer both leave the fast blitters and cost several times as much. Each is made once and
 // dropped after it goes unused for a while. Alpha is still modulated when a caller fades one.
 class ShapeTextures {
   public:
-    explicit ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit ShapeTextures(SDL_Renderer* renderer, TextureFormats formats = {})
+        : renderer_(renderer), formats_(formats) {}
     ~ShapeTextures();
     ShapeTextures(const ShapeTextures&) = delete;
     ShapeTextures& operator=(const ShapeTextures&) = delete;
 
-    // One opaque pixel of a colour: stretched over a rectangle it is the fastest opaque fill the
-    // software renderer has (its own fill streams past the cache, slow for narrow shapes).
-    SDL_Texture* solid(SDL_Color rgb);
+    // An opaque band of a colour in the target's format, at least `width` pixels wide and
+    // kBandRows high: copied unscaled, band under band, it is the fastest opaque fill the
+    // software renderer has (its own fill streams past the cache, slow for narrow shapes, and
+    // a stretched copy goes pixel by pixel).
+    SDL_Texture* band(SDL_Color rgb, int width);
+    static constexpr int kBandRows = 16;
     enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
@@ -42,7 +59,7 @@ class ShapeTextures {
     static constexpr uint64_t kKeepFrames = 120;
 
   private:
-    enum class Kind { Solid, Corner, Disc, Glow, Icon, Ring };
+    enum class Kind { Band, Corner, Disc, Glow, Icon, Ring };
     using Key = std::tuple<Kind, int, int, uint32_t, std::string>;
     struct Entry {
         SDL_Texture* texture = nullptr;
@@ -53,6 +70,7 @@ class ShapeTextures {
     SDL_Texture* upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
+    TextureFormats formats_;
     std::map<Key, Entry> entries_;
     uint64_t frame_ = 0;
     int made_ = 0;

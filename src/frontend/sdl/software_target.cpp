@@ -83,13 +83,14 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
 
 }  // namespace
 
-SoftwareTarget::SoftwareTarget(int width, int height) : width_(width), height_(height) {
+SoftwareTarget::SoftwareTarget(int width, int height, uint32_t format)
+    : width_(width), height_(height), format_(format) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         error_ = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
                  " is out of range";
         return;
     }
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     if (!surface_) {
         error_ = std::string("cannot make a picture: ") + SDL_GetError();
         return;
@@ -112,7 +113,12 @@ uint32_t SoftwareTarget::pixel(int x, int y) {
     SDL_Surface* s = surface();
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
     const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    return reinterpret_cast<const uint32_t*>(row)[x];
+    const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+    if (format_ == SDL_PIXELFORMAT_ARGB8888) return v;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
+           (static_cast<uint32_t>(g) << 8) | b;
 }
 
 bool SoftwareTarget::savePng(const std::string& path, std::string& error) {

@@ -6,8 +6,8 @@
 
 namespace frontend {
 
-TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile)
-    : renderer_(renderer), file_(std::move(fontFile)) {
+TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile, uint32_t format)
+    : renderer_(renderer), format_(format), file_(std::move(fontFile)) {
     if (file_.empty()) {
         error_ = "no font";
         return;
@@ -242,8 +242,19 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
             s = both;
             e.label.shadow = s ? d : 0;
         }
+        if (s && s->format->format != format_) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format_, 0);
+            SDL_FreeSurface(s);
+            s = converted;
+        }
         if (s) {
-            e.label.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.label.texture =
+                SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+            if (e.label.texture &&
+                SDL_UpdateTexture(e.label.texture, nullptr, s->pixels, s->pitch) != 0) {
+                SDL_DestroyTexture(e.label.texture);
+                e.label.texture = nullptr;
+            }
             e.label.w = s->w;
             e.label.h = s->h;
             e.label.px = fitted;

@@ -17,8 +17,9 @@ namespace frontend {
 class TextCache {
   public:
     // Opens the font; a font that SDL_ttf cannot read leaves the cache invalid with `error` set,
-    // and every label request answers null.
-    TextCache(SDL_Renderer* renderer, FontFile font);
+    // and every label request answers null. Labels are kept in `format`, one with alpha that the
+    // target blends fast.
+    TextCache(SDL_Renderer* renderer, FontFile font, uint32_t format = SDL_PIXELFORMAT_ARGB8888);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -65,6 +66,7 @@ class TextCache {
     static SDL_Surface* withOutline(SDL_Surface* text, int radius, SDL_Color rgb);
 
     SDL_Renderer* renderer_;
+    uint32_t format_;
     FontFile file_;
     bool ttfStarted_ = false;
     bool valid_ = false;
