@@ -44,8 +44,11 @@ TEST(Repaint, PaintingOnlyChangedFramesShowsWhatPaintingEveryFrameShows) {
 
     frontend::FontFile font;
     ASSERT_TRUE(frontend::loadFont("", font, error)) << error;
-    frontend::SoftwareTarget everyFrame(kW, kH), changedOnly(kW, kH);
-    frontend::Painter always(everyFrame.renderer(), font), gated(changedOnly.renderer(), font);
+    // In the window's own format, as the window paints.
+    frontend::SoftwareTarget everyFrame(kW, kH, SDL_PIXELFORMAT_RGB888),
+        changedOnly(kW, kH, SDL_PIXELFORMAT_RGB888);
+    frontend::Painter always(everyFrame.renderer(), font, nullptr, everyFrame.format()),
+        gated(changedOnly.renderer(), font, nullptr, changedOnly.format());
     gated.setKeepsPicture(true);
     frontend::RepaintGate gate;
     int64_t repainted = 0;
