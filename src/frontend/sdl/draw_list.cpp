@@ -116,18 +116,36 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
     if (!empty(op.area())) ops_.push_back(op);
 }
 
+void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
+    if (!band || rows <= 0) return;
+    Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
+          band,      textureId(band),    false,
+          false,     {0, 0, r.w, rows},  r,
+          clip_};
+    if (!empty(op.area())) ops_.push_back(op);
+}
+
 void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const {
     SDL_RenderSetClipRect(renderer, &clip);
     if (op.kind == Op::Fill) {
         SDL_SetRenderDrawBlendMode(renderer, op.blend);
         SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
         SDL_RenderFillRect(renderer, &op.dst);
-    } else {
+    } else if (op.kind == Op::Copy) {
         SDL_SetTextureAlphaMod(op.texture, op.color.a);
         // A stretched pixel is the same colour wherever it is cut, but a cut stretch can round
         // its source away to nothing: it is drawn over just the part that shows.
         SDL_Rect dst = op.unit ? intersect(op.dst, clip) : op.dst;
         SDL_RenderCopy(renderer, op.texture, &op.src, &dst);
+    } else {
+        SDL_SetTextureAlphaMod(op.texture, 255);
+        const int bottom = op.dst.y + op.dst.h;
+        for (int y = op.dst.y; y < bottom; y += op.src.h) {
+            const int h = std::min(op.src.h, bottom - y);
+            if (y + h <= clip.y || y >= clip.y + clip.h) continue;
+            SDL_Rect from{0, 0, op.dst.w, h}, to{op.dst.x, y, op.dst.w, h};
+            SDL_RenderCopy(renderer, op.texture, &from, &to);
+        }
     }
 }
 
@@ -139,23 +157,34 @@ std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
     if (before.w_ != w_ || before.h_ != h_) return {whole};
     // The last frame's operations by key, then by place: an operation of this frame takes the
     // first one not yet taken that is the same. Kept between frames, so a frame allocates nothing.
+    // Most of a frame is drawn as the last one was: the runs both lists begin and end with are
+    // matched as they stand, and only what lies between is looked up.
+    const std::vector<Op>& old = before.ops_;
+    size_t head = 0, tail = 0;
+    while (head < old.size() && head < ops_.size() && old[head].sameAs(ops_[head])) ++head;
+    while (tail < old.size() - head && tail < ops_.size() - head &&
+           old[old.size() - 1 - tail].sameAs(ops_[ops_.size() - 1 - tail]))
+        ++tail;
     std::vector<std::pair<uint64_t, uint32_t>>& waiting = scratch_.waiting;
     waiting.clear();
-    for (size_t i = 0; i < before.ops_.size(); ++i)
-        waiting.emplace_back(before.ops_[i].key(), static_cast<uint32_t>(i));
+    for (size_t i = head; i < old.size() - tail; ++i)
+        waiting.emplace_back(old[i].key(), static_cast<uint32_t>(i));
     std::sort(waiting.begin(), waiting.end());
     std::vector<char>& matched = scratch_.matched;
-    matched.assign(before.ops_.size(), 0);
+    matched.assign(old.size(), 0);
+    std::fill(matched.begin(), matched.begin() + static_cast<std::ptrdiff_t>(head), 1);
+    std::fill(matched.end() - static_cast<std::ptrdiff_t>(tail), matched.end(), 1);
     std::vector<SDL_Rect> rects;
     size_t lastMatch = 0;
     bool any = false;
-    for (const Op& op : ops_) {
+    for (size_t j = head; j < ops_.size() - tail; ++j) {
+        const Op& op = ops_[j];
         uint64_t key = op.key();
         bool found = false;
         for (auto it = std::lower_bound(waiting.begin(), waiting.end(), std::make_pair(key, 0u));
              it != waiting.end() && it->first == key; ++it) {
             size_t i = it->second;
-            if (matched[i] || !before.ops_[i].sameAs(op)) continue;
+            if (matched[i] || !old[i].sameAs(op)) continue;
             // Shared operations in another order layer differently wherever they overlap.
             if (any && i < lastMatch) return {whole};
             lastMatch = i, any = true, matched[i] = 1, found = true;
@@ -163,8 +192,8 @@ std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
         }
         if (!found) rects.push_back(op.area());
     }
-    for (size_t i = 0; i < before.ops_.size(); ++i)
-        if (!matched[i]) rects.push_back(before.ops_[i].area());
+    for (size_t i = head; i < old.size() - tail; ++i)
+        if (!matched[i]) rects.push_back(old[i].area());
 
     // Overlapping areas become one; a stretched copy cut by an area is taken in whole; repeated
     // until nothing changes, as each joining can make new overlaps.

@@ -17,6 +17,9 @@ class DrawList {
     void begin(int targetW, int targetH);
     void setClip(const SDL_Rect* clip);  // null: the whole target
     void fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend);
+    // Fills `r` opaquely with a band of the colour `rows` high (as wide as `r` at least), copied
+    // unscaled band under band: one operation, however many bands it takes.
+    void bands(SDL_Texture* band, int rows, const SDL_Rect& r);
     // Copies `src` of the texture (null: all of it) onto `dst`.
     void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src = nullptr);
 
@@ -37,7 +40,7 @@ class DrawList {
 
   private:
     struct Op {
-        enum Kind : uint8_t { Fill, Copy } kind;
+        enum Kind : uint8_t { Fill, Copy, Bands } kind;
         SDL_BlendMode blend;  // fills
         SDL_Color color;      // fills; a copy's alpha in color.a
         SDL_Texture* texture;

@@ -216,11 +216,7 @@ void Painter::fillOpaque(const SDL_Rect& r, SDL_Color c) {
     if (r.w <= 0 || r.h <= 0) return;
     SDL_Texture* band = formats_.software ? shapes_.band(c, r.w) : nullptr;
     if (!band) return lists_[current_].fill(r, c, SDL_BLENDMODE_NONE);
-    for (int y = r.y; y < r.y + r.h; y += ShapeTextures::kBandRows) {
-        const int h = std::min(ShapeTextures::kBandRows, r.y + r.h - y);
-        SDL_Rect src{0, 0, r.w, h}, dst{r.x, y, r.w, h};
-        lists_[current_].copy(band, dst, 255, &src);
-    }
+    lists_[current_].bands(band, ShapeTextures::kBandRows, r);
 }
 
 void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha) {

@@ -2,9 +2,10 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "frontend/sdl/mask.h"
 
@@ -61,6 +62,17 @@ class ShapeTextures {
   private:
     enum class Kind { Band, Corner, Disc, Glow, Icon, Ring };
     using Key = std::tuple<Kind, int, int, uint32_t, std::string>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<std::string>{}(std::get<4>(k));
+            for (uint64_t v : {static_cast<uint64_t>(std::get<0>(k)),
+                               static_cast<uint64_t>(static_cast<uint32_t>(std::get<1>(k))),
+                               static_cast<uint64_t>(static_cast<uint32_t>(std::get<2>(k))),
+                               static_cast<uint64_t>(std::get<3>(k))})
+                h = (h ^ v) * 0x100000001b3ULL;
+            return h;
+        }
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
@@ -71,7 +83,7 @@ class ShapeTextures {
 
     SDL_Renderer* renderer_;
     TextureFormats formats_;
-    std::map<Key, Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
     uint64_t frame_ = 0;
     int made_ = 0;
 };

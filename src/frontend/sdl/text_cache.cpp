@@ -138,15 +138,22 @@ SDL_Surface* TextCache::withOutline(SDL_Surface* text, int radius, SDL_Color rgb
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out && SDL_LockSurface(src) == 0) {
         if (SDL_LockSurface(out) == 0) {
-            auto alphaAt = [&](int x, int y) -> float {
-                if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+            // The text's alpha with a margin of two radii of nothing round it, so the disc
+            // never reads outside.
+            const int pad = 2 * radius, aw = src->w + 2 * pad;
+            std::vector<float> alpha(static_cast<size_t>(aw) * (src->h + 2 * pad), 0.0f);
+            for (int y = 0; y < src->h; ++y) {
                 const auto* row = reinterpret_cast<const uint32_t*>(
                     static_cast<uint8_t*>(src->pixels) + y * src->pitch);
-                return (row[x] >> 24) / 255.0f;
-            };
-            // The disc's offsets, each with how much of its pixel lies inside the radius.
+                float* to = &alpha[static_cast<size_t>(y + pad) * aw + pad];
+                for (int x = 0; x < src->w; ++x) to[x] = (row[x] >> 24) / 255.0f;
+            }
+            auto alphaAt = [&](int x, int y) { return alpha[(y + pad) * aw + (x + pad)]; };
+            // The disc's offsets, each with how much of its pixel lies inside the radius, the
+            // heaviest first: once a tap weighs no more than the rim found so far, none after it
+            // can raise the rim, and the search stops.
             struct Tap {
-                int dx, dy;
+                int offset;
                 float weight;
             };
             std::vector<Tap> taps;
@@ -155,8 +162,10 @@ SDL_Surface* TextCache::withOutline(SDL_Surface* text, int radius, SDL_Color rgb
                 for (int dx = -radius; dx <= radius; ++dx) {
                     float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
                     float weight = std::clamp(r - d, 0.0f, 1.0f);
-                    if (weight > 0) taps.push_back({dx, dy, weight});
+                    if (weight > 0) taps.push_back({dy * aw + dx, weight});
                 }
+            std::stable_sort(taps.begin(), taps.end(),
+                             [](const Tap& a, const Tap& b) { return a.weight > b.weight; });
             const uint32_t rim =
                 (static_cast<uint32_t>(rgb.r) << 16) | (static_cast<uint32_t>(rgb.g) << 8) | rgb.b;
             for (int y = 0; y < h; ++y) {
@@ -165,9 +174,10 @@ SDL_Surface* TextCache::withOutline(SDL_Surface* text, int radius, SDL_Color rgb
                 for (int x = 0; x < w; ++x) {
                     const int sx = x - radius, sy = y - radius;
                     float ra = 0;
+                    const float* at = &alpha[static_cast<size_t>(sy + pad) * aw + (sx + pad)];
                     for (const Tap& t : taps) {
-                        ra = std::max(ra, alphaAt(sx + t.dx, sy + t.dy) * t.weight);
-                        if (ra >= 1) break;
+                        if (t.weight <= ra) break;
+                        ra = std::max(ra, at[t.offset] * t.weight);
                     }
                     float ta = alphaAt(sx, sy);
                     float a = ta + ra * (1 - ta);
