@@ -98,32 +98,31 @@ Vec3 Input::toCanvas(Vec2 screen) const {
     return {(screen.x - width_ / 2) / s, (height_ / 2 - screen.y) / s, 0};
 }
 
-bool Input::contains(const Object& o, Vec2 screen, Vec2 size) const {
-    Vec3 centre = o.worldPosition();
-    Vec3 scale = o.worldScale();
-    float w = std::fabs(size.x * scale.x), h = std::fabs(size.y * scale.y);
-    Vec3 p = toCanvas(screen);
-    return p.x >= centre.x - w / 2 && p.x <= centre.x + w / 2 && p.y >= centre.y - h / 2 &&
-           p.y <= centre.y + h / 2;
-}
-
 Object* Input::hitTest(Object& root, Vec2 screen) const {
     Object* hit = nullptr;
+    const Vec3 p = toCanvas(screen);
+    auto inside = [&p](Vec3 centre, Vec3 scale, Vec2 size) {
+        float w = std::fabs(size.x * scale.x), h = std::fabs(size.y * scale.y);
+        return p.x >= centre.x - w / 2 && p.x <= centre.x + w / 2 && p.y >= centre.y - h / 2 &&
+               p.y <= centre.y + h / 2;
+    };
     // Later in draw order is on top, so the last match wins. Hidden subtrees are skipped whole.
-    auto visit = [&](auto& self, Object& o) -> void {
+    // Places and scales are composed on the way down as worldPosition and worldScale compose
+    // them, once an object instead of once an ancestor.
+    auto visit = [&](auto& self, Object& o, Vec3 pos, Vec3 scale) -> void {
         if (!o.activeSelf()) return;
-        if (TouchArea* t = o.touchArea(); t && t->enabled && contains(o, screen, t->size))
+        if (TouchArea* t = o.touchArea(); t && t->enabled && inside(pos, scale, t->size))
             hit = &o;
         else if (Button* b = o.button()) {
             Vec2 size = b->size;
             if ((size.x == 0 || size.y == 0) && o.image()) size = o.image()->size;
-            if (contains(o, screen, size)) hit = &o;
-        } else if (Image* img = o.image();
-                   img && img->blocksInput && contains(o, screen, img->size))
+            if (inside(pos, scale, size)) hit = &o;
+        } else if (Image* img = o.image(); img && img->blocksInput && inside(pos, scale, img->size))
             hit = &o;
-        for (auto& c : o.children()) self(self, *c);
+        for (auto& c : o.children())
+            self(self, *c, pos + c->localPosition.scaled(scale), scale.scaled(c->localScale));
     };
-    visit(visit, root);
+    visit(visit, root, root.worldPosition(), root.worldScale());
     return hit;
 }
 

@@ -125,7 +125,6 @@ class Input {
         Kind kind;
         Vec2 pos;
     };
-    bool contains(const Object& o, Vec2 screen, Vec2 size) const;
     bool reachable(Object& root, Object& o) const;
     void updateLooks(Object& root);
 
