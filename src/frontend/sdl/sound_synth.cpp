@@ -162,33 +162,6 @@ class Track {
         if (!h.empty()) note(start, dur, amp, env, h);
     }
 
-    // A tone's partials at their relative levels, run side by side: one envelope for them all, and
-    // recursions that do not wait on each other.
-    class Harmonics {
-      public:
-        static constexpr int kMost = 9;
-        void add(double w, double level) {
-            if (count_ < kMost) sines_[count_++] = {Sine(w), level};
-        }
-        bool empty() const { return count_ == 0; }
-        void seek(long i) {
-            for (int k = 0; k < count_; ++k) sines_[k].sine.seek(i);
-        }
-        double next() {
-            double sum = 0;
-            for (int k = 0; k < count_; ++k) sum += sines_[k].level * sines_[k].sine.next();
-            return sum;
-        }
-
-      private:
-        struct Partial {
-            Sine sine{0};
-            double level = 0;
-        };
-        std::array<Partial, kMost> sines_{};
-        int count_ = 0;
-    };
-
     // A sine whose pitch glides from f0 to f1 (exponentially) over the note.
     void sweep(double start, double dur, double f0, double f1, double amp, Env env) {
         if (!reaches(start, dur)) return;
