@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
