@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/behaviour.h"
 #include "engine/runtime.h"

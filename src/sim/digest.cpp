@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "game/values/ladder.h"
 

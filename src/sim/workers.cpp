@@ -1,6 +1,8 @@
 #include "sim/workers.h"
 
 #include <poll.h>
+
+#include <nlohmann/json.hpp>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
 #include "game/board/geometry.h"

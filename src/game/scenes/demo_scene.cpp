@@ -1,5 +1,6 @@
 #include "game/scenes/demo_scene.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/behaviour.h"

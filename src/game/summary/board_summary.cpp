@@ -1,5 +1,7 @@
 // The driver's view of the board: what lies on it, the two waiting blocks, the thrown block and
 // whether the play area takes presses.
+#include <nlohmann/json.hpp>
+
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"

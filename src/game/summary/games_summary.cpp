@@ -1,5 +1,7 @@
 // The driver's view of the games service on the screen: the sign-in error text and the
 // leaderboard view with its rows.
+#include <nlohmann/json.hpp>
+
 #include "engine/runtime.h"
 #include "game/rewards/GPlayGames.h"
 #include "game/rewards/LeaderboardPanel.h"

@@ -1,4 +1,6 @@
 // The driver's view of the screen's music player.
+#include <nlohmann/json.hpp>
+
 #include "engine/runtime.h"
 #include "game/mainscreen/bgMusic.h"
 #include "game/summary/summary.h"

@@ -1,4 +1,5 @@
 // The driver's view of the screen around the board: stored progress, panels, buttons, labels.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

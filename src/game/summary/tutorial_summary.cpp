@@ -2,6 +2,7 @@
 // the pop-up, the final question, the three buttons and the script's shared flags. Colours are
 // 8-bit components, as the tutorial's colours are given.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/runtime.h"
 #include "game/summary/summary.h"

@@ -1,6 +1,7 @@
 // The main screen as a player meets it: the first start, the labels, the routes to the other
 // screens, the settings and exit panels, the back key and the offer that is not in yet.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 

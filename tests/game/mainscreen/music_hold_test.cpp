@@ -1,6 +1,7 @@
 // The music hold and restore at their sites, on the game screen and the screens that start after
 // it: the held music pauses and comes back, music the player switched off stays off, and a hold
 // never stores the player's switch.
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 

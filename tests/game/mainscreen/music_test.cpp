@@ -1,5 +1,6 @@
 // The music player on each screen, frame by frame: when the clip starts, at which volume scale,
 // how the switch pauses and resumes it, its loop, and the scenes that have none.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/prefs.h"

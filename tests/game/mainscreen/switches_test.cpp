@@ -1,5 +1,6 @@
 // The main screen's music and sound switches: the toggle, the pictures, and the settings a first
 // run keeps.
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 

@@ -2,6 +2,7 @@
 // only when the fly-in lands above local y −12; two replacements per showing; and a process
 // started again during an ad is a fresh one.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/ads_overlay.h"
 #include "game/mainscreen/main_screen_fixture.h"
