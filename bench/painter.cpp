@@ -72,7 +72,9 @@ struct Canvas {
 
 enum class Board { Unchanged, Merging, EveryLabelNew };
 
-void paintBoard(benchmark::State& state, Board what) {
+// `kept`: painted as the window paints, on a picture that keeps its pixels, so a frame repaints
+// only where it differs from the last one; otherwise every frame is painted whole.
+void paintBoard(benchmark::State& state, Board what, bool kept = false) {
     FullBoard g;
     if (!g.ok) return state.SkipWithError(g.error.c_str());
     if (g.blocks.size() != 35) return state.SkipWithError("the block pool holds fewer than 35");
@@ -87,8 +89,10 @@ void paintBoard(benchmark::State& state, Board what) {
             bursts.push_back(block_parts::particles(*g.blocks[i].get()));
         }
     }
+    canvas.painter->setKeepsPicture(kept);
     canvas.paint(*g.rt->root());
     int frame = 0;
+    double repainted = 0;
     for (auto _ : state) {
         ++frame;
         if (what == Board::EveryLabelNew) {
@@ -103,14 +107,33 @@ void paintBoard(benchmark::State& state, Board what) {
             if (!p->playing) p->play();
         }
         canvas.paint(*g.rt->root());
+        repainted += static_cast<double>(canvas.painter->played().pixels);
     }
     canvas.report(state);
+    if (frame > 0) state.counters["repainted%"] = 100 * repainted / frame / (kW * kH);
 }
 
 void BM_PaintFullGameScreen(benchmark::State& state) {
     paintBoard(state, Board::Unchanged);
 }
 BENCHMARK(BM_PaintFullGameScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// The idle frame: the same board painted again over its own picture, nothing to repaint.
+void BM_PaintFullGameScreenUnchangedKept(benchmark::State& state) {
+    paintBoard(state, Board::Unchanged, true);
+}
+BENCHMARK(BM_PaintFullGameScreenUnchangedKept)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+void BM_PaintFullGameScreenMergingKept(benchmark::State& state) {
+    paintBoard(state, Board::Merging, true);
+}
+BENCHMARK(BM_PaintFullGameScreenMergingKept)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
