@@ -11,29 +11,9 @@ fi
 BIN=$2
 WORK=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
-XWIN="$HERE/../frontend/sdl/xwin.py"
-mkdir -p "$WORK/data"
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
 REC="$WORK/game.jsonl"
-
-"$BIN" --data-dir "$WORK/data" --scene Oyun_Ekrani --seed 7 --record "$REC" >"$WORK/stdout" 2>"$WORK/log" &
-PID=$!
-
-fail() {
-    echo "window recording test: $*" >&2
-    kill "$PID" 2>/dev/null
-    exit 1
-}
-
-WID=
-for _ in $(seq 100); do
-    WID=$(xdotool search --name '^Upmerge$' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    kill -0 "$PID" 2>/dev/null || fail "the game exited before its window showed"
-    sleep 0.1
-done
-[ -n "$WID" ] || fail "no window appeared"
+source "$HERE/../support/window_session.sh"
+start_window "window recording test" --data-dir "$WORK/data" --scene Oyun_Ekrani --seed 7 --record "$REC"
 # The recording is flushed at every digest: the first one says the game runs.
 for _ in $(seq 100); do
     grep -q '"digest"' "$REC" 2>/dev/null && break
@@ -62,7 +42,7 @@ sleep 0.3
 throw 147
 throw 302
 
-python3 "$XWIN" close "$WID" || fail "cannot send the close request"
+close_window || fail "cannot send the close request"
 for _ in $(seq 100); do
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.1

@@ -14,29 +14,9 @@ BIN=$2
 WORK=$3
 SHOTS=${4:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$WORK/data"
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+source "$HERE/../../support/window_session.sh"
+start_window "main screen window test" --data-dir "$WORK/data"
 
-"$BIN" --data-dir "$WORK/data" >"$WORK/stdout" 2>"$WORK/log" &
-PID=$!
-
-fail() {
-    echo "main screen window test: $*" >&2
-    kill "$PID" 2>/dev/null
-    exit 1
-}
-
-WID=
-for _ in $(seq 100); do
-    WID=$(xdotool search --name '^Upmerge$' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    kill -0 "$PID" 2>/dev/null || fail "the game exited before its window showed"
-    sleep 0.1
-done
-[ -n "$WID" ] || fail "no window appeared"
-
-pixel() { python3 "$HERE/xwin.py" pixel "$WID" "$1" "$2" 2>/dev/null; }
 is() {
     local r=$2 g=$3 b=$4
     case $1 in
@@ -57,7 +37,7 @@ waitFor() {  # X Y KIND WHAT
 shot() {
     [ -n "$SHOTS" ] || return 0
     sleep 0.3
-    python3 "$HERE/xwin.py" shot "$WID" 450 800 "$SHOTS/$1" || fail "cannot save $1"
+    python3 "$XWIN" shot "$WID" 450 800 "$SHOTS/$1" || fail "cannot save $1"
 }
 
 # 450 x 800 points: canvas (x, y) at (225 + 0.625x, 400 - 0.625y).

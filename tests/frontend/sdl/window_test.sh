@@ -11,30 +11,9 @@ fi
 BIN=$2
 WORK=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$WORK/data"
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+source "$HERE/../../support/window_session.sh"
+start_window "window test" --scene demo --data-dir "$WORK/data"
 
-"$BIN" --scene demo --data-dir "$WORK/data" >"$WORK/stdout" 2>"$WORK/log" &
-PID=$!
-
-fail() {
-    echo "window test: $*" >&2
-    kill "$PID" 2>/dev/null
-    exit 1
-}
-
-# Waiting for the window and for frames to show is bounded: 100 tries a tenth of a second apart.
-WID=
-for _ in $(seq 100); do
-    WID=$(xdotool search --name '^Upmerge$' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    kill -0 "$PID" 2>/dev/null || fail "the game exited before its window showed"
-    sleep 0.1
-done
-[ -n "$WID" ] || fail "no window appeared"
-
-pixel() { python3 "$HERE/xwin.py" pixel "$WID" "$1" "$2" 2>/dev/null; }
 # Colours by kind: the demo's background, the letterbox bars, the magenta tile, the orange tile.
 is() {
     local r=$2 g=$3 b=$4
@@ -71,7 +50,7 @@ waitFor 480 728 magenta "the canvas sits between the bars"
 xdotool mousemove --window "$WID" 594 606 click 1          # the button, 275 further right
 waitFor 480 728 background "a click through the letterbox reaches the button"
 
-python3 "$HERE/xwin.py" close "$WID" || fail "cannot send the close request"
+close_window || fail "cannot send the close request"
 for _ in $(seq 100); do
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.1
