@@ -7,20 +7,20 @@ namespace frontend {
 
 namespace {
 
+// SDL's own rectangle arithmetic; an intersection that is empty comes back as 0 x 0.
 bool empty(const SDL_Rect& r) {
-    return r.w <= 0 || r.h <= 0;
+    return SDL_RectEmpty(&r);
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect r{0, 0, 0, 0};
+    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
 }
 
 int64_t area(const SDL_Rect& r) {
@@ -28,7 +28,7 @@ int64_t area(const SDL_Rect& r) {
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    return SDL_RectEquals(&a, &b);
 }
 
 // Whether drawing `r` clipped to `clip` can come out different from drawing it whole: true when
