@@ -1,7 +1,8 @@
 #include "frontend/sdl/draw_list.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "engine/word_hash.h"
 
 namespace frontend {
 
@@ -61,21 +62,12 @@ bool DrawList::Op::sameAs(const Op& o) const {
 }
 
 uint64_t DrawList::Op::key() const {
-    uint64_t h = 1469598103934665603ULL;
-    auto mix = [&h](uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ULL;
-        h ^= h >> 29;
-    };
-    mix(kind), mix(blend), mix(textureId);
-    uint32_t c;
-    std::memcpy(&c, &color, sizeof c);
-    mix(c);
-    for (const SDL_Rect& r : {src, dst, clip})
-        mix(static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y)),
-            mix(static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32 |
-                static_cast<uint32_t>(r.h));
-    return h;
+    engine::WordHash h;
+    h.add(static_cast<uint64_t>(kind)), h.add(static_cast<uint64_t>(blend)), h.add(textureId);
+    h.add(static_cast<uint64_t>(color.r) << 24 | static_cast<uint64_t>(color.g) << 16 |
+          static_cast<uint64_t>(color.b) << 8 | color.a);
+    for (const SDL_Rect& r : {src, dst, clip}) h.add(r.x), h.add(r.y), h.add(r.w), h.add(r.h);
+    return h.value();
 }
 
 void DrawList::begin(int targetW, int targetH) {

@@ -2,11 +2,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/word_hash.h"
 #include "frontend/sdl/mask.h"
 
 namespace frontend {
@@ -64,13 +65,11 @@ class ShapeTextures {
     using Key = std::tuple<Kind, int, int, uint32_t, std::string>;
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            size_t h = std::hash<std::string>{}(std::get<4>(k));
-            for (uint64_t v : {static_cast<uint64_t>(std::get<0>(k)),
-                               static_cast<uint64_t>(static_cast<uint32_t>(std::get<1>(k))),
-                               static_cast<uint64_t>(static_cast<uint32_t>(std::get<2>(k))),
-                               static_cast<uint64_t>(std::get<3>(k))})
-                h = (h ^ v) * 0x100000001b3ULL;
-            return h;
+            engine::WordHash h;
+            h.add(static_cast<uint64_t>(std::get<0>(k))), h.add(std::get<1>(k));
+            h.add(std::get<2>(k)), h.add(static_cast<uint64_t>(std::get<3>(k)));
+            h.add(std::string_view(std::get<4>(k)));
+            return h.value();
         }
     };
     struct Entry {
