@@ -58,15 +58,21 @@ Object& confirmation(Object& canvas, const std::string& name, const std::string&
     return p;
 }
 
+// A confirmation's answers side by side under its question: Yes in `yesColour`, No plain.
+void yesNo(Object& card, OE_Butonlar& h, const std::string& yesName, Color yesColour,
+           void (OE_Butonlar::*yes)(), const std::string& noName, void (OE_Butonlar::*no)()) {
+    button(card, yesName, {-135, -130, 0}, {250, 100}, yesColour, nullptr, "Yes", 38,
+           onHandlers(h, yes));
+    button(card, noName, {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38, onHandlers(h, no));
+}
+
 void buildConfirmations(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& pause = confirmation(canvas, "panelPaAgainSure", "Restart?", "paAgainSureText",
                                  "Start a new game?", "This game will be lost.");
     m.panelPaAgainSure = &pause;
     Object& pc = card(pause);
-    button(pc, "paAgainYesB", {-135, -130, 0}, {250, 100}, kRed, nullptr, "Yes", 38,
-           onHandlers(h, &OE_Butonlar::VButPaAgainYES));
-    button(pc, "paAgainNoB", {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38,
-           onHandlers(h, &OE_Butonlar::VButPaAgainNO));
+    yesNo(pc, h, "paAgainYesB", kRed, &OE_Butonlar::VButPaAgainYES, "paAgainNoB",
+          &OE_Butonlar::VButPaAgainNO);
     button(pc, "paAgainCloseB", {244, 196, 0}, {68, 68}, kSlot, "close", "", 0,
            onHandlers(h, &OE_Butonlar::VButAgainSureClose));
 
@@ -75,10 +81,8 @@ void buildConfirmations(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
                                 "Start a new game?", "This game ends here.");
     m.panelGoverAgainSure = &over;
     Object& oc = card(over);
-    button(oc, "goAgainYesB", {-135, -130, 0}, {250, 100}, kGreen, nullptr, "Yes", 38,
-           onHandlers(h, &OE_Butonlar::VButGoAgainYES));
-    button(oc, "goAgainNoB", {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38,
-           onHandlers(h, &OE_Butonlar::VButGoAgainNO));
+    yesNo(oc, h, "goAgainYesB", kGreen, &OE_Butonlar::VButGoAgainYES, "goAgainNoB",
+          &OE_Butonlar::VButGoAgainNO);
 }
 
 void buildNoDiamond(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
