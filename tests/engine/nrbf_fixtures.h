@@ -30,8 +30,8 @@ inline std::string path(const std::string& name, const char* ext) {
 inline bool opened(const std::ifstream& in, const std::string& file) {
     if (in) return true;
     ADD_FAILURE() << "cannot open the reference file " << file
-                  << " (the tests read them from UPMERGE_FIXTURES, by default ../shared/fixtures"
-                  << " beside the source tree)";
+                  << " (the tests read them from UPMERGE_FIXTURES, by default tests/fixtures"
+                  << " in the source tree)";
     return false;
 }
 
