@@ -70,17 +70,25 @@ void KoordKontrol::awake() {
 
     alpposbelirlebool = alpuanaktifbool = comaktifbool = congratsbool = false;
 
-    // The restore put the saved board in place; a throw cut short in the lowest row is ended on
-    // the first frame, and until then nothing else may be thrown.
+    // The restore put the saved board in place. A game that ended comes back on its game-over
+    // panel; a turn cut short (a throw in the lowest row, merges still due, a new highest block
+    // not yet judged) is played out on the first frame, and until then nothing else is thrown.
     yarimturbool = false;
+    goverAcilis = false;
     yarimTurBlok = Ref();
     if (!OyunYonet::oyundaBloklarList.empty()) {
         const Ref& last = OyunYonet::oyundaBloklarList.back();
-        if (last && last->localPosition.y == board::kLowestRowY) {
+        if (AS_Yonetim::hasSavedGame(rt().prefs()) &&
+            keys::read(rt().prefs(), keys::goveracik) == 1) {
+            goverAcilis = true;
+            gameoverbool = true;
+        } else if (last && last->localPosition.y == board::kLowestRowY) {
             yarimTurBlok = last;
             yarimturbool = true;
-            setBoardTouch(false);
+        } else {
+            yarimturbool = boardUnsettled();
         }
+        if (yarimturbool || goverAcilis) setBoardTouch(false);
     }
 
     VCrownTak();
@@ -171,6 +179,17 @@ bool KoordKontrol::VDinlenmeYeri(const Ref& block, engine::Vec3& at) const {
         at = {bakyerX, bakyerY, 0};
         return true;
     }
+    // What a revive or a smash already paid for is gone from the saved board, and the column
+    // under a smashed block is stored closed up, as the pull-up will leave it.
+    if (blyansonbaslatbool &&
+        std::find(blyansonList.begin(), blyansonList.end(), block) != blyansonList.end())
+        return false;
+    if (patlatbasla) {
+        engine::Object* smashed = patlatilacakBlok.get();
+        if (block == patlatilacakBlok) return false;
+        if (smashed && at.x == smashed->localPosition.x && at.y < smashed->localPosition.y)
+            at.y += board::kCell;
+    }
     if (animyapbool && cekbool) {
         const bool pulled = (mergeturu.find("ust") != std::string::npos && block == ustBlok) ||
                             (mergeturu.find("sol") != std::string::npos && block == solBlok) ||
@@ -204,6 +223,7 @@ void KoordKontrol::VBlokYerKaydet() {
         store.setInt(keys::bloksayibas.name, AS_Yonetim::bloksayiBas);
         store.setInt(keys::bloksayison.name, AS_Yonetim::bloksayiSon);
         store.setInt(keys::kayitlioyun.name, 1);
+        store.setInt(keys::goveracik.name, gameoverbool ? 1 : 0);
     });
 }
 

@@ -12,6 +12,8 @@
 // state: aiming and throwing (throw.cpp), landing and merging (merge.cpp), the queue of waiting
 // blocks (queue.cpp), score, combo and praise (score.cpp), game over and milestones
 // (gameover.cpp) and the smash tool (smash.cpp).
+class PanelGameOver;
+
 class KoordKontrol : public engine::Behaviour {
   public:
     using Ref = engine::ObjectRef;
@@ -95,6 +97,9 @@ class KoordKontrol : public engine::Behaviour {
     // A restored board whose last block lies in the lowest row was saved while that block's
     // throw was still flying: its turn never ended. The first frame ends it as a landing would.
     void VYarimTurCoz();
+    // The restored board is not at rest: equal neighbours, or a block above the game's highest.
+    bool boardUnsettled();
+    bool goverAcilis = false;  // the first frame reopens a restored game's game-over panel
 
     Ref yarimTurBlok;
     bool yarimturbool = false;
@@ -200,6 +205,10 @@ class KoordKontrol : public engine::Behaviour {
     void VAltCizgiRengi();
     void VPanellerKontrol();
     void VGoverSayiAyarla();  // the revive offer
+    // The price and buttons of the revive offer for the game overs counted so far.
+    PanelGameOver* VReviveTeklifi();
+    void VGameOverAc();  // the game-over panel of a restored game that had ended
+    void closePauseUnderGameOver();
 
     float oyunAltiCizgiBolum = 1, oyunAltiCizgiEnaltY = board::kTopRowY;
 

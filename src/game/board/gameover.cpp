@@ -75,7 +75,9 @@ void KoordKontrol::VGameOverKontrol() {
 void KoordKontrol::VGameOverGoster() {
     engine::KeyValueStore& store = rt().prefs();
     OyunYonet* oy = OyunYonet::instance;
-    VBlokYerKaydet();
+    // A pause opened while the losing block flew gives way: the game-over panel owns the
+    // screen from now on, and no Home or restart of the lost game is left under it.
+    closePauseUnderGameOver();
     if (oy) show(oy->panelGameOver, true);
 
     // Against the best of the previous game over: the live best already follows the score.
@@ -94,6 +96,32 @@ void KoordKontrol::VGameOverGoster() {
     VGoverSayiAyarla();
     VButonlarPasif();
     setBoardTouch(false);
+    // Saved last, so the board, the count, the best and the mark that the game is over on
+    // screen reach the store in one commit.
+    VBlokYerKaydet();
+}
+
+void KoordKontrol::VGameOverAc() {
+    // The game ended in an earlier process: the same panel at the same price, without counting
+    // it, sounding it or reporting it again.
+    OyunYonet* oy = OyunYonet::instance;
+    gameoverbool = true;
+    closePauseUnderGameOver();
+    if (oy) show(oy->panelGameOver, true);
+    show(hiScoreAnim, false);
+    AS_Yonetim::musicHold(rt().prefs());
+    if (oy) OyunYonet::sonAcikPanel = oy->panelGameOver;
+    OyunYonet::sonAcikPanelAcik = true;
+    VReviveTeklifi();
+    VButonlarPasif();
+    setBoardTouch(false);
+}
+
+void KoordKontrol::closePauseUnderGameOver() {
+    if (OyunYonet* oy = OyunYonet::instance) {
+        show(oy->panelPause, false);
+        show(oy->panelPaAgainSure, false);
+    }
 }
 
 void KoordKontrol::VGoverSayiAyarla() {
@@ -101,7 +129,15 @@ void KoordKontrol::VGoverSayiAyarla() {
     // A counter read from the store may already stand at the top: it stays there.
     if (AS_Yonetim::goversayi < std::numeric_limits<int32_t>::max()) AS_Yonetim::goversayi += 1;
     store.setInt(keys::goversayi.name, AS_Yonetim::goversayi);
+    PanelGameOver* panel = VReviveTeklifi();
 
+    engine::AudioSource* own = panel ? panel->object().audioSource() : nullptr;
+    if (!(own && own->isPlaying()))
+        game::playEffect(aSource, panel ? panel->gameOverSound : std::string("gameOverSound"),
+                         1.0f);
+}
+
+PanelGameOver* KoordKontrol::VReviveTeklifi() {
     const int32_t n = AS_Yonetim::goversayi;
     float price;
     if (n <= 1)
@@ -132,11 +168,7 @@ void KoordKontrol::VGoverSayiAyarla() {
                 if (engine::Object* o = b->get()) o->localPosition.y = -150;
         setLabel(panel->revElmasText, plainText(price));
     }
-
-    engine::AudioSource* own = panel ? panel->object().audioSource() : nullptr;
-    if (!(own && own->isPlaying()))
-        game::playEffect(aSource, panel ? panel->gameOverSound : std::string("gameOverSound"),
-                         1.0f);
+    return panel;
 }
 
 void KoordKontrol::VAltCizgiRengi() {

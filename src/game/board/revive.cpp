@@ -19,6 +19,9 @@ void KoordKontrol::VRevive3blok() {
     gameoverbool = false;
     blyansonsayi = 0;
     blyansonbaslatbool = true;
+    // Paid for now, so saved now: a process stopped during the blink comes back with the three
+    // rows gone, not with a second game over.
+    VBlokYerKaydet();
 }
 
 void KoordKontrol::VBlokYanSon() {
@@ -36,13 +39,16 @@ void KoordKontrol::VBlokYanSon() {
         // The line under the field follows the lowered board at once, not at the next turn.
         VAltCizgiRengi();
         VBlokYerKaydet();
-        VButonlarAktif();
         if (OyunYonet* oy = OyunYonet::instance) {
             const bool locked = AS_Yonetim::shownextblock != 1;
             OyunYonet::show(oy->showNextGemB, locked);
             OyunYonet::show(oy->showNextAdsB, locked);
         }
-        setBoardTouch(true);
+        // A pause opened during the blink keeps the screen: its close gives the board back.
+        if (!boardOwned()) {
+            VButonlarAktif();
+            setBoardTouch(true);
+        }
         return;
     }
     const float now = rt().time().realtime();

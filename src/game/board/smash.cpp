@@ -77,6 +77,9 @@ void KoordKontrol::VPatlatBlock(Ref block) {
     patlatbasla = true;
     // The smash's end of turn judges only the merges the smash makes, not the last throw's.
     VTurSayaclariniSifirla();
+    // Paid for now, so saved now, without the block: a stop before it has shrunk away must not
+    // bring it back at the next start.
+    VBlokYerKaydet();
 }
 
 void KoordKontrol::VTurSayaclariniSifirla() {

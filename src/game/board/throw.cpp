@@ -211,17 +211,3 @@ void KoordKontrol::VFirlat() {
     yenibolusturanim = true;
     VFirlatKontrol(yeniBlok);
 }
-
-void KoordKontrol::VYarimTurCoz() {
-    if (!yarimturbool) return;
-    yarimturbool = false;
-    const auto& list = OyunYonet::oyundaBloklarList;
-    if (!yarimTurBlok || std::find(list.begin(), list.end(), yarimTurBlok) == list.end()) {
-        VColliderPanelEnableKontrol();
-        return;
-    }
-    // As at the end of a flight: the block has landed, its chain counts from nothing.
-    yeniBlok = yarimTurBlok;
-    VTurSayaclariniSifirla();
-    VFirlatKontrol(yeniBlok);
-}

@@ -207,6 +207,9 @@ void OyunYonet::update() {
                 o->localScale = claimAnimScale;
                 AS_Yonetim::addDiamonds(rt(), claimrak);
                 claimanimoynatbool = false;
+                // Granted, so saved with the board it was earned on: a later stop can neither
+                // take the milestone back nor let it be earned and granted a second time.
+                if (KoordKontrol::instance) KoordKontrol::instance->VBlokYerKaydet();
             }
         }
     }
@@ -234,7 +237,9 @@ bool OyunYonet::onGameScreen() {
 
 void OyunYonet::leaving() {
     if (!onGameScreen()) return;
-    if (shown(panelGameOver) || shown(panelGoverAgainSure))
+    // The game-over panel may be hidden under the revive's no-diamonds panel or an ad: the game
+    // is over all the same, and saving it would count it again at the next start.
+    if (gameOverShown())
         rt().prefs().setInt(keys::kayitlioyun.name, 0);
     else if (KoordKontrol::instance)
         KoordKontrol::instance->VBlokYerKaydet();

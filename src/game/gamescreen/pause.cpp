@@ -5,9 +5,9 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/keys.h"
+#include "game/persistence/save_unit.h"
 
 namespace {
 
@@ -128,12 +128,22 @@ void OE_Butonlar::VKayitliOyunuSilVeGit() {
     engine::KeyValueStore& store = rt().prefs();
     // The best goes into the store before the game it was reached in is dropped: otherwise a
     // best made in an abandoned game would be gone at the next start.
-    store.setFloat(keys::rekorrak.name, AS_Yonetim::rekorrak);
-    AS_Yonetim::clearSavedGameKeys(store);
     VeriKumesi::kBlokXList.clear();
     VeriKumesi::kBlokYList.clear();
     VeriKumesi::kBlokTagList.clear();
-    SaveSystem::SavePlayer(rt().data(), rt().log());
+    // The empty board and the cleared keys are one save, like every other: a stop between the
+    // two must not leave the old game's numbers over an empty board.
+    bool cleared = false;
+    auto clear = [&store, &cleared] {
+        store.setFloat(keys::rekorrak.name, AS_Yonetim::rekorrak);
+        AS_Yonetim::clearSavedGameKeys(store);
+        store.setInt(keys::goveracik.name, 0);
+        cleared = true;
+    };
+    SaveUnit::save(store, rt().data(), rt().log(), clear);
+    // A board file that cannot be written (a full disk) still restarts the game: the keys say
+    // there is no saved game, so the old file is never read with them.
+    if (!cleared) clear();
     rt().loadScene(OyunYonet::goverAnaAgain == kAna ? keys::kAnaEkran : keys::kOyunEkrani);
 }
 

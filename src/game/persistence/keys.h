@@ -43,6 +43,9 @@ inline constexpr IntKey soundonoff{"soundonoff", 1};
 // The fingerprint of the board file the last save wrote, committed with that save's keys: at
 // start it tells a board file that belongs with the keys from one a stopped save left behind.
 inline constexpr StringKey kayitozeti{"kayitozeti"};
+// 1: the saved board is a game that ended and waits on its game-over panel. A process stopped
+// there comes back to that same panel, neither counting the game over again nor replaying it.
+inline constexpr IntKey goveracik{"goveracik", 0};
 
 // Settings of the desktop game, kept like the switches above (the first run keeps them).
 // 1: no particles, glows or flashes.
