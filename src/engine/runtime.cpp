@@ -1,5 +1,7 @@
 #include "engine/runtime.h"
 
+#include <filesystem>
+
 #include "engine/behaviour.h"
 
 namespace engine {
@@ -115,6 +117,50 @@ void Runtime::stop() {
     current_.clear();
     pendingLoad_.clear();
     store_.reset();
+}
+
+bool Runtime::copyData(const DataFolder& to, std::string& error) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // The shared-memory index is left behind: the copy's first connection rebuilds it from
+    // the journal.
+    for (const fs::directory_entry& e : fs::directory_iterator(options_.data.root(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with("-shm") || !e.is_regular_file()) continue;
+        fs::copy_file(e.path(), to.root() / name, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy " + e.path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec) {
+        error = "cannot read " + options_.data.root().string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool Runtime::continueOn(const DataFolder& copy, std::string& error) {
+    if (options_.memoryStore || !store_) {
+        error = "no data folder to go on with";
+        return false;
+    }
+    auto sql = SqliteStore::open(copy.file("prefs.sqlite3"), log_, error);
+    if (!sql) return false;
+    static_cast<void>(store_.release());
+    store_ = std::move(sql);
+    store_->setLog(&log_);
+    store_->setClock(&time_);
+    options_.data = copy;
+    return true;
+}
+
+void Runtime::abandon() {
+    // Left open and unwritten, as a killed process leaves its database.
+    static_cast<void>(store_.release());
+    root_.reset();
+    current_.clear();
+    pendingLoad_.clear();
 }
 
 void Runtime::loadScene(const std::string& name) {

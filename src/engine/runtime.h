@@ -62,6 +62,17 @@ class Runtime {
     bool start(const std::string& firstScene, std::string& error);
     // Ends the process as the OS would: the store commits and closes, the scene is destroyed.
     void stop();
+    // Copies what a data folder holds, as it stands after a frame (every commit has ended), into
+    // `to`: the database and its journal, the board file. For trying many futures of one game.
+    bool copyData(const DataFolder& to, std::string& error) const;
+    // Goes on with this very process on such a copy: for a child of a fork. The store open on
+    // the old folder is left open, never written or closed again (it is the parent's too).
+    // False with `error` when the copy's store cannot be opened.
+    bool continueOn(const DataFolder& copy, std::string& error);
+    // Ends the process as a kill would: what the store has not committed is never written and
+    // its database is never closed (a leak, for a process that exits next), and the scene is
+    // gone. The runtime can be started again.
+    void abandon();
     bool running() const { return root_ != nullptr; }
 
     void frame(float dt);

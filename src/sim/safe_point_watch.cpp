@@ -1,0 +1,159 @@
+#include "sim/safe_point_watch.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/runtime.h"
+#include "game/board/KoordKontrol.h"
+#include "game/board/geometry.h"
+#include "game/gamescreen/OyunYonet.h"
+#include "game/mainscreen/AS_Yonetim.h"
+#include "game/persistence/keys.h"
+
+namespace sim {
+
+namespace {
+
+// Controls that change a setting or explain, and never move a game on.
+constexpr std::string_view kNoProgress[] = {"musicOnOffB", "soundOnOffB", "pauseHelpB"};
+
+bool movesOn(const engine::Object& o) {
+    return std::find(std::begin(kNoProgress), std::end(kNoProgress), o.name()) ==
+           std::end(kNoProgress);
+}
+
+bool inside(const engine::Object* o, const engine::Object* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+std::string number(float v) {
+    return std::to_string(static_cast<long long>(v));
+}
+
+}  // namespace
+
+SafePointWatch::SafePointWatch(engine::Runtime& rt) : rt_(rt) {}
+
+std::string SafePointWatch::wayForward(engine::Runtime& rt) {
+    engine::Object* root = rt.root();
+    if (!root) return "no scene";
+    engine::Input& in = rt.input();
+    // The board: its touch on, and nothing over its middle.
+    if (KoordKontrol* k = KoordKontrol::instance; k && k->boardTouch()) {
+        engine::Object* area = &k->object();
+        if (in.hitTest(*root, in.toScreen(area->worldPosition())) == area) return "";
+    }
+    for (engine::Object* o : in.focusable(*root))
+        if (movesOn(*o)) return "";
+    // Panels and blocks that take a press themselves (tap to continue, smash mode).
+    std::string found;
+    engine::forEachInTree(*root, [&](engine::Object& o) {
+        if (!found.empty()) return;
+        engine::TouchArea* t = o.touchArea();
+        if (!t || !t->enabled || !o.activeInHierarchy()) return;
+        engine::Object* hit = in.hitTest(*root, in.toScreen(o.worldPosition()));
+        if (hit && inside(hit, &o)) found = o.name();
+    });
+    if (!found.empty()) return "";
+    std::string why = "no way forward on " + rt.sceneName() + ": no control can be pressed";
+    if (KoordKontrol* k = KoordKontrol::instance)
+        why += k->boardTouch() ? "; the board's touch is on but covered" : "; the board is off";
+    return why;
+}
+
+std::string SafePointWatch::restingBoardFault() {
+    KoordKontrol* k = KoordKontrol::instance;
+    if (!k || !k->boardTouch() || k->turnRunning() || k->yarimturbool) return "";
+    const auto& list = OyunYonet::oyundaBloklarList;
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            const engine::Object *a = list[i].get(), *b = list[j].get();
+            if (!a || !b || a->tag != b->tag) continue;
+            const float dx = a->localPosition.x - b->localPosition.x;
+            const float dy = a->localPosition.y - b->localPosition.y;
+            const float c = board::kCell;
+            if ((dx == 0 && (dy == c || dy == -c)) || (dy == 0 && (dx == c || dx == -c)))
+                return "a board at rest keeps two " + a->tag + " side by side";
+        }
+    return "";
+}
+
+std::string SafePointWatch::storeIntegrity(const engine::Runtime& rt) {
+    if (rt.options().memoryStore) return "";
+    const std::string path = rt.data().file("prefs.sqlite3").string();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::string why = "the store does not open: " + std::string(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return why;
+    }
+    std::string answer;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const unsigned char* t = sqlite3_column_text(st, 0)) {
+                if (!answer.empty()) answer += "; ";
+                answer += reinterpret_cast<const char*>(t);
+            }
+    } else {
+        answer = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return answer == "ok" ? "" : "integrity_check: " + answer;
+}
+
+std::string SafePointWatch::afterFrame() {
+    engine::KeyValueStore& store = rt_.prefs();
+    const float diamonds = AS_Yonetim::elmasrak;
+    const std::string digest = store.getString(keys::kayitozeti.name);
+    const int32_t preview = AS_Yonetim::shownextblock;
+    const int32_t gameOvers = AS_Yonetim::goversayi;
+    const bool gameOver = KoordKontrol::gameoverbool;
+    const bool claimFlying = OyunYonet::claimanimoynatbool;
+    const float best = store.getFloat(keys::rekorrak.name);
+    const bool sameScene = !first_ && scene_ == rt_.sceneName();
+    const bool saved = digest != savedDigest_;
+
+    std::string fault;
+    auto fail = [&fault](const std::string& why) {
+        if (fault.empty()) fault = why;
+    };
+    if (sameScene && OyunYonet::instance) {
+        if (diamonds < diamonds_ && !saved && !(preview == 1 && preview_ == 0))
+            fail("diamonds " + number(diamonds_) + " -> " + number(diamonds) +
+                 " spent in a frame that saved nothing they bought");
+        if (claimFlying_ && !claimFlying && diamonds > diamonds_ && !saved)
+            fail("a milestone's diamonds were granted without saving the board");
+        // A restart's Yes clears the count; anything else only raises it with a game over.
+        if (gameOvers > gameOvers_ && !(gameOvers == gameOvers_ + 1 && gameOver && !gameOver_))
+            fail("the game-over count rose " + std::to_string(gameOvers_) + " -> " +
+                 std::to_string(gameOvers) + " without a new game over");
+    }
+    if (!first_ && best < best_)
+        fail("the stored best fell " + number(best_) + " -> " + number(best));
+    fail(restingBoardFault());
+
+    if (wayForward(rt_).empty())
+        sinceWayForward_ = 0;
+    else
+        sinceWayForward_ += rt_.time().deltaTime();
+    if (sinceWayForward_ > kStuckSeconds) fail("stuck: " + wayForward(rt_));
+
+    first_ = false;
+    scene_ = rt_.sceneName();
+    diamonds_ = diamonds;
+    savedDigest_ = digest;
+    preview_ = preview;
+    gameOvers_ = gameOvers;
+    gameOver_ = gameOver;
+    claimFlying_ = claimFlying;
+    best_ = std::max(best_, best);
+    return fault;
+}
+
+}  // namespace sim
