@@ -78,8 +78,11 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
     bool simPreview = false, simNoBar = false;
     simulate->add_option("--games", simCommand.run.games, "Games to play")
         ->check(CLI::Range(uint64_t{1}, uint64_t{100000000}));
-    simulate->add_option("--bot", simBot, "random, greedy or lookahead")
-        ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
+    simulate
+        ->add_option("--bot", simBot,
+                     "random, greedy, lookahead, or monkey (random taps, keys and app "
+                     "events, every frame checked)")
+        ->check(CLI::IsMember({"random", "greedy", "lookahead", "monkey"}));
     simulate->add_option("--seed", simCommand.run.seed, "Seed of the first game (game i: +i)");
     simulate->add_option("--jobs", simCommand.run.jobs, "Worker processes")
         ->check(CLI::Range(1, 256));

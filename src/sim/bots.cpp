@@ -102,6 +102,8 @@ std::unique_ptr<Bot> makeBot(BotKind kind, uint64_t seed, const PlayOptions& opt
             return std::make_unique<GreedyBot>();
         case BotKind::Lookahead:
             return makeLookaheadBot(options);
+        case BotKind::Monkey:  // plays on its own (monkey.h), never through a column choice
+            break;
     }
     return std::make_unique<GreedyBot>();
 }

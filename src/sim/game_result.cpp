@@ -31,6 +31,8 @@ nlohmann::json GameResult::toJson() const {
             {"revives", revives},
             {"smashes", smashes},
             {"previews", previews},
+            {"actions", actions},
+            {"appEvents", appEvents},
             {"seconds", seconds},
             {"frames", frames},
             {"end", end},
@@ -59,6 +61,8 @@ bool GameResult::fromJson(const nlohmann::json& j, GameResult& out) {
         r.revives = j.at("revives");
         r.smashes = j.at("smashes");
         r.previews = j.at("previews");
+        r.actions = j.value("actions", 0);
+        r.appEvents = j.value("appEvents", 0);
         r.seconds = j.at("seconds");
         r.frames = j.at("frames");
         r.end = j.at("end");

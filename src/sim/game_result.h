@@ -24,10 +24,12 @@ struct GameResult {
     std::vector<Milestone> milestones;
     float diamondsStart = 0, diamondsEarned = 0, diamondsSpent = 0, diamondsEnd = 0;
     int revives = 0, smashes = 0, previews = 0;
-    double seconds = 0;  // game time, as the game's clock counts it
+    int actions = 0, appEvents = 0;  // the monkey's actions, and the app events among them
+    double seconds = 0;              // game time, as the game's clock counts it
     uint64_t frames = 0;
-    // "over" (the game ended), "capped" (stopped at the throw limit) or "stuck" (it stopped
-    // advancing; `detail` says what the screen showed).
+    // "over" (the game ended), "capped" (stopped at the throw limit), "stuck" (it stopped
+    // advancing; `detail` says what the screen showed) or "broken" (the monkey's game did what
+    // a game must never do; `detail` says what).
     std::string end;
     std::string detail;
     // The balance at the start and after every change, with the throws made by then.

@@ -9,6 +9,7 @@
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "sim/bots.h"
+#include "sim/monkey.h"
 #include "sim/screen_names.h"
 #include "sim/session.h"
 
@@ -212,6 +213,7 @@ class Game {
 
 GameResult playGame(uint64_t game, uint64_t seed, const PlayOptions& options,
                     const Progress& progress, engine::RuntimeObserver* observer) {
+    if (options.bot == BotKind::Monkey) return playMonkey(game, seed, options);
     Game g(game, seed, options, progress, observer);
     return g.play();
 }

@@ -10,8 +10,10 @@ struct Named {
     const char* name;
 };
 
-constexpr Named<BotKind> kBots[] = {
-    {BotKind::Random, "random"}, {BotKind::Greedy, "greedy"}, {BotKind::Lookahead, "lookahead"}};
+constexpr Named<BotKind> kBots[] = {{BotKind::Random, "random"},
+                                    {BotKind::Greedy, "greedy"},
+                                    {BotKind::Lookahead, "lookahead"},
+                                    {BotKind::Monkey, "monkey"}};
 constexpr Named<RevivePolicy> kRevives[] = {{RevivePolicy::Never, "never"},
                                             {RevivePolicy::Diamonds, "diamonds"}};
 constexpr Named<ClaimPolicy> kClaims[] = {{ClaimPolicy::Plain, "plain"}, {ClaimPolicy::X3, "x3"}};

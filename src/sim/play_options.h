@@ -5,7 +5,7 @@
 
 namespace sim {
 
-enum class BotKind { Random, Greedy, Lookahead };
+enum class BotKind { Random, Greedy, Lookahead, Monkey };
 enum class RevivePolicy { Never, Diamonds };
 enum class ClaimPolicy { Plain, X3 };
 enum class SmashPolicy { Never, Rescue };

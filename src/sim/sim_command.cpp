@@ -111,15 +111,18 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    uint64_t throws = 0;
+    uint64_t throws = 0, actions = 0, appEvents = 0;
     std::vector<double> scores;
-    int stuck = 0;
+    int stuck = 0, broken = 0;
     for (const GameResult& r : results) {
         throws += static_cast<uint64_t>(r.throws);
+        actions += static_cast<uint64_t>(r.actions);
+        appEvents += static_cast<uint64_t>(r.appEvents);
         scores.push_back(r.score);
-        if (r.end == "stuck") {
-            ++stuck;
-            err << "sim: game " << r.game << " (seed " << r.seed << ") stuck: " << r.detail << "\n";
+        if (r.end == "stuck" || r.end == "broken") {
+            ++(r.end == "stuck" ? stuck : broken);
+            err << "sim: game " << r.game << " (seed " << r.seed << ") " << r.end << ": "
+                << r.detail << "\n";
             err << "sim:   alone: " << aloneCommand(r, c.run.play) << "\n";
         }
     }
@@ -132,7 +135,15 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
                   static_cast<unsigned long long>(throws),
                   wall > 0 ? static_cast<double>(throws) / wall : 0.0, median(scores));
     out << line;
-    if (stuck) out << "sim: " << stuck << " game" << (stuck == 1 ? "" : "s") << " stuck\n";
+    if (c.run.play.bot == BotKind::Monkey) {
+        std::snprintf(line, sizeof line,
+                      "sim: monkey: %llu actions, %llu app events; stuck %d, broken %d\n",
+                      static_cast<unsigned long long>(actions),
+                      static_cast<unsigned long long>(appEvents), stuck, broken);
+        out << line;
+    } else if (stuck) {
+        out << "sim: " << stuck << " game" << (stuck == 1 ? "" : "s") << " stuck\n";
+    }
 
     if (!c.out.empty()) {
         std::string error;
@@ -143,7 +154,7 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
         out << "sim: wrote " << (fs::path(c.out) / "games.csv").string() << ", diamonds.csv and "
             << "report.html\n";
     }
-    return stuck ? 1 : 0;
+    return stuck || broken ? 1 : 0;
 }
 
 }  // namespace sim
