@@ -11,24 +11,11 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
+#include "game/summary/way_forward.h"
 
 namespace sim {
 
 namespace {
-
-// Controls that change a setting or explain, and never move a game on.
-constexpr std::string_view kNoProgress[] = {"musicOnOffB", "soundOnOffB", "pauseHelpB"};
-
-bool movesOn(const engine::Object& o) {
-    return std::find(std::begin(kNoProgress), std::end(kNoProgress), o.name()) ==
-           std::end(kNoProgress);
-}
-
-bool inside(const engine::Object* o, const engine::Object* ancestor) {
-    for (; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
-}
 
 std::string number(float v) {
     return std::to_string(static_cast<long long>(v));
@@ -39,30 +26,7 @@ std::string number(float v) {
 SafePointWatch::SafePointWatch(engine::Runtime& rt) : rt_(rt) {}
 
 std::string SafePointWatch::wayForward(engine::Runtime& rt) {
-    engine::Object* root = rt.root();
-    if (!root) return "no scene";
-    engine::Input& in = rt.input();
-    // The board: its touch on, and nothing over its middle.
-    if (KoordKontrol* k = KoordKontrol::instance; k && k->boardTouch()) {
-        engine::Object* area = &k->object();
-        if (in.hitTest(*root, in.toScreen(area->worldPosition())) == area) return "";
-    }
-    for (engine::Object* o : in.focusable(*root))
-        if (movesOn(*o)) return "";
-    // Panels and blocks that take a press themselves (tap to continue, smash mode).
-    std::string found;
-    engine::forEachInTree(*root, [&](engine::Object& o) {
-        if (!found.empty()) return;
-        engine::TouchArea* t = o.touchArea();
-        if (!t || !t->enabled || !o.activeInHierarchy()) return;
-        engine::Object* hit = in.hitTest(*root, in.toScreen(o.worldPosition()));
-        if (hit && inside(hit, &o)) found = o.name();
-    });
-    if (!found.empty()) return "";
-    std::string why = "no way forward on " + rt.sceneName() + ": no control can be pressed";
-    if (KoordKontrol* k = KoordKontrol::instance)
-        why += k->boardTouch() ? "; the board's touch is on but covered" : "; the board is off";
-    return why;
+    return game::wayForward(rt);
 }
 
 std::string SafePointWatch::restingBoardFault() {

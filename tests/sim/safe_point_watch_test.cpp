@@ -55,6 +55,7 @@ TEST_F(Watch, SeesAGameOverCountedWithoutAGameOver) {
 
 TEST_F(Watch, SeesAScreenWithNoWayForward) {
     startPlay();
+    stuckAllowed = "it leaves the game stuck on purpose";
     sim::SafePointWatch watch(*rt);
     board().setBoardTouch(false);
     board().VButonlarPasif();

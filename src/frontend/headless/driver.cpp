@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "frontend/sdl/snapshot.h"
 #include "game/game.h"
+#include "game/summary/way_forward.h"
 
 namespace frontend {
 
@@ -130,6 +131,7 @@ Driver::Driver(engine::Runtime& runtime, std::string firstScene)
     };
     commands_ = {
         {"frames", method(&Driver::frames)},
+        {"way_forward", method(&Driver::wayForward)},
         {"press", pointerOf("press")},
         {"move", pointerOf("move")},
         {"release", pointerOf("release")},
@@ -174,6 +176,25 @@ json Driver::frames(const json& cmd) {
     for (long i = 0; i < static_cast<long>(n) && !rt_.quitRequested(); ++i)
         step(static_cast<float>(dt));
     return {{"ok", true}, {"frame", rt_.time().frameCount()}, {"time", rt_.time().time()}};
+}
+
+json Driver::wayForward(const json& cmd) {
+    if (const char* k = wrongKind(cmd, {"within"}, &json::is_number))
+        return driverError(std::string("way_forward: ") + k + " must be a number");
+    const double within = number(cmd, "within").value_or(10);
+    if (!(within >= 0) || within > 3600)
+        return driverError("way_forward: within must be 0 to 3600 seconds");
+    // Frames run until the player can move the game on, as a player would wait for it.
+    std::string why = game::wayForward(rt_);
+    long n = 0;
+    const long limit = std::lround(within * 60);
+    for (; !why.empty() && n < limit && !rt_.quitRequested(); ++n) {
+        step(1.0f / 60.0f);
+        why = game::wayForward(rt_);
+    }
+    if (!why.empty() && !rt_.quitRequested())
+        return driverError("way_forward: stuck after " + std::to_string(n) + " frames: " + why);
+    return {{"ok", true}, {"frames", n}};
 }
 
 json Driver::pointer(const json& cmd, const std::string& kind) {

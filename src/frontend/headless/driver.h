@@ -42,6 +42,7 @@ class Driver {
 
   private:
     nlohmann::json frames(const nlohmann::json& cmd);
+    nlohmann::json wayForward(const nlohmann::json& cmd);
     nlohmann::json pointer(const nlohmann::json& cmd, const std::string& kind);
     nlohmann::json tap(const nlohmann::json& cmd);
     nlohmann::json key(const nlohmann::json& cmd);

@@ -18,6 +18,7 @@
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/ladder.h"
 #include "support/temp_folder.h"
+#include "support/way_forward.h"
 
 namespace board_test {
 
@@ -40,7 +41,12 @@ struct BlockView {
 class BoardFixture : public ::testing::Test {
   protected:
     void SetUp() override { startProcess(); }
-    void TearDown() override { rt.reset(); }
+    void TearDown() override {
+        test_support::expectWayForward(rt.get(), stuckAllowed);
+        rt.reset();
+    }
+    // Why this test may end with no way forward (a scene taken apart on purpose); empty if not.
+    std::string stuckAllowed;
 
     // Starts the process on a scene; the game screen is created at game time 0, no frame run yet.
     void startProcess(const std::string& scene = "Oyun_Ekrani") {

@@ -253,6 +253,7 @@ TEST_F(ScreenTest, EventsOffTheGameScreenChangeNothing) {
 
 TEST_F(ScreenTest, TheBackKeyOpensThePausePanelButNotOverTheGameOverPanel) {
     begin();
+    stuckAllowed = "the pause panel is a bare object without its buttons";
     engine::Object& pause = rt->root()->createChild("testPause");
     pause.setActive(false);
     screen().panelPause = &pause;

@@ -12,6 +12,7 @@
 #include "game/mainscreen/AS_Yonetim.h"
 #include "support/finger.h"
 #include "support/temp_folder.h"
+#include "support/way_forward.h"
 
 namespace main_screen_test {
 
@@ -20,7 +21,12 @@ inline constexpr float kDt = 1.0f / 60.0f;
 class MainScreenFixture : public ::testing::Test {
   protected:
     void SetUp() override { startProcess(); }
-    void TearDown() override { rt.reset(); }
+    void TearDown() override {
+        test_support::expectWayForward(rt.get(), stuckAllowed);
+        rt.reset();
+    }
+    // Why this test may end with no way forward (a scene taken apart on purpose); empty if not.
+    std::string stuckAllowed;
 
     // A new process on the same data folder, opened on `scene` (the app's first scene by
     // default); nothing has run a frame yet.

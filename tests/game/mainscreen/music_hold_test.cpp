@@ -53,6 +53,7 @@ class MusicHoldTest : public BoardFixture {
     }
     // The no-diamonds panel is the game screen's panels' to build; a plain one stands in here.
     void smashWithoutDiamonds() {
+        stuckAllowed = "the no-diamonds panel is a bare panel without its close";
         screen().panelNoDiamond =
             &scene_kit::panel(*rt->find("canvas"), "panelNoDiamond", {600, 500}, "");
         AS_Yonetim::elmasrak = 10;

@@ -119,6 +119,7 @@ TEST_F(MusicTest, NeverPlaysInTheTutorial) {
 
 // A player in any scene other than the two screens plays nothing, whatever the switch says.
 TEST_F(MusicTest, APlayerOutsideTheTwoScreensStaysSilent) {
+    stuckAllowed = "a scene that holds nothing but a music player";
     rt->registerScene("elsewhere", [](engine::Runtime& r, engine::Object& root) {
         game::addMusicPlayer(r, root, "musicMain");
     });

@@ -16,6 +16,7 @@
 #include "game/rewards/GPlayGames.h"
 #include "support/finger.h"
 #include "support/temp_folder.h"
+#include "support/way_forward.h"
 
 namespace games_test {
 
@@ -30,7 +31,12 @@ class GamesFixture : public ::testing::Test {
         setenv("TZ", "UTC", 1);
         tzset();
     }
-    void TearDown() override { rt.reset(); }
+    void TearDown() override {
+        test_support::expectWayForward(rt.get(), stuckAllowed);
+        rt.reset();
+    }
+    // Why this test may end with no way forward (a scene taken apart on purpose); empty if not.
+    std::string stuckAllowed;
 
     // A new process on the same data folder and the same games service settings, opened on
     // `scene`; the screen's creation has asked for its sign-in, no frame has run.

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/tutorial/htpYonetim.h"
 #include "support/temp_folder.h"
+#include "support/way_forward.h"
 
 namespace tutorial_test {
 
@@ -23,7 +24,12 @@ inline constexpr int kStepColumn[] = {0, 3, 2, 2, 3};
 class TutorialFixture : public ::testing::Test {
   protected:
     void SetUp() override { startProcess(); }
-    void TearDown() override { rt.reset(); }
+    void TearDown() override {
+        test_support::expectWayForward(rt.get(), stuckAllowed);
+        rt.reset();
+    }
+    // Why this test may end with no way forward (a scene taken apart on purpose); empty if not.
+    std::string stuckAllowed;
 
     // Starts a process on a scene, created at game time 0 with no frame run yet. A store kept in
     // the data folder survives a restart; the memory store does not.
@@ -34,6 +40,7 @@ class TutorialFixture : public ::testing::Test {
         rt = std::make_unique<engine::Runtime>(options);
         game::registerGame(*rt);
         rt->registerScene("Oyun_Ekrani", [](engine::Runtime&, engine::Object&) {});
+        stuckAllowed = "the game screen here is an empty stand-in";
         rt->registerScene("bos", [](engine::Runtime&, engine::Object&) {});
         std::string error;
         ASSERT_TRUE(rt->start(scene, error)) << error;
