@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/digest.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/persistence/SaveSystem.h"
 #include "game/persistence/keys.h"
 #include "game/summary/way_forward.h"
 
@@ -71,6 +73,15 @@ std::string SafePointWatch::storeIntegrity(const engine::Runtime& rt) {
     return answer == "ok" ? "" : "integrity_check: " + answer;
 }
 
+std::string SafePointWatch::restingDigest() {
+    KoordKontrol* k = KoordKontrol::instance;
+    if (!k) return "";
+    std::vector<std::string> tags;
+    std::vector<float> xs, ys;
+    k->restingBoard(tags, xs, ys);
+    return engine::digestOf(SaveSystem::encode(tags, xs, ys));
+}
+
 std::string SafePointWatch::afterFrame() {
     engine::KeyValueStore& store = rt_.prefs();
     const float diamonds = AS_Yonetim::elmasrak;
@@ -81,7 +92,8 @@ std::string SafePointWatch::afterFrame() {
     const bool claimFlying = OyunYonet::claimanimoynatbool;
     const float best = store.getFloat(keys::rekorrak.name);
     const bool sameScene = !first_ && scene_ == rt_.sceneName();
-    const bool saved = digest != savedDigest_;
+    // What the spend bought is on disk when the saved board is the board as it stands now.
+    const bool saved = digest == restingDigest();
 
     std::string fault;
     auto fail = [&fault](const std::string& why) {
@@ -111,7 +123,6 @@ std::string SafePointWatch::afterFrame() {
     first_ = false;
     scene_ = rt_.sceneName();
     diamonds_ = diamonds;
-    savedDigest_ = digest;
     preview_ = preview;
     gameOvers_ = gameOvers;
     gameOver_ = gameOver;

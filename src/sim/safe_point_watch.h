@@ -38,11 +38,13 @@ class SafePointWatch {
     static std::string storeIntegrity(const engine::Runtime& rt);
 
   private:
+    // The fingerprint a save of the board as it stands now would store.
+    static std::string restingDigest();
+
     engine::Runtime& rt_;
     bool first_ = true;
     std::string scene_;
     float diamonds_ = 0;
-    std::string savedDigest_;
     int32_t preview_ = 0;
     int32_t gameOvers_ = 0;
     bool gameOver_ = false;

@@ -24,7 +24,12 @@ class Watch : public PanelFixture {
 TEST_F(Watch, SeesASpendThatNothingSaved) {
     startPlay();
     AS_Yonetim::elmasrak = 500;
-    EXPECT_NE(after([&] { AS_Yonetim::spendDiamonds(*rt, 150); }).find("spent"), std::string::npos);
+    // The board has changed since its last save, and the spend did not save it.
+    EXPECT_NE(after([&] {
+                  place("obl_2", 0, 0);
+                  AS_Yonetim::spendDiamonds(*rt, 150);
+              }).find("spent"),
+              std::string::npos);
 }
 
 TEST_F(Watch, TakesASpendSavedWithItsBoard) {

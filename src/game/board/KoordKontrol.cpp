@@ -202,19 +202,24 @@ bool KoordKontrol::VDinlenmeYeri(const Ref& block, engine::Vec3& at) const {
     return true;
 }
 
-void KoordKontrol::VBlokYerKaydet() {
-    engine::KeyValueStore& store = rt().prefs();
-    VeriKumesi::kBlokTagList.clear();
-    VeriKumesi::kBlokXList.clear();
-    VeriKumesi::kBlokYList.clear();
+void KoordKontrol::restingBoard(std::vector<std::string>& tags, std::vector<float>& xs,
+                                std::vector<float>& ys) const {
+    tags.clear();
+    xs.clear();
+    ys.clear();
     for (const Ref& r : OyunYonet::oyundaBloklarList) {
         engine::Object* b = r.get();
         engine::Vec3 at;
         if (!b || !VDinlenmeYeri(r, at)) continue;
-        VeriKumesi::kBlokTagList.push_back(b->tag);
-        VeriKumesi::kBlokXList.push_back(at.x);
-        VeriKumesi::kBlokYList.push_back(at.y);
+        tags.push_back(b->tag);
+        xs.push_back(at.x);
+        ys.push_back(at.y);
     }
+}
+
+void KoordKontrol::VBlokYerKaydet() {
+    engine::KeyValueStore& store = rt().prefs();
+    restingBoard(VeriKumesi::kBlokTagList, VeriKumesi::kBlokXList, VeriKumesi::kBlokYList);
     // The file and these keys are one save: a stop at any moment leaves both old or both new.
     SaveUnit::save(store, rt().data(), rt().log(), [&store] {
         store.setFloat(keys::kpuanrak.name, AS_Yonetim::puanrak);

@@ -51,6 +51,9 @@ class KoordKontrol : public engine::Behaviour {
     void VBlokYerKaydet();  // save the board
     // Where a block comes to rest; false for a neighbour being pulled into a merge.
     bool VDinlenmeYeri(const Ref& block, engine::Vec3& at) const;
+    // The board as a save made now would store it: every block at rest, in board-list order.
+    void restingBoard(std::vector<std::string>& tags, std::vector<float>& xs,
+                      std::vector<float>& ys) const;
     void VDisariAl(Ref block);  // the return step: park a block in the pool
     void VEtrafKontrol(Ref etKontrolBlok);
     void VBittiKontrol();
