@@ -1,7 +1,7 @@
 // Every frame is a safe point: scripted games that pass through every kind of moment — a throw in
 // flight, a chain, a milestone and its claim, the follow-up and tap-to-continue panels, a smash,
-// the preview bought, a game over and its confirmation, the revive's blink, an ad showing and its
-// +100 fly-in, the pause panel and both restart confirmations, Home, the tutorial — are stopped
+// the preview bought, a game over and both its confirmations, the revive's blink, an ad showing and
+// its +100 fly-in, the pause panel and both restart confirmations, Home, the tutorial — are stopped
 // at every one of their frames, once by each of a kill, the quit event, and the pause event
 // followed by a kill. Each stop is a child of a fork that goes on with a copy of the data folder,
 // is stopped, opens the game again, and plays on while the safe-point watch looks at every frame.
@@ -378,6 +378,8 @@ TEST(SafePointSweep, AGameThroughEveryKindOfMoment) {
     s.throwInto(2);
     s.until([&] { return OyunYonet::shown(OyunYonet::instance->panelGameOver); }, "game over");
     s.tap("againB");
+    s.tap("goAgainNoB");
+    s.tap("homeB");
     s.tap("goAgainNoB");
     s.tap("revElmasB");
     s.until([&] { return KoordKontrol::instance->boardTouch(); }, "the blink's end");
