@@ -23,8 +23,6 @@ constexpr float kQuitFrameSeconds = 1.0f / 60.0f;
 }  // namespace
 
 int runHeadless(const HeadlessRun& run, RecordingFile& recording) {
-    // From before the start: a signal that comes while the game starts is heard at its end.
-    const engine::StopSignals signals;
     engine::Runtime::Options options;
     options.data = engine::DataFolder(run.dataDir);
     options.seed = run.seed;
@@ -46,6 +44,9 @@ int runHeadless(const HeadlessRun& run, RecordingFile& recording) {
         std::cerr << "upmerge: " << error << "\n";
         return 2;
     }
+    // From here on the driver asks between frames and lines; before, a signal ends the process
+    // as usual (a start stuck on a damaged store can still be stopped).
+    const engine::StopSignals signals;
     frontend::Driver driver(runtime, first);
     if (sim::Recorder* r = recording.recorder())
         driver.setCommandListener([r](const nlohmann::json& cmd) { r->driverCommand(cmd); });

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <csignal>
 
 namespace engine {
 
@@ -12,9 +13,13 @@ std::atomic<int> gCaught{0};
 std::atomic<bool> gInstalled{false};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// The first signal is noted; a second one while the first waits ends the process as that
+// signal would, so a loop that never gets to ask (stuck somewhere) can still be ended by hand.
 void note(int signal) {
     int none = 0;
-    gCaught.compare_exchange_strong(none, signal);
+    if (gCaught.compare_exchange_strong(none, signal)) return;
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@ namespace engine {
 // happens in the handler); the owner asks caught() between frames, or between the steps of its
 // loop, and ends the way it would have ended anyway, so nothing is left half written. A blocking
 // read is cut short by the signal (the handler does not restart it), so a loop waiting for input
-// hears it too. One object at a time; the dispositions before it come back when it goes.
+// hears it too. A second signal before the first was acted on ends the process at once, as it
+// would without this object. One object at a time; the dispositions before it come back when it
+// goes. Made where the loop that asks begins: before that, a signal ends the process as usual.
 class StopSignals {
   public:
     StopSignals();

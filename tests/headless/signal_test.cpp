@@ -76,7 +76,8 @@ TEST_P(WindowSignal, ClosesTheWindowAsItsCloseButtonDoes) {
                                      "--scene", "Oyun_Ekrani", "--record", recording},
                                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     // The window's line about its renderer: the game has started, its loop is next.
-    ASSERT_TRUE(game.waitForLine([](const std::string& l) { return has(l, "window: "); }, true));
+    ASSERT_TRUE(game.waitForLine(
+        [](const std::string& l) { return has(l, "window: ") && has(l, " renderer"); }, true));
     ASSERT_EQ(kill(game.pid(), GetParam().signal), 0);
     const int status = game.finish();
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);

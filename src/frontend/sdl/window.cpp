@@ -119,7 +119,6 @@ int runWindow(const WindowOptions& o) {
     // SDL hears SIGINT and SIGTERM but not SIGHUP (the terminal closing); ours hear all three
     // alike, and each closes the window as its close button does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const engine::StopSignals signals;
     Sdl sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot open a window: ") + SDL_GetError() +
@@ -171,6 +170,9 @@ int runWindow(const WindowOptions& o) {
         rt.audio().setBackend(nullptr);
         return fail(error, 2);
     }
+    // From here on the frame loop asks; until the game has started, a signal ends the process
+    // as usual (a start stuck on a damaged store can still be stopped).
+    const engine::StopSignals signals;
     rt.log().info(std::string("window: ") + info.name + " renderer" +
                   (sdl.vsync ? " with vsync" : "") + ", font " + font.path);
     // Shown only once it has its last size, place and fullscreen state back.
