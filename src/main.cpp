@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -18,12 +19,19 @@
 namespace {
 
 // The data folder when none is given: the per-user XDG data folder, into which an earlier
-// build's folder is moved on first use.
+// build's folder is moved on first use. Empty (with the message printed) when the environment
+// names no home to keep it in: playing from wherever the game was started would scatter a
+// player's progress over the folders it happened to be started in.
 std::string defaultDataDir() {
-    engine::UserFolder folder = engine::prepareUserDataFolder(
-        engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    const std::filesystem::path chosen =
+        engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (chosen.empty()) {
+        std::cerr << "upmerge: " << engine::kNoUserDataFolder << "\n";
+        return {};
+    }
+    engine::UserFolder folder = engine::prepareUserDataFolder(chosen);
     if (!folder.note.empty()) std::cerr << "upmerge: " << folder.note << "\n";
-    return folder.path.empty() ? "upmerge-data" : folder.path.string();
+    return folder.path.string();
 }
 
 // Our own games service as the command line sets it up; its scores are dated by the wall clock.
@@ -50,6 +58,16 @@ bool lockDataFolder(engine::FolderLock& lock, const std::string& dir) {
     return false;
 }
 
+// The exit code once the recording is closed: a recording that lost lines fails the run, since
+// a bug report without its end is no report.
+int finished(int code, cli::RecordingFile& recording) {
+    if (std::string why = recording.finish(); !why.empty()) {
+        std::cerr << "upmerge: " << why << "\n";
+        if (code == 0) code = 1;
+    }
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +81,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dataDir = line.dataDir.empty() ? defaultDataDir() : line.dataDir;
+    if (dataDir.empty()) return 2;
     engine::FolderLock lock;
     if (!lockDataFolder(lock, dataDir)) return 2;
     engine::LocalGamesSettings games = gamesSettings(line.gamesOutcome, line.gamesPlayer);
@@ -85,7 +104,7 @@ int main(int argc, char** argv) {
         run.games = games;
         run.reducedMotion = line.reducedMotion;
         run.ads = ads;
-        return cli::runHeadless(run, recording);
+        return finished(cli::runHeadless(run, recording), recording);
     }
     if (!line.script.empty()) {
         std::cerr << "upmerge: --script needs --headless\n";
@@ -119,5 +138,5 @@ int main(int argc, char** argv) {
     w.ads = ads;
     if (recording.recorder())
         w.prepare = [&recording](engine::Runtime& rt) { recording.attach(rt); };
-    return frontend::runWindow(w);
+    return finished(frontend::runWindow(w), recording);
 }

@@ -2,6 +2,8 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -20,6 +22,32 @@ bool sizeDigits(const std::string& text) {
         if (c < '0' || c > '9') return false;
     return true;
 }
+
+// A seed as the command line takes it: decimal digits that fit in 64 bits. CLI11 alone would
+// take "-1" as the largest seed and clamp a longer number to it, both without a word.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || text[0] < '0' || text[0] > '9' || ec != std::errc() || stop != end)
+            return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
+        return {};
+    },
+    "0..18446744073709551615");
+
+// Seconds of game time: a finite number above 0 (the time is counted in frames of an int, which
+// the bots' own limit keeps in range).
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || stop != end || !std::isfinite(value) || !(value > 0))
+            return "the stall time is a number of seconds above 0, not " + text;
+        return {};
+    },
+    "SECONDS > 0");
 
 }  // namespace
 
@@ -42,7 +70,8 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--data-dir", out.dataDir,
                    "Folder for settings and the board file (default: $XDG_DATA_HOME/upmerge, "
                    "or ~/.local/share/upmerge)");
-    app.add_option("--seed", out.seed, "Random seed (0: from the clock in the window, 1 headless)");
+    app.add_option("--seed", out.seed, "Random seed (0: from the clock in the window, 1 headless)")
+        ->check(kSeed);
     app.add_option("--scene", out.scene, "First scene");
     app.add_option("--screen", out.screen, "Headless view size WxH in pixels")
         ->default_str("720x1280");
@@ -83,7 +112,8 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
                      "random, greedy, lookahead, or monkey (random taps, keys and app "
                      "events, every frame checked)")
         ->check(CLI::IsMember({"random", "greedy", "lookahead", "monkey"}));
-    simulate->add_option("--seed", simCommand.run.seed, "Seed of the first game (game i: +i)");
+    simulate->add_option("--seed", simCommand.run.seed, "Seed of the first game (game i: +i)")
+        ->check(kSeed);
     simulate->add_option("--jobs", simCommand.run.jobs, "Worker processes")
         ->check(CLI::Range(1, 256));
     simulate->add_option("--revive", simRevive, "never, or diamonds when the balance allows")
@@ -104,7 +134,7 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
     simulate
         ->add_option("--stall", simCommand.run.play.stallSeconds,
                      "Seconds of game time without change before a game counts as stuck")
-        ->check(CLI::PositiveNumber);
+        ->check(kSeconds);
     simulate->add_option("--ignore", simCommand.run.play.ignore,
                          "A panel the bot never answers (makes a game stuck on purpose)");
     simulate->add_option("--out", simCommand.out,
@@ -122,10 +152,10 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
                     "\n";
         text += "Data folder (settings and the board file): ";
         // Named, not made: asking for help moves and creates nothing.
-        text +=
-            out.dataDir.empty()
-                ? engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string()
-                : out.dataDir;
+        std::string folder = out.dataDir;
+        if (folder.empty())
+            folder = engine::userDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        text += folder.empty() ? std::string("none (") + engine::kNoUserDataFolder + ")" : folder;
         text +=
             "\nIn the window: drag or Left/Right/1-5 to aim, release or Space to throw; F1 for "
             "every key.";

@@ -31,8 +31,12 @@ class RecordingFile {
     std::function<int64_t()> clock(std::function<int64_t()> clock);
     // Listens to `rt` from its start on; nothing when not recording.
     void attach(engine::Runtime& rt);
+    // After the game: writes what is left and closes the file. Empty when every line reached it
+    // (or nothing was recorded), else what went wrong; it was told on stderr when it happened.
+    std::string finish();
 
   private:
+    std::string file_;
     std::ofstream out_;
     std::unique_ptr<sim::Recorder> recorder_;
 };

@@ -18,7 +18,35 @@ namespace {
 bool makePrivateFolder(const std::filesystem::path& root, std::error_code& ec) {
     if (::mkdir(root.c_str(), 0700) == 0) return true;
     ec = std::error_code(errno, std::generic_category());
-    return errno == EEXIST && std::filesystem::is_directory(root);
+    std::error_code statError;
+    return errno == EEXIST && std::filesystem::is_directory(root, statError);
+}
+
+constexpr const char* kElsewhere = "or give --data-dir another folder";
+
+// A symbolic link where the folder should be, or on the way to it, that leads nowhere: what is
+// wrong and what to do, or empty when the path has no such link.
+std::string brokenLink(const std::filesystem::path& root) {
+    const std::string name = "data folder " + root.string();
+    struct stat st {};
+    if (::lstat(root.c_str(), &st) != 0) {
+        if (errno == ELOOP)
+            return name + ": a symbolic link on its path loops (" + std::strerror(ELOOP) +
+                   "): remove or fix that link, " + kElsewhere;
+        return {};
+    }
+    if (!S_ISLNK(st.st_mode) || ::stat(root.c_str(), &st) == 0) return {};
+    const int err = errno;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(root, ec);
+    if (err == ELOOP)
+        return name + " is a symbolic link that loops (" + std::strerror(ELOOP) +
+               "): remove the link, " + kElsewhere;
+    if (err == ENOENT)
+        return name + " is a symbolic link to " + target.string() +
+               ", which does not exist: create that folder, remove the link, " + kElsewhere;
+    return name + " is a symbolic link to " + target.string() + " that cannot be followed (" +
+           std::strerror(err) + "): fix the link, " + kElsewhere;
 }
 
 }  // namespace
@@ -27,9 +55,12 @@ std::string DataFolder::prepare(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (root.empty()) return "data folder: no path given";
+    if (std::string why = brokenLink(root); !why.empty()) return why;
     if (!fs::exists(root, ec)) {
-        if (!fs::exists(root.parent_path().empty() ? fs::path(".") : root.parent_path(), ec))
-            return "data folder " + root.string() + ": does not exist";
+        const fs::path parent = root.parent_path().empty() ? fs::path(".") : root.parent_path();
+        if (!fs::exists(parent, ec))
+            return "data folder " + root.string() + ": does not exist, nor does the folder " +
+                   parent.string() + " it would be made in: create that one, " + kElsewhere;
         if (!makePrivateFolder(root, ec))
             return "data folder " + root.string() + ": cannot create (" + ec.message() + ")";
     }

@@ -8,6 +8,10 @@ namespace engine {
 // $XDG_DATA_HOME/upmerge, or ~/.local/share/upmerge when that variable is unset, empty or not an
 // absolute path (as the XDG base directory rules say). Empty when neither is known.
 std::filesystem::path userDataFolder(const char* xdgDataHome, const char* home);
+// What to say when userDataFolder knows none.
+inline constexpr const char* kNoUserDataFolder =
+    "no data folder: neither HOME nor XDG_DATA_HOME (an absolute path) is set; set one of them, "
+    "or give --data-dir DIR";
 
 // Earlier builds kept their data where SDL's per-user path put it for the organisation "upmerge"
 // and the app "upmerge": the folder "upmerge" inside the one above.

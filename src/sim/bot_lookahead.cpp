@@ -45,8 +45,7 @@ double judge(float rootScore) {
 class LookaheadBot : public Bot {
   public:
     explicit LookaheadBot(const PlayOptions& o)
-        : depth_(o.depth < 1 ? 1 : o.depth),
-          settleFrames_(static_cast<int>(o.stallSeconds / o.dt)) {}
+        : depth_(o.depth < 1 ? 1 : o.depth), settleFrames_(stallFrames(o)) {}
 
     int column(Session& s, const BoardView& v) override {
         const float root = AS_Yonetim::puanrak;

@@ -41,7 +41,7 @@ class Game {
         r_.claim = claimName(o.claim);
         r_.smash = smashName(o.smash);
         r_.preview = o.buyPreview;
-        stallLimit_ = std::max(1, static_cast<int>(o.stallSeconds / o.dt));
+        stallLimit_ = stallFrames(o);
     }
 
     Session& session() { return session_; }
@@ -56,6 +56,10 @@ class Game {
         r_.diamonds.push_back({0, lastDiamonds_});
         session_.afterFrame = [this] { afterFrame(); };
         while (!done_) {
+            if (o_.stop && o_.stop()) {
+                finish("interrupted", "a signal ended the run");
+                break;
+            }
             if (stalled_ > stallLimit_) {
                 char waited[64];
                 std::snprintf(waited, sizeof waited, "nothing changed for %g s of game time; ",

@@ -1,5 +1,7 @@
 #include "sim/play_options.h"
 
+#include <limits>
+
 namespace sim {
 
 namespace {
@@ -35,6 +37,14 @@ std::optional<T> parse(const Named<T> (&table)[N], const std::string& name) {
 }
 
 }  // namespace
+
+int stallFrames(const PlayOptions& o) {
+    const double frames = static_cast<double>(o.stallSeconds) / static_cast<double>(o.dt);
+    if (!(frames >= 1)) return 1;  // NaN too
+    // One below the top, so the count of still frames can pass it.
+    constexpr int kMost = std::numeric_limits<int>::max() - 1;
+    return frames >= static_cast<double>(kMost) ? kMost : static_cast<int>(frames);
+}
 
 const char* botName(BotKind k) {
     return nameOf(kBots, k);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,13 @@ struct PlayOptions {
     int depth = 2;            // lookahead: throws searched (the second only with the preview)
     // Panels the bot never answers: a way to make a game stop advancing on purpose.
     std::vector<std::string> ignore;
+    // Asked between frames; true ends the game there as "interrupted" (a signal came).
+    std::function<bool()> stop;
 };
+
+// The stall time in frames of `dt`: at least one, and at most what an int counts, whatever the
+// seconds (a year of game time is as good as for ever).
+int stallFrames(const PlayOptions& o);
 
 const char* botName(BotKind k);
 const char* reviveName(RevivePolicy p);

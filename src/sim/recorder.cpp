@@ -1,5 +1,7 @@
 #include "sim/recorder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "engine/ads_simulated.h"
@@ -49,7 +51,7 @@ Recorder::Recorder(std::ostream& out, std::string version)
 
 Recorder::~Recorder() {
     flushFrames();
-    out_.flush();
+    flush();
 }
 
 void Recorder::attach(engine::Runtime& rt) {
@@ -57,7 +59,27 @@ void Recorder::attach(engine::Runtime& rt) {
 }
 
 void Recorder::write(const ojson& line) {
+    if (failed_) return;
     out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    checkStream();
+}
+
+void Recorder::flush() {
+    if (failed_) return;
+    out_.flush();
+    checkStream();
+}
+
+// A stream that refused bytes keeps refusing them; the first refusal is the one to tell.
+void Recorder::checkStream() {
+    if (out_ || failed_) return;
+    failed_ = true;
+    failedErrno_ = errno;
+    failedAt_ = frames_;
+    if (tell_)
+        tell_("the recording could not be written at frame " + std::to_string(frames_) + " (" +
+              std::strerror(failedErrno_ ? failedErrno_ : EIO) +
+              "); it ends at its last whole line, and the game goes on unrecorded");
 }
 
 void Recorder::flushFrames() {
@@ -104,7 +126,7 @@ void Recorder::processStopping(engine::Runtime& rt) {
            {"stop", ojson::parse(digestOf(rt).toJson().dump())},
            {"state",
             ojson::parse(fullState(rt).dump(-1, ' ', false, json::error_handler_t::replace))}});
-    out_.flush();
+    flush();
 }
 
 void Recorder::frameStarting(engine::Runtime&, float dt) {
@@ -125,7 +147,7 @@ void Recorder::frameEnded(engine::Runtime& rt) {
     if (frames_ % recording::kDigestEvery != 0) return;
     flushFrames();
     write({{"frame", frames_}, {"digest", ojson::parse(digestOf(rt).toJson().dump())}});
-    out_.flush();
+    flush();
 }
 
 void Recorder::inputEvent(engine::Runtime&, const engine::InputEvent& e) {

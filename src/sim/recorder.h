@@ -29,6 +29,14 @@ class Recorder : public engine::RuntimeObserver {
     // with the recorded readings, in order).
     std::function<int64_t()> recordingClock(std::function<int64_t()> clock);
     uint64_t frames() const { return frames_; }
+    // The stream refused a write (a full disk): the frame it happened at and the system's reason
+    // as it stood then. Once failed, a recording writes nothing more: a replay reads it up to its
+    // last whole line.
+    bool failed() const { return failed_; }
+    uint64_t failedAtFrame() const { return failedAt_; }
+    int failedErrno() const { return failedErrno_; }
+    // Called once, at the failure, with a line for the player.
+    void onFailure(std::function<void(const std::string&)> tell) { tell_ = std::move(tell); }
 
     void processStarted(engine::Runtime&, const std::string& firstScene) override;
     void processStopping(engine::Runtime&) override;
@@ -39,6 +47,8 @@ class Recorder : public engine::RuntimeObserver {
 
   private:
     void write(const nlohmann::ordered_json& line);
+    void flush();
+    void checkStream();
     void flushFrames();
 
     std::ostream& out_;
@@ -48,6 +58,10 @@ class Recorder : public engine::RuntimeObserver {
     // The run of frames not yet written: `runCount_` frames of `runDt_` from `runFrom_`.
     uint64_t runFrom_ = 0, runCount_ = 0;
     float runDt_ = 0;
+    bool failed_ = false;
+    uint64_t failedAt_ = 0;
+    int failedErrno_ = 0;
+    std::function<void(const std::string&)> tell_;
 };
 
 // The state a replay prints and a recording keeps at each end of the process: the driver's

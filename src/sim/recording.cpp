@@ -86,6 +86,12 @@ bool readHeader(const json& j, Header& h, std::string& why) {
                 why = "the file " + it.key() + " in the header is not hex";
                 return false;
             }
+            if (bytes.size() > kMaxFileBytes) {
+                why = "the file " + it.key() + " in the header holds " +
+                      std::to_string(bytes.size()) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a recording keeps";
+                return false;
+            }
             h.files[it.key()] = std::move(bytes);
         }
     }
@@ -243,6 +249,7 @@ bool read(std::istream& in, Recording& out, std::string& error) {
     std::string text;
     int number = 0;
     bool haveHeader = false;
+    uint64_t frames = 0;
     Recording r;
     while (std::getline(in, text)) {
         ++number;
@@ -250,7 +257,15 @@ bool read(std::istream& in, Recording& out, std::string& error) {
         json j = json::parse(text, nullptr, false);
         std::string why;
         if (j.is_discarded()) {
-            why = "malformed JSON";
+            // The stream ended inside this line: a writer stopped in the middle of it.
+            if (in.eof() && haveHeader) {
+                r.note = "line " + std::to_string(number) +
+                         " is cut short (the recording was cut off while it was written); "
+                         "read up to line " +
+                         std::to_string(number - 1);
+                break;
+            }
+            why = in.eof() ? "malformed JSON (cut short?)" : "malformed JSON";
         } else {
             // A field of an unexpected type, past the checks above, is still only a bad line.
             try {
@@ -258,7 +273,15 @@ bool read(std::istream& in, Recording& out, std::string& error) {
                     if (readHeader(j, r.header, why)) haveHeader = true;
                 } else {
                     Line line;
-                    if (readLine(j, line, why)) r.lines.push_back(std::move(line));
+                    if (readLine(j, line, why) && line.kind == Line::Kind::Frames) {
+                        if (line.count > kMaxFrames - frames)
+                            why = "asks for " + std::to_string(line.count) +
+                                  " frames, which would take the recording past the " +
+                                  std::to_string(kMaxFrames) + " a replay plays";
+                        else
+                            frames += line.count;
+                    }
+                    if (why.empty()) r.lines.push_back(std::move(line));
                 }
             } catch (const json::exception& e) {
                 why = std::string("a value of the wrong kind (") + e.what() + ")";

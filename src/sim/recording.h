@@ -62,12 +62,23 @@ struct Line {
     nlohmann::json state;  // Stop: the full state summary
 };
 
+// The frames a recording may ask for in all: some 19 days of play at 60 a second, and still a
+// replay that ends within the hour. A line past it is refused, not played for days.
+inline constexpr uint64_t kMaxFrames = 100'000'000;
+// A file of the data folder as a recording keeps it, at most: far more than the settings
+// database and the board file ever hold.
+inline constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+
 struct Recording {
     Header header;
     std::vector<Line> lines;
+    // Set when the last line was cut short (the disk filled, or the game was killed while
+    // writing it): the recording was read up to the line before.
+    std::string note;
 };
 
-// Reads a whole recording. False with a one-line reason naming the line when it is not one.
+// Reads a whole recording. False with a one-line reason naming the line when it is not one. A
+// last line without its end of line that does not read is taken as cut short and left out.
 bool read(std::istream& in, Recording& out, std::string& error);
 
 // The header line, its keys in reading order.

@@ -1,5 +1,6 @@
 #include "sim/replay.h"
 
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -8,10 +9,13 @@
 #include "engine/ads_simulated.h"
 #include "engine/atomic_file.h"
 #include "engine/runtime.h"
+#include "engine/stop_signals.h"
+#include "engine/store_check.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
 #include "sim/recorder.h"
 #include "sim/scratch_folder.h"
+#include "sim/terminal_text.h"
 
 namespace sim {
 
@@ -29,6 +33,12 @@ bool prepareFolder(const recording::Header& h, const engine::DataFolder& folder,
             return false;
         }
         if (!engine::writeFileAtomic(folder.file(name), bytes, error)) return false;
+    }
+    // Reading a store can be made to run for ever (a view that recurses); this one came with
+    // the recording, from anyone.
+    if (std::string why = engine::checkStoreFile(folder.file("prefs.sqlite3")); !why.empty()) {
+        error = "the recording's settings database cannot be used: " + why;
+        return false;
     }
     engine::Log log;
     auto store = engine::SqliteStore::open(folder.file("prefs.sqlite3"), log, error);
@@ -140,7 +150,8 @@ bool applyDriver(engine::Runtime& rt, const json& cmd, std::string& why) {
 
 }  // namespace
 
-ReplayResult replay(const recording::Recording& rec, bool check) {
+ReplayResult replay(const recording::Recording& rec, bool check,
+                    const std::function<bool()>& stop) {
     ReplayResult r;
     ScratchFolder folder("replay");
     if (!folder.error().empty()) {
@@ -210,8 +221,14 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
                     why = "frames after the end of the process";
                     break;
                 }
-                for (uint64_t i = 0; i < line.count; ++i) rt.frame(line.dt);
-                frame += line.count;
+                for (uint64_t i = 0; i < line.count; ++i, ++frame) {
+                    if (stop && stop()) {
+                        r.interrupted = true;
+                        why = "interrupted";
+                        break;
+                    }
+                    rt.frame(line.dt);
+                }
                 break;
             case Line::Kind::Input:
                 if (applyInput(rt, line.event, why)) since.push_back(describe(line));
@@ -261,6 +278,7 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
         }
         if (!why.empty()) {
             r.error = "frame " + std::to_string(frame) + ": " + why;
+            r.frames = frame;
             return r;
         }
     }
@@ -273,26 +291,36 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
 
 int replayCommand(const std::string& file, bool check, const std::string& version,
                   std::ostream& out, std::ostream& err) {
+    const engine::StopSignals signals;
+    ScratchFolder::clearAbandoned("replay");
+    const std::string name = forTerminal(file);
     std::ifstream in(file);
     if (!in) {
-        err << "upmerge: cannot read the recording " << file << "\n";
+        err << "upmerge: cannot read the recording " << name << "\n";
         return 2;
     }
     recording::Recording rec;
     std::string error;
     if (!recording::read(in, rec, error)) {
-        err << "upmerge: " << file << ": " << error << "\n";
+        err << "upmerge: " << name << ": " << forTerminal(error) << "\n";
         return 2;
     }
+    if (!rec.note.empty()) err << "replay: " << name << ": " << forTerminal(rec.note) << "\n";
     if (rec.header.version != version)
-        err << "replay: recorded by upmerge " << rec.header.version << ", played by " << version
-            << "; a change of the game between them may show as a difference\n";
-    ReplayResult r = replay(rec, check);
+        err << "replay: recorded by upmerge " << forTerminal(rec.header.version) << ", played by "
+            << version << "; a change of the game between them may show as a difference\n";
+    ReplayResult r = replay(rec, check, [] { return engine::StopSignals::caught() != 0; });
+    if (r.interrupted) {
+        const int signal = engine::StopSignals::caught();
+        err << "replay: " << strsignal(signal) << " at frame " << r.frames << "; stopped\n";
+        return 128 + signal;
+    }
     if (!r.ok) {
-        err << "upmerge: " << file << ": " << r.error << "\n";
+        err << "upmerge: " << name << ": " << forTerminal(r.error) << "\n";
         return 2;
     }
-    out << r.finalState.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    out << jsonForTerminal(r.finalState.dump(-1, ' ', false, json::error_handler_t::replace))
+        << '\n';
     if (!check) return 0;
     if (!r.firstDifference) {
         err << "replay: " << r.frames << " frames; all " << r.compared
@@ -306,7 +334,8 @@ int replayCommand(const std::string& file, bool check, const std::string& versio
     if (r.suspects.empty())
         err << "replay: no event came in between: the game itself plays differently\n";
     else
-        for (const std::string& s : r.suspects) err << "replay:   since then: " << s << "\n";
+        for (const std::string& s : r.suspects)
+            err << "replay:   since then: " << forTerminal(s) << "\n";
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -22,16 +23,19 @@ struct ReplayResult {
     std::string differingParts;
     uint64_t lastAgreed = 0;
     std::vector<std::string> suspects;
+    bool interrupted = false;  // `stop` asked for the end (and `error` says at which frame)
 };
 
 // Plays a recording headless on a scratch copy of the data folder it started from. With `check`,
 // compares the digest every time the recording has one, and the full state at every end of the
-// process.
-ReplayResult replay(const recording::Recording& rec, bool check);
+// process. `stop`, when given, is asked between frames: true ends the replay there.
+ReplayResult replay(const recording::Recording& rec, bool check,
+                    const std::function<bool()>& stop = {});
 
 // The `upmerge replay FILE [--check]` command: prints the final state on `out` as one JSON line
 // and, with the check, a verdict on `err`. 0 when played (and agreeing), 1 on a difference,
-// 2 when the file cannot be read or played.
+// 2 when the file cannot be read or played, 128 + the signal when a signal ended it. What the
+// recording holds is printed escaped: it may come from anyone.
 int replayCommand(const std::string& file, bool check, const std::string& version,
                   std::ostream& out, std::ostream& err);
 

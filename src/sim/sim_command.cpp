@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 
+#include "engine/stop_signals.h"
 #include "sim/play.h"
 #include "sim/progress_bar.h"
 #include "sim/recorder.h"
 #include "sim/report.h"
+#include "sim/scratch_folder.h"
+#include "sim/session.h"
 
 namespace sim {
 
@@ -39,14 +43,25 @@ double median(std::vector<double> v) {
 }
 
 // One game, in this process, with its recording.
-GameResult recordOne(const SimCommand& c, const std::string& version, std::string& error) {
+// `error`: the file could not be made; `lost`: lines of it could not be written.
+GameResult recordOne(const SimCommand& c, const std::string& version, std::string& error,
+                     std::string& lost) {
     std::ofstream file(c.record, std::ios::trunc);
     if (!file) {
         error = "cannot write the recording " + c.record;
         return {};
     }
-    Recorder recorder(file, version);
-    return playGame(0, c.run.seed, c.run.play, nullptr, &recorder);
+    GameResult r;
+    {
+        Recorder recorder(file, version);
+        recorder.onFailure([&c, &lost](const std::string& what) {
+            lost = "the recording " + c.record + " is incomplete: " + what;
+        });
+        r = playGame(0, c.run.seed, c.run.play, nullptr, &recorder);
+    }
+    file.close();
+    if (!file && lost.empty()) lost = "the recording " + c.record + " could not be written";
+    return r;
 }
 
 // The command line that plays one game of the run again, alone.
@@ -92,21 +107,37 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
             return 2;
         }
     }
+    const engine::StopSignals signals;
+    auto stopped = [] { return engine::StopSignals::caught() != 0; };
+    ScratchFolder::clearAbandoned(Session::kFolderPurpose);
+    SimCommand command = c;
+    command.run.stop = stopped;
+    command.run.play.stop = stopped;
     const auto started = std::chrono::steady_clock::now();
     std::vector<GameResult> results;
+    std::string lost;
     if (!c.record.empty()) {
         std::string error;
-        results.push_back(recordOne(c, version, error));
+        results.push_back(recordOne(command, version, error, lost));
         if (!error.empty()) {
             err << "upmerge: " << error << "\n";
             return 2;
         }
+        if (!lost.empty()) err << "upmerge: " << lost << "\n";
     } else {
         ProgressBar bar(err, c.progressBar && isatty(STDERR_FILENO), c.run.games);
-        results = runGames(c.run, [&](uint64_t done, uint64_t throws, uint64_t live) {
+        results = runGames(command.run, [&](uint64_t done, uint64_t throws, uint64_t live) {
             bar.update(done, throws + live);
         });
         bar.finish();
+    }
+    if (const int signal = engine::StopSignals::caught()) {
+        const auto finished = std::count_if(
+            results.begin(), results.end(),
+            [](const GameResult& r) { return !r.end.empty() && r.end != "interrupted"; });
+        err << "sim: " << strsignal(signal) << " after " << finished << " of " << c.run.games
+            << " games; stopped, no report written\n";
+        return 128 + signal;
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -154,7 +185,7 @@ int simCommand(const SimCommand& c, const std::string& version, std::ostream& ou
         out << "sim: wrote " << (fs::path(c.out) / "games.csv").string() << ", diamonds.csv and "
             << "report.html\n";
     }
-    return stuck || broken ? 1 : 0;
+    return stuck || broken || !lost.empty() ? 1 : 0;
 }
 
 }  // namespace sim

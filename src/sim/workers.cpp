@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/stop_signals.h"
 #include "sim/play.h"
 #include "sim/scratch_folder.h"
 #include "sim/session.h"
@@ -123,6 +124,9 @@ bool start(Worker& w, const RunOptions& o, const std::vector<Worker>& others) {
         // A worker whose run has ended (killed, or interrupted) ends too.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
+        // The run hears the signals that end it and stops its workers in order; one sent to a
+        // worker alone ends it as it would end any process.
+        engine::StopSignals::restoreDefaults();
         close(down[1]);
         close(up[0]);
         for (const Worker& other : others) {
@@ -151,8 +155,9 @@ void stop(Worker& w, bool kill) {
     int status = 0;
     while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    // A killed worker had no chance to clear its game's data folder.
-    if (kill) ScratchFolder::removeLeftovers(Session::kFolderPurpose, w.pid);
+    // A worker that was killed, or died, had no chance to clear its game's data folder (one
+    // that ended well has none left).
+    ScratchFolder::removeLeftovers(Session::kFolderPurpose, w.pid);
     w = Worker();
 }
 
@@ -213,6 +218,10 @@ std::vector<GameResult> runGames(const RunOptions& o, const RunProgress& progres
     };
 
     while (done < o.games) {
+        if (o.stop && o.stop()) {
+            for (Worker& w : workers) stop(w, true);
+            return results;
+        }
         for (Worker& w : workers)
             if (!w.game) handOut(w);
         std::vector<pollfd> fds;

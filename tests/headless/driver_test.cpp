@@ -1,8 +1,10 @@
 #include "frontend/headless/driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -270,6 +272,27 @@ TEST_F(DriverTest, ASnapshotThatCannotBeWrittenSaysSo) {
     EXPECT_FALSE(answer["ok"].get<bool>());
     EXPECT_NE(answer["error"].get<std::string>().find("No space left on device"), std::string::npos)
         << answer;
+}
+
+// A disk that fills in the middle of the picture (a file size limit stands in for it): the
+// error is told and no cut picture is left under the name.
+TEST_F(DriverTest, ASnapshotCutShortByAFullDiskLeavesNoFile) {
+    send(R"({"cmd":"frames","n":1})");
+    const fs::path shot = dir / "shot.png";
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    auto* const oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const json answer = send(R"({"cmd":"snapshot","path":")" + shot.string() + R"("})");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(answer["ok"].get<bool>()) << answer;
+    EXPECT_NE(answer["error"].get<std::string>().find("cannot write " + shot.string()),
+              std::string::npos)
+        << answer;
+    EXPECT_FALSE(fs::exists(shot)) << fs::file_size(shot) << " bytes left";
 }
 
 }  // namespace

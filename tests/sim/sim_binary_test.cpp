@@ -115,6 +115,12 @@ TEST_F(Binary, ABotsGameRecordedReplaysToTheSameEnd) {
     EXPECT_FALSE(end["board"].empty());
 }
 
+// A stall time of a year and more is as good as for ever: no game counts as stuck for it.
+TEST_F(Binary, AStallTimePastWhatFramesCountIsNoStall) {
+    EXPECT_EQ(run("sim --games 2 --seed 3 --max-throws 30 --no-progress --stall 4e7"), 0) << err();
+    EXPECT_EQ(out().find("stuck"), std::string::npos) << out();
+}
+
 struct BadLine {
     const char* name;
     const char* args;
@@ -147,7 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"UnwritableReportFolder", "sim --games 1 --out /proc/upmerge", 2,
                               "upmerge: cannot make the folder /proc/upmerge"},
                       BadLine{"UnknownBot", "sim --bot clever", 105,
-                              "--bot: clever not in {random,greedy"}),
+                              "--bot: clever not in {random,greedy"},
+                      BadLine{"StallNotANumber", "sim --games 1 --stall nan", 105,
+                              "the stall time is a number of seconds above 0, not nan"},
+                      BadLine{"StallWithoutEnd", "sim --games 1 --stall inf", 105,
+                              "the stall time is a number of seconds above 0, not inf"},
+                      BadLine{"SeedBelowZero", "--headless --seed -1", 105,
+                              "a seed is a whole number from 0 to 18446744073709551615, not -1"},
+                      BadLine{"SeedPast64Bits", "sim --games 1 --seed 18446744073709551616", 105,
+                              "a seed is a whole number from 0 to 18446744073709551615, not "
+                              "18446744073709551616"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
 
 }  // namespace

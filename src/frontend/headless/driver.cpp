@@ -173,7 +173,7 @@ json Driver::frames(const json& cmd) {
         return driverError("frames: n must be 0 to 10000000");
     if (!(dt > 0) || dt > 10) return driverError("frames: dt must be above 0 and at most 10");
     // A game that has quit runs no more frames; the run ends after this answer.
-    for (long i = 0; i < static_cast<long>(n) && !rt_.quitRequested(); ++i)
+    for (long i = 0; i < static_cast<long>(n) && !rt_.quitRequested() && !stopRequested(); ++i)
         step(static_cast<float>(dt));
     return {{"ok", true}, {"frame", rt_.time().frameCount()}, {"time", rt_.time().time()}};
 }
@@ -592,7 +592,8 @@ bool readLine(std::istream& in, std::string& line, std::size_t cap) {
 
 int Driver::run(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
-    while (readLine(in, line, kMaxLineBytes)) {
+    // A signal cuts a waiting read short: the line read so far is not a command.
+    while (!stopRequested() && readLine(in, line, kMaxLineBytes) && !stopRequested()) {
         int before = failures_;
         std::string answer = handle(line);
         if (answer.empty()) continue;
@@ -600,7 +601,7 @@ int Driver::run(std::istream& in, std::ostream& out, std::ostream& err) {
         if (failures_ != before)
             err << "line " << line_ << ": " << json::parse(answer)["error"].get<std::string>()
                 << '\n';
-        if (rt_.quitRequested()) break;
+        if (rt_.quitRequested() || stopRequested()) break;
     }
     return failures_ == 0 ? 0 : 1;
 }

@@ -39,6 +39,10 @@ class Driver {
     // game other than through its input).
     using Listener = std::function<void(const nlohmann::json& cmd)>;
     void setCommandListener(Listener listener) { listener_ = std::move(listener); }
+    // Asked between frames and between lines: true ends the run there, with no further frame
+    // of the command under way and no further line read (a signal came).
+    void setStopRequest(std::function<bool()> stop) { stop_ = std::move(stop); }
+    bool stopRequested() const { return stop_ && stop_(); }
 
   private:
     nlohmann::json frames(const nlohmann::json& cmd);
@@ -63,6 +67,7 @@ class Driver {
 
     std::map<std::string, Handler> commands_;
     Listener listener_;
+    std::function<bool()> stop_;
 
     engine::Runtime& rt_;
     std::string firstScene_;

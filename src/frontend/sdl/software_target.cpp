@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,21 +64,27 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
+    // A picture cut short is no picture: a regular file that did not get every byte is removed
+    // (a device or a pipe is left as it is).
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    auto failed = [&](int err) {
+        error = "cannot write " + path + ": " + std::strerror(err);
+        if (regular) ::unlink(path.c_str());
+        return false;
+    };
     size_t done = 0;
     while (done < sink.bytes.size()) {
         const ssize_t n = ::write(fd, sink.bytes.data() + done, sink.bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
+            const int err = n < 0 ? errno : EIO;
             ::close(fd);
-            return false;
+            return failed(err);
         }
         done += static_cast<size_t>(n);
     }
-    if (::close(fd) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (::close(fd) != 0) return failed(errno);
     return true;
 }
 

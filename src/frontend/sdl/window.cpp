@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "engine/stop_signals.h"
 #include "frontend/sdl/event_router.h"
 #include "frontend/sdl/frame_clock.h"
 #include "frontend/sdl/mixer_audio.h"
@@ -115,6 +116,9 @@ int runWindow(const WindowOptions& o) {
 
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL hears SIGINT and SIGTERM but not SIGHUP (the terminal closing); ours hear all three
+    // alike, and each closes the window as its close button does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Sdl sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot open a window: ") + SDL_GetError() +
@@ -166,6 +170,9 @@ int runWindow(const WindowOptions& o) {
         rt.audio().setBackend(nullptr);
         return fail(error, 2);
     }
+    // From here on the frame loop asks; until the game has started, a signal ends the process
+    // as usual (a start stuck on a damaged store can still be stopped).
+    const engine::StopSignals signals;
     rt.log().info(std::string("window: ") + info.name + " renderer" +
                   (sdl.vsync ? " with vsync" : "") + ", font " + font.path);
     // Shown only once it has its last size, place and fullscreen state back.
@@ -202,6 +209,10 @@ int runWindow(const WindowOptions& o) {
             gate.invalidate();
         }
         // The last frame carries the quit to the game, which saves in it.
+        if (const int signal = engine::StopSignals::caught(); signal && !closing) {
+            rt.log().info(std::string("window: ") + strsignal(signal) + ": quitting");
+            closing = true;
+        }
         closing = closing || rt.quitRequested() || (o.frames > 0 && frames + 1 >= o.frames);
         if (closing) {
             placement.store(rt);
