@@ -105,7 +105,7 @@ void KeyValueStore::deleteAll() {
 bool KeyValueStore::commit() {
     if (dirty_) {
         std::string error;
-        if (!write(error)) {
+        if (!write(error, static_cast<bool>(afterCommit_))) {
             // The changes stay pending in memory, whole, and are tried again at the next commit.
             ++failures_;
             const double now = clock_ ? clock_->realtime() : 0.0;
@@ -425,7 +425,7 @@ bool SqliteStore::loadReadOnly(std::string& error) {
     return ok;
 }
 
-bool SqliteStore::write(std::string& error) {
+bool SqliteStore::write(std::string& error, bool flushed) {
     if (readOnly_) {
         if (!openForWriting(error)) {
             if (diskFull(db_) && log_) reportDiskFull(*log_);
@@ -440,7 +440,7 @@ bool SqliteStore::write(std::string& error) {
         error = "the store is closed";
         return false;
     }
-    if (writeChanges(error)) return true;
+    if (writeChanges(error, flushed)) return true;
     const int code = failedCode_ & 0xff;
     if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) return false;
     // Damage the checks at open did not see: the file is kept aside and a fresh one takes every
@@ -461,10 +461,24 @@ bool SqliteStore::write(std::string& error) {
     if (!openForWriting(error)) return false;
     sqlite3_busy_timeout(db_, kCommitBusyMs);
     markAllChanged();
-    return writeChanges(error);
+    return writeChanges(error, flushed);
 }
 
-bool SqliteStore::writeChanges(std::string& error) {
+bool SqliteStore::writeChanges(std::string& error, bool flushed) {
+    // The journal runs synchronous=NORMAL: a commit reaches the WAL file but waits in the
+    // system's cache until a checkpoint. A commit that must outlast a power cut (a save's keys,
+    // before its board file is renamed into place) is synced for this transaction alone; the
+    // setting is the connection's, so it goes back at once.
+    struct Synced {
+        sqlite3* db;
+        bool on;
+        Synced(sqlite3* d, bool o) : db(d), on(o) {
+            if (on) sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        }
+        ~Synced() {
+            if (on) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+    } synced(db_, flushed);
     bool ok = exec(db_, "BEGIN IMMEDIATE", error);
     if (ok && cleared_) ok = exec(db_, "DELETE FROM prefs", error);
     if (ok) {

@@ -20,8 +20,10 @@ class Time;
 using PrefValue = std::variant<int32_t, float, std::string>;
 
 // The persistent key-value store. A missing key reads as the fallback the caller gives (0, 0.0
-// or "" by default). Writes are visible at once; commit() makes them durable (the runtime calls
-// it at the end of a frame that changed something, and on quit and pause).
+// or "" by default). Writes are visible at once; commit() writes them to the backing (the runtime
+// calls it at the end of a frame that changed something, and on quit and pause). A commit that
+// runs an afterCommit action is flushed to the disk before it returns; the others may sit in the
+// system's cache a few seconds, and a power cut may take them back.
 //
 // Reads are checked: a value of another type than asked for, a float that is not finite, or a
 // stored int that does not fit 32 bits reads as the fallback, and the store says so once per key
@@ -44,8 +46,9 @@ class KeyValueStore {
     // commit, and the failure is logged at most once a minute (by the clock, when one is set).
     bool commit();
     // Runs `action` once, right after the next commit that succeeds (at once if nothing is
-    // pending): for work that may only happen once the keys set so far are durable. A newer
-    // action replaces one still waiting.
+    // pending): for work that may only happen once the keys set so far are durable, so that
+    // commit is flushed to the disk, a power cut included. A newer action replaces one still
+    // waiting.
     void afterCommit(std::function<void()> action);
 
     // True while the backing can only be read (a full disk): what it holds may be behind what
@@ -59,9 +62,9 @@ class KeyValueStore {
     virtual ScoreTable& scores() { return memoryScores_; }
 
   protected:
-    // The backing's part of commit(): make changed_ / cleared_ durable. False with a one-line
-    // reason on failure.
-    virtual bool write(std::string& /*error*/) { return true; }
+    // The backing's part of commit(): write changed_ / cleared_, and with `flushed` have them on
+    // the disk before returning. False with a one-line reason on failure.
+    virtual bool write(std::string& /*error*/, bool /*flushed*/) { return true; }
     void set(const std::string& key, PrefValue v);
     // Every key that holds a readable value is written again at the next commit.
     void markAllChanged();
@@ -115,14 +118,14 @@ class SqliteStore : public KeyValueStore {
     ScoreTable& scores() override { return *scores_; }
 
   protected:
-    bool write(std::string& error) override;
+    bool write(std::string& error, bool flushed) override;
 
   private:
     SqliteStore() = default;
     bool load(std::string& error);
     bool loadReadOnly(std::string& error);
     bool openForWriting(std::string& error);
-    bool writeChanges(std::string& error);
+    bool writeChanges(std::string& error, bool flushed);
     ::sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     bool readOnly_ = false;
