@@ -52,6 +52,17 @@ int32_t KeyValueStore::getInt(const std::string& key, int32_t fallback) const {
     return fallback;
 }
 
+int32_t KeyValueStore::getIntIn(const std::string& key, int32_t lo, int32_t hi,
+                                int32_t fallback) const {
+    const int32_t v = getInt(key, fallback);
+    if (v >= lo && v <= hi) return v;
+    complain(key,
+             "holds " + std::to_string(v) + ", outside " + std::to_string(lo) + " … " +
+                 std::to_string(hi),
+             std::to_string(fallback));
+    return fallback;
+}
+
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;

@@ -33,6 +33,9 @@ class KeyValueStore {
     virtual ~KeyValueStore() = default;
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     int32_t getInt(const std::string& key, int32_t fallback = 0) const;
+    // An int that must lie in lo … hi (a switch: 0 or 1): one outside reads as the fallback, said
+    // once in the log as a value of the wrong type is.
+    int32_t getIntIn(const std::string& key, int32_t lo, int32_t hi, int32_t fallback) const;
     float getFloat(const std::string& key, float fallback = 0.0f) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
     void setInt(const std::string& key, int32_t v) { set(key, v); }

@@ -26,10 +26,6 @@ float floatOr(const engine::KeyValueStore& store, const FloatKey& key) {
     return keys::read(store, key);
 }
 
-int32_t intOr(const engine::KeyValueStore& store, const IntKey& key) {
-    return keys::read(store, key);
-}
-
 }  // namespace
 
 bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataFolder& folder,
@@ -88,8 +84,8 @@ void AS_Yonetim::loadProgressFields(engine::KeyValueStore& store) {
 }
 
 void AS_Yonetim::readSwitches(engine::KeyValueStore& store) {
-    musicOnOff = intOr(store, keys::musiconoff);
-    soundOnOff = intOr(store, keys::soundonoff);
+    musicOnOff = keys::readSwitch(store, keys::musiconoff);
+    soundOnOff = keys::readSwitch(store, keys::soundonoff);
 }
 
 void AS_Yonetim::loadStoredProgress(engine::KeyValueStore& store) {
