@@ -451,7 +451,10 @@ bool SqliteStore::write(std::string& error, bool flushed) {
         error = "the store is closed";
         return false;
     }
-    if (writeChanges(error, flushed)) return true;
+    if (writeChanges(error, flushed)) {
+        if (scores_) scores_->retry();
+        return true;
+    }
     const int code = failedCode_ & 0xff;
     if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) return false;
     // Damage the checks at open did not see: the file is kept aside and a fresh one takes every
@@ -472,7 +475,9 @@ bool SqliteStore::write(std::string& error, bool flushed) {
     if (!openForWriting(error)) return false;
     sqlite3_busy_timeout(db_, kCommitBusyMs);
     markAllChanged();
-    return writeChanges(error, flushed);
+    if (!writeChanges(error, flushed)) return false;
+    if (scores_) scores_->retry();
+    return true;
 }
 
 bool SqliteStore::writeChanges(std::string& error, bool flushed) {

@@ -293,7 +293,13 @@ SqliteScoreTable::SqliteScoreTable(::sqlite3* const* db, std::filesystem::path f
 }
 
 SqliteScoreTable::~SqliteScoreTable() {
-    if (!waiting_.empty()) ready();
+    if (waiting_.empty()) return;
+    ready();
+    if (!waiting_.empty())
+        log_.info("leaderboard: " + std::to_string(waiting_.size()) +
+                  (waiting_.size() == 1 ? " score" : " scores") +
+                  " could not be stored before the game ended and " +
+                  (waiting_.size() == 1 ? "is" : "are") + " lost");
 }
 
 ::sqlite3* SqliteScoreTable::ready() {
@@ -341,18 +347,26 @@ void SqliteScoreTable::flush(::sqlite3* db) {
                       "INSERT INTO leaderboard(board, score, name, time) VALUES(?1, ?2, ?3, ?4)");
         put.bind(1, row.board).bind(2, row.score).bind(3, row.name).bind(4, row.time);
         if (put.step() != SQLITE_DONE) {
-            log_.once("leaderboard-write",
-                      std::string("leaderboard: a score waits in memory: ") + sqlite3_errmsg(db));
+            if (!saidWaiting_)
+                log_.info(std::string("leaderboard: a score is not stored yet and waits for a "
+                                      "later write: ") +
+                          sqlite3_errmsg(db));
+            saidWaiting_ = true;
             break;
         }
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(written));
+    if (waiting_.empty() && saidWaiting_) {
+        log_.info("leaderboard: the scores that waited are stored now");
+        saidWaiting_ = false;
+    }
 }
 
 bool SqliteScoreTable::add(const ScoreRow& row) {
     waiting_.push_back(row);
     ready();
-    return true;
+    // Written in report order: once this one is out of the queue, it is in the database.
+    return waiting_.empty();
 }
 
 std::vector<RankedScore> SqliteScoreTable::best(const std::string& board, int count) {

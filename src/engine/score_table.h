@@ -31,7 +31,9 @@ struct RankedScore {
 class ScoreTable {
   public:
     virtual ~ScoreTable() = default;
-    // Keeps a score; false when it could not be kept (the table says why in the log).
+    // Keeps a score. True once it is stored; false when it could not be stored yet (the table
+    // says why in the log): it is counted in every answer all the same and waits for a later
+    // write, as long as the process lives.
     virtual bool add(const ScoreRow& row) = 0;
     // The best `count` scores of a board, ranked.
     virtual std::vector<RankedScore> best(const std::string& board, int count) = 0;
@@ -55,9 +57,10 @@ class MemoryScoreTable : public ScoreTable {
 // store's connection, which may close (a full disk) or move to a fresh file (damage found by a
 // write): the table of each new connection (the store says when) is checked before use, and one
 // that is missing, or whose columns or values are not what this table writes, is rebuilt with a log
-// line (keeping the rows that can still be read). A score that cannot be written yet waits in
-// memory, is counted in every answer, and is written as soon as the database takes it; while the
-// store has no connection the file is read as it stands.
+// line (keeping the rows that can still be read). A score that cannot be written yet (a full disk,
+// a database held by another process, an insert refused) waits in memory, is counted in every
+// answer, and is tried again at every later write, the store's commits included, until the
+// database takes it; while the store has no connection the file is read as it stands.
 class SqliteScoreTable : public ScoreTable {
   public:
     // `db` is the store's connection, read at each call. `quiet`: a brand-new store, whose
@@ -73,6 +76,10 @@ class SqliteScoreTable : public ScoreTable {
     RankedScore bestOf(const std::string& board, const std::string& name) override;
     // The store opened a new connection: its table is checked before the next use.
     void reconnected() { checked_ = false; }
+    // The store wrote to the database: a good moment to write what waits.
+    void retry() {
+        if (!waiting_.empty()) ready();
+    }
 
   private:
     // The connection to use, its table checked and what waits written; null when there is none
@@ -86,6 +93,7 @@ class SqliteScoreTable : public ScoreTable {
     bool checked_ = false;           // the current connection's table has been checked
     bool usable_ = false;            // and can be used
     std::vector<ScoreRow> waiting_;  // reported, not yet in the database, in report order
+    bool saidWaiting_ = false;       // the log has said that scores wait
 };
 
 }  // namespace engine
