@@ -57,6 +57,9 @@ class KeyValueStore {
     // True while the backing can only be read (a full disk): what it holds may be behind what
     // will be there once it can be written again.
     virtual bool readOnly() const { return false; }
+    // True when the backing was found damaged and what still read of it was taken over: keys may
+    // be missing that the player once had, so a missing key says nothing of a first run.
+    virtual bool recovered() const { return false; }
 
     void setLog(Log* log) { log_ = log; }
     void setClock(const Time* clock) { clock_ = clock; }
@@ -104,18 +107,26 @@ class SqliteStore : public KeyValueStore {
   public:
     // How long a commit waits for a lock held by another process.
     static constexpr int kCommitBusyMs = 5;
+    // A database of at most this many pages (a megabyte) is checked in full at open, in a few
+    // milliseconds; a larger one (a long leaderboard) has only its keys' table checked there, so
+    // start-up does not grow with the scores, and the rest is checked when something fails.
+    static constexpr int64_t kFullCheckPages = 256;
 
     ~SqliteStore() override;
-    // Opens or creates the database. A file that is not a valid database, or that is not a file
-    // at all, is moved aside (".corrupt-1", the older ones "-2" … "-10") with a log line and a
-    // fresh one is started. On a full disk the keys are read from the database as it stands
-    // and commits wait until there is room again. Returns null with `error` set when the folder
-    // cannot hold a database at all.
+    // Opens or creates the database. A file that is damaged, that is not a database, or that is
+    // not a file at all (a link to a file is one) is moved aside (".corrupt-1", the older ones
+    // "-2" … "-10", past any folder in the way) and every row of it that still reads goes to a
+    // new one, with a log line of what was kept. Damage met later (by a write, or a read of the
+    // leaderboard, in a store too large for the full check at open) is checked in full and
+    // salvaged alike. On a
+    // full disk the keys are read from the database as it stands and commits wait until there is
+    // room again. Returns null with `error` set when the folder cannot hold a database at all.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log,
                                              std::string& error);
     const std::filesystem::path& file() const { return file_; }
     // True while the database could only be read (a full disk at open).
     bool readOnly() const override { return readOnly_; }
+    bool recovered() const override { return recovered_; }
 
     // The table "leaderboard" in the same database file.
     ScoreTable& scores() override { return *scores_; }
@@ -129,10 +140,16 @@ class SqliteStore : public KeyValueStore {
     bool loadReadOnly(std::string& error);
     bool openForWriting(std::string& error);
     bool writeChanges(std::string& error, bool flushed);
+    // The database is damaged (`why`): if the full check agrees, it is moved aside and what still
+    // reads of it goes to a new file in its place, open afterwards. False with `error` set when
+    // it is not damaged after all, or cannot be replaced.
+    bool replaceDamaged(const std::string& why, std::string& error);
     ::sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     bool readOnly_ = false;
-    int failedCode_ = 0;  // SQLite's code for the last failed write
+    bool recovered_ = false;
+    bool damaged_ = false;  // the last load failed on damage, not on the machine around it
+    int failedCode_ = 0;    // SQLite's code for the last failed write
     // Reads db_ at each call, so it goes before the connection closes.
     std::unique_ptr<SqliteScoreTable> scores_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ class SqliteScoreTable : public ScoreTable {
     RankedScore bestOf(const std::string& board, const std::string& name) override;
     // The store opened a new connection: its table is checked before the next use.
     void reconnected() { checked_ = false; }
+    // Called when a read or a write finds the database damaged, with what was found; true when
+    // the store has put a new connection (to what still read of it) in its place. The call that
+    // met the damage is then made once more.
+    void onDamage(std::function<bool(const std::string&)> replace) {
+        replace_ = std::move(replace);
+    }
     // The store wrote to the database: a good moment to write what waits.
     void retry() {
         if (!waiting_.empty()) ready();
@@ -86,6 +93,8 @@ class SqliteScoreTable : public ScoreTable {
     // or its table cannot be made.
     ::sqlite3* ready();
     void flush(::sqlite3* db);
+    // After a call that met damage: has the store replace the database; true when it did.
+    bool recovered();
     ::sqlite3* const* db_;
     std::filesystem::path file_;
     Log& log_;
@@ -94,6 +103,23 @@ class SqliteScoreTable : public ScoreTable {
     bool usable_ = false;            // and can be used
     std::vector<ScoreRow> waiting_;  // reported, not yet in the database, in report order
     bool saidWaiting_ = false;       // the log has said that scores wait
+    std::string damage_;             // what the last call found damaged; "" for none
+    std::function<bool(const std::string&)> replace_;
 };
+
+// What copyReadableScores took over.
+struct CopiedScores {
+    int64_t kept = 0;
+    int64_t seen = 0;   // rows read, kept or not
+    bool whole = true;  // false: a page that does not read stopped the copy
+};
+
+// Copies into the leaderboard of `to` every row of the table `table` of `from` whose board, score
+// and name read as a leaderboard keeps them, in report order, whatever else the table lacks or
+// holds (a time that does not read is kept as 0, unknown). Reads the table itself, never an index.
+CopiedScores copyReadableScores(::sqlite3* from, const std::string& table, ::sqlite3* to);
+
+// Makes the leaderboard table and its index as SqliteScoreTable writes them.
+bool createLeaderboard(::sqlite3* db, std::string& error);
 
 }  // namespace engine

@@ -238,7 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "time INTEGER NOT NULL); INSERT INTO leaderboard SELECT * FROM old; DROP TABLE "
                    "old; INSERT INTO leaderboard(board, score, name, time) VALUES ('best', "
                    "'lots', 'eve', 3), ('best', 100, 'fay', 'soon')",
-                   "2 rows hold values of the wrong kind); rebuilt it, keeping 2 of 4 scores",
+                   // A time that does not read is kept as unknown: the score is what counts.
+                   "2 rows hold values of the wrong kind); rebuilt it, keeping 3 of 4 scores",
+                   {"1 ali 300", "2 can 200", "3 fay 100"}},
+        DamageCase{"ADroppedColumn",
+                   "ALTER TABLE leaderboard DROP COLUMN time",
+                   "columns are not those of a leaderboard); rebuilt it, keeping 2 of 2 scores",
                    {"1 ali 300", "2 can 200"}},
         DamageCase{"AViewInItsPlace",
                    "DROP TABLE leaderboard; CREATE VIEW leaderboard AS SELECT 1 AS score",

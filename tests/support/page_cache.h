@@ -201,6 +201,7 @@ class PageCacheVfs {
             return rc;
         };
         methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+            ++self(f)->owner->reads_;
             return real(f)->pMethods->xRead(real(f), b, n, o);
         };
         methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
@@ -261,6 +262,8 @@ class PageCacheVfs {
         sqlite3_vfs_unregister(&vfs_);
         sqlite3_vfs_register(real_, 1);
     }
+    // The reads SQLite made through this VFS so far (a page, a header, a journal's frame each).
+    int reads() const { return reads_; }
     PageCacheVfs(const PageCacheVfs&) = delete;
     PageCacheVfs& operator=(const PageCacheVfs&) = delete;
 
@@ -302,6 +305,7 @@ class PageCacheVfs {
     sqlite3_vfs vfs_{};
     sqlite3_io_methods methods_{};
     Disk* disk_ = nullptr;
+    int reads_ = 0;
 };
 
 }  // namespace page_cache

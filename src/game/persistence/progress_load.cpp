@@ -31,6 +31,14 @@ float floatOr(const engine::KeyValueStore& store, const FloatKey& key) {
 bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataFolder& folder,
                                engine::Log* log) {
     if (store.has(keys::ilkoyun.name)) return false;
+    // A store rebuilt from a damaged one may have lost the key with the rest: the player has
+    // played, and their board and settings stay. Marked, so the next start knows it too.
+    if (store.recovered()) {
+        store.setInt(keys::ilkoyun.name, 1);
+        if (log)
+            log->info("settings store: taken over from a damaged one, so this is no first run");
+        return false;
+    }
     // The file goes first: a board left from an earlier install must not be resumed later.
     std::error_code ec;
     std::filesystem::path file = folder.file("player.bin");

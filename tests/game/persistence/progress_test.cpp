@@ -162,6 +162,28 @@ INSTANTIATE_TEST_SUITE_P(
         KeptSwitches{"OddValues", {{"musiconoff", int32_t{7}}, {"soundonoff", 0.5f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A store that was damaged and taken over may lack "ilkoyun" with the keys it lost: that is not a
+// first run, and the board file stays.
+TEST_F(ProgressTest, AStoreTakenOverFromADamagedOneIsNoFirstRun) {
+    writeOldBoardFile();
+    std::ofstream(root / "prefs.sqlite3", std::ios::binary) << std::string(4096, 'x');
+    std::string error;
+    auto damaged = engine::SqliteStore::open(root / "prefs.sqlite3", log, error);
+    ASSERT_TRUE(damaged) << error;
+    ASSERT_TRUE(damaged->recovered());
+    damaged->setFloat(keys::elmasrak.name, 4321.0f);  // a value the game set since
+    EXPECT_FALSE(AS_Yonetim::firstRunReset(*damaged, folder, &log));
+    EXPECT_TRUE(fs::exists(folder.file("player.bin")));
+    EXPECT_EQ(damaged->getFloat(keys::elmasrak.name), 4321.0f) << "no key is cleared";
+    ASSERT_TRUE(damaged->commit());
+    damaged.reset();
+    auto again = engine::SqliteStore::open(root / "prefs.sqlite3", log, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_FALSE(again->recovered());
+    EXPECT_FALSE(AS_Yonetim::firstRunReset(*again, folder, &log)) << "the next start knows it";
+    EXPECT_TRUE(fs::exists(folder.file("player.bin")));
+}
+
 TEST_F(ProgressTest, AfterTheFirstGameNothingIsReset) {
     writeOldBoardFile();
     storeOfAPlayer(1);
