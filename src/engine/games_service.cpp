@@ -94,7 +94,10 @@ void LocalGamesService::reportScore(int64_t score, const std::string& leaderboar
         const LocalGamesSettings& s = state_->settings;
         taken = runtime_.prefs().scores().add(
             {leaderboardId, score, s.playerName, s.clock ? s.clock() : 0});
-        state_->debug(runtime_, (taken ? "reported " : "could not keep ") + what);
+        // A score the table could not store yet is not answered as taken: it waits in the table
+        // for a later write, and the answer says so.
+        state_->debug(runtime_, taken ? "reported " + what
+                                      : what + " not stored yet; it waits for a later write");
     } else {
         state_->debug(runtime_, "refused " + what + ": not signed in");
     }

@@ -22,13 +22,17 @@ class KeptCopies {
 
     // Moves `file` in as the newest copy; every older copy moves one name on and the oldest past
     // the series is deleted. Each sidecar (`file` + suffix, as SQLite's "-wal" and "-shm") that
-    // exists moves along under the same name plus suffix. Folders are never moved or deleted:
-    // one in the way of the newest name makes the move fail. On failure `file` stays where it
-    // was and `error` holds the reason (no file names but the one in the way).
+    // exists moves along under the same name plus suffix. Folders are never moved or deleted: a
+    // name a folder holds is left out of the series, which goes on past it. On failure `file`
+    // stays where it was and `error` holds the reason. `keptAs`, when given, gets the name the
+    // copy went to.
     bool keep(const std::filesystem::path& file, std::string& error,
-              const std::vector<std::string>& sidecars = {}) const;
+              const std::vector<std::string>& sidecars = {},
+              std::filesystem::path* keptAs = nullptr) const;
 
   private:
+    // The names of the series in age order, those a folder holds left out.
+    std::vector<std::filesystem::path> slots() const;
     std::filesystem::path base_;
     bool numberNewest_;
     int keep_;

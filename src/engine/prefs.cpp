@@ -1,16 +1,19 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "engine/atomic_file.h"
 #include "engine/kept_copies.h"
 #include "engine/log.h"
+#include "engine/store_salvage.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -49,6 +52,17 @@ int32_t KeyValueStore::getInt(const std::string& key, int32_t fallback) const {
     }
     if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
     complain(key, std::string("holds ") + typeName(it->second) + ", not an int", as);
+    return fallback;
+}
+
+int32_t KeyValueStore::getIntIn(const std::string& key, int32_t lo, int32_t hi,
+                                int32_t fallback) const {
+    const int32_t v = getInt(key, fallback);
+    if (v >= lo && v <= hi) return v;
+    complain(key,
+             "holds " + std::to_string(v) + ", outside " + std::to_string(lo) + " … " +
+                 std::to_string(hi),
+             std::to_string(fallback));
     return fallback;
 }
 
@@ -105,7 +119,7 @@ void KeyValueStore::deleteAll() {
 bool KeyValueStore::commit() {
     if (dirty_) {
         std::string error;
-        if (!write(error)) {
+        if (!write(error, static_cast<bool>(afterCommit_))) {
             // The changes stay pending in memory, whole, and are tried again at the next commit.
             ++failures_;
             const double now = clock_ ? clock_->realtime() : 0.0;
@@ -213,6 +227,50 @@ SqliteStore::~SqliteStore() {
     if (db_) sqlite3_close(db_);
 }
 
+namespace {
+
+void flushFolder(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Moves the damaged store at `file` aside and puts in its place a new one holding every row of it
+// that still reads. False with `error` set when either cannot be done; `file` is untouched then.
+bool replaceWithSalvage(const std::filesystem::path& file, const std::string& why, Log& log,
+                        std::string& error) {
+    const std::filesystem::path salvaged = withSuffix(file, ".salvage");
+    Salvage kept;
+    std::string reason;
+    if (!salvageStore(file, salvaged, kept, reason)) {
+        error = "the settings store " + file.string() + " is damaged (" + why +
+                ") and no new one can be written: " + reason;
+        return false;
+    }
+    const KeptCopies aside(withSuffix(file, ".corrupt"), true);
+    std::filesystem::path keptAs;
+    if (!aside.keep(file, reason, {"-wal", "-shm"}, &keptAs)) {
+        ::unlink(salvaged.c_str());
+        error = "the settings store " + file.string() + " is damaged (" + why +
+                ") and cannot be moved: " + reason;
+        return false;
+    }
+    if (::rename(salvaged.c_str(), file.c_str()) != 0) {
+        error = "the settings store " + file.string() + " is damaged (" + why +
+                ") and the new one cannot take its place: " + std::strerror(errno);
+        return false;
+    }
+    flushFolder(file);
+    log.info("settings store " + file.string() + " was damaged (" + why + "); kept it as " +
+             keptAs.string() + " and took what still read into a new one: " + kept.summary());
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Log& log,
                                                std::string& error) {
     namespace fs = std::filesystem;
@@ -221,18 +279,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         error = "cannot open the settings store " + file.string() + ": it is a folder";
         return nullptr;
     }
-    const KeptCopies aside(withSuffix(file, ".corrupt"), true);
-    auto setAside = [&](const std::string& why) {
-        std::string reason;
-        if (!aside.keep(file, reason, {"-wal", "-shm"})) {
-            error = "the settings store " + file.string() +
-                    " is damaged and cannot be moved: " + reason;
-            return false;
-        }
-        log.info("settings store " + file.string() + " was not a valid database (" + why +
-                 "); kept it as " + aside.name(0).string() + " and started a fresh one");
-        return true;
-    };
+    bool recovered = false;
     // SQLite would open a FIFO or a device and wait on it for ever; only files are databases.
     // What stands at a journal's name holds nothing of ours unless it is a file: it goes.
     for (const char* part : {"-wal", "-shm"}) {
@@ -241,20 +288,40 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         ::unlink(side.c_str());
         log.info("settings store: removed " + side.string() + ", which was not a regular file");
     }
-    if (entryKind(file) == EntryKind::Other && !setAside("not a regular file")) return nullptr;
+    // A link to a file is that file (a player may keep the store elsewhere); a link to anything
+    // else, or a FIFO or a device, holds no rows to take over.
+    if (entryKind(file) == EntryKind::Other && !fs::is_regular_file(file, ec)) {
+        const KeptCopies aside(withSuffix(file, ".corrupt"), true);
+        std::string reason;
+        fs::path keptAs;
+        if (!aside.keep(file, reason, {"-wal", "-shm"}, &keptAs)) {
+            error = "the settings store " + file.string() +
+                    " is not a regular file and cannot be moved: " + reason;
+            return nullptr;
+        }
+        log.info("settings store " + file.string() + " was not a regular file; kept it as " +
+                 keptAs.string() + " and started a fresh one");
+        recovered = true;
+    }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<SqliteStore> store(new SqliteStore());
         store->file_ = file;
         store->log_ = &log;
+        store->recovered_ = recovered;
         int rc = sqlite3_open_v2(file.c_str(), &store->db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string why;
         // The leaderboard table follows the store's connection; a store without keys is new
         // (or emptied), and its table missing no news.
         auto withScores = [&] {
-            store->scores_ =
-                std::make_unique<SqliteScoreTable>(&store->db_, file, log, store->values_.empty());
+            store->scores_ = std::make_unique<SqliteScoreTable>(
+                &store->db_, file, log, store->values_.empty() && !store->recovered_);
+            SqliteStore* self = store.get();
+            store->scores_->onDamage([self](const std::string& what) {
+                std::string ignored;
+                return self->replaceDamaged(what, ignored);
+            });
             return std::move(store);
         };
         if (rc == SQLITE_OK && store->load(why)) return withScores();
@@ -271,17 +338,50 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
             error = "cannot open the settings store " + file.string() + ": " + why;
             return nullptr;
         }
-        // Only a file that is not a database we can use is set aside (not one, damaged, of an
+        // Only a file that is not a database we can use is replaced (not one, damaged, of an
         // unknown format); a permission or device problem must not cost the player their
         // settings.
-        bool damaged = !environmentFault(code) || why == "corrupt";
+        bool damaged = !environmentFault(code) || store->damaged_;
         if (!damaged || attempt > 0) {
             error = "cannot open the settings store " + file.string() + ": " + why;
             return nullptr;
         }
-        if (!setAside(why)) return nullptr;
+        if (!replaceWithSalvage(file, why, log, error)) return nullptr;
+        recovered = true;
     }
     return nullptr;
+}
+
+bool SqliteStore::replaceDamaged(const std::string& why, std::string& error) {
+    if (!db_) {
+        error = "the store is closed";
+        return false;
+    }
+    // The full check decides: an error that the whole file does not bear out changes nothing.
+    const std::string check = fullCheck(db_);
+    if (check == "ok") {
+        error = why;
+        return false;
+    }
+    if (scores_) scores_->reconnected();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    const bool replaced = replaceWithSalvage(file_, why + "; " + check, *log_, error);
+    std::string reopen;
+    if (!openForWriting(reopen)) {
+        if (error.empty()) error = reopen;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kCommitBusyMs);
+    if (!replaced) return false;
+    recovered_ = true;
+    // What the game holds is newer than what the damaged file still gave: written at the next
+    // commit.
+    markAllChanged();
+    dirty_ = true;
+    return true;
 }
 
 bool SqliteStore::openForWriting(std::string& error) {
@@ -374,30 +474,44 @@ bool readRows(sqlite3* db, std::map<std::string, PrefValue>& values, Mark mark,
 bool SqliteStore::load(std::string& error) {
     sqlite3_busy_timeout(db_, 2000);
     if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
-    {
-        Statement check;
-        // The full check, not the quick one: a store is a few pages, and a damaged index that
-        // the quick check misses would be written on and kept damaged.
-        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.s, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db_);
-            return false;
-        }
-        if (sqlite3_step(check.s) == SQLITE_ROW) {
-            auto* r = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-            if (!r || std::string(r) != "ok") {
-                error = "corrupt";
-                return false;
-            }
-        }
-    }
     if (!exec(db_,
               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
               "value)",
-              error))
+              error)) {
+        damaged_ = (sqlite3_errcode(db_) & 0xff) == SQLITE_CORRUPT;
         return false;
+    }
+    {
+        // A small store (every player's, unless the leaderboard has grown long) is checked in
+        // full: a damaged index the quick check misses would be written on and kept damaged. A
+        // large one has the quick check of its keys' table alone, which costs the same with a
+        // million scores as with none; damage elsewhere is found when it is read or written.
+        Statement pages;
+        const bool small =
+            sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &pages.s, nullptr) == SQLITE_OK &&
+            sqlite3_step(pages.s) == SQLITE_ROW &&
+            sqlite3_column_int64(pages.s, 0) <= kFullCheckPages;
+        Statement check;
+        if (sqlite3_prepare_v2(db_, small ? "PRAGMA integrity_check" : "PRAGMA quick_check(prefs)",
+                               -1, &check.s, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            damaged_ = (sqlite3_errcode(db_) & 0xff) == SQLITE_CORRUPT;
+            return false;
+        }
+        const int rc = sqlite3_step(check.s);
+        auto* r = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0))
+                                   : nullptr;
+        if (!r || std::string(r) != "ok") {
+            error = r ? r : sqlite3_errmsg(db_);
+            if (auto nl = error.find('\n'); nl != std::string::npos) error.resize(nl);
+            damaged_ = true;
+            return false;
+        }
+    }
     const bool ok = readRows(
         db_, values_, [this](const std::string& k, std::string why) { markInvalid(k, why); },
         error);
+    if (!ok) damaged_ = (sqlite3_errcode(db_) & 0xff) == SQLITE_CORRUPT;
     sqlite3_busy_timeout(db_, kCommitBusyMs);
     return ok;
 }
@@ -425,7 +539,7 @@ bool SqliteStore::loadReadOnly(std::string& error) {
     return ok;
 }
 
-bool SqliteStore::write(std::string& error) {
+bool SqliteStore::write(std::string& error, bool flushed) {
     if (readOnly_) {
         if (!openForWriting(error)) {
             if (diskFull(db_) && log_) reportDiskFull(*log_);
@@ -440,31 +554,41 @@ bool SqliteStore::write(std::string& error) {
         error = "the store is closed";
         return false;
     }
-    if (writeChanges(error)) return true;
+    if (writeChanges(error, flushed)) {
+        if (scores_) scores_->retry();
+        return true;
+    }
     const int code = failedCode_ & 0xff;
     if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) return false;
-    // Damage the checks at open did not see: the file is kept aside and a fresh one takes every
-    // value this process holds, so nothing read or set so far is lost.
-    sqlite3_close(db_);
-    db_ = nullptr;
-    const KeptCopies aside(withSuffix(file_, ".corrupt"), true);
-    std::string reason;
-    if (!aside.keep(file_, reason, {"-wal", "-shm"})) {
-        error += "; cannot move the damaged store aside: " + reason;
+    // Damage the check at open did not see: the file is kept aside, what still reads of it goes
+    // to a new one, and every value this process holds is written over it, so nothing read or
+    // set so far is lost.
+    std::string why = error;
+    error.clear();
+    if (!replaceDamaged(why, error)) {
+        if (error.empty()) error = why;
         return false;
     }
-    if (log_)
-        log_->info("settings store " + file_.string() + " was damaged (" + error +
-                   "); kept it as " + aside.name(0).string() +
-                   " and wrote what the game holds to a fresh one");
-    error.clear();
-    if (!openForWriting(error)) return false;
-    sqlite3_busy_timeout(db_, kCommitBusyMs);
-    markAllChanged();
-    return writeChanges(error);
+    if (!writeChanges(error, flushed)) return false;
+    if (scores_) scores_->retry();
+    return true;
 }
 
-bool SqliteStore::writeChanges(std::string& error) {
+bool SqliteStore::writeChanges(std::string& error, bool flushed) {
+    // The journal runs synchronous=NORMAL: a commit reaches the WAL file but waits in the
+    // system's cache until a checkpoint. A commit that must outlast a power cut (a save's keys,
+    // before its board file is renamed into place) is synced for this transaction alone; the
+    // setting is the connection's, so it goes back at once.
+    struct Synced {
+        sqlite3* db;
+        bool on;
+        Synced(sqlite3* d, bool o) : db(d), on(o) {
+            if (on) sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        }
+        ~Synced() {
+            if (on) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+    } synced(db_, flushed);
     bool ok = exec(db_, "BEGIN IMMEDIATE", error);
     if (ok && cleared_) ok = exec(db_, "DELETE FROM prefs", error);
     if (ok) {

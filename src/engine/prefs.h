@@ -20,8 +20,10 @@ class Time;
 using PrefValue = std::variant<int32_t, float, std::string>;
 
 // The persistent key-value store. A missing key reads as the fallback the caller gives (0, 0.0
-// or "" by default). Writes are visible at once; commit() makes them durable (the runtime calls
-// it at the end of a frame that changed something, and on quit and pause).
+// or "" by default). Writes are visible at once; commit() writes them to the backing (the runtime
+// calls it at the end of a frame that changed something, and on quit and pause). A commit that
+// runs an afterCommit action is flushed to the disk before it returns; the others may sit in the
+// system's cache a few seconds, and a power cut may take them back.
 //
 // Reads are checked: a value of another type than asked for, a float that is not finite, or a
 // stored int that does not fit 32 bits reads as the fallback, and the store says so once per key
@@ -31,6 +33,9 @@ class KeyValueStore {
     virtual ~KeyValueStore() = default;
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     int32_t getInt(const std::string& key, int32_t fallback = 0) const;
+    // An int that must lie in lo … hi (a switch: 0 or 1): one outside reads as the fallback, said
+    // once in the log as a value of the wrong type is.
+    int32_t getIntIn(const std::string& key, int32_t lo, int32_t hi, int32_t fallback) const;
     float getFloat(const std::string& key, float fallback = 0.0f) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
     void setInt(const std::string& key, int32_t v) { set(key, v); }
@@ -44,13 +49,17 @@ class KeyValueStore {
     // commit, and the failure is logged at most once a minute (by the clock, when one is set).
     bool commit();
     // Runs `action` once, right after the next commit that succeeds (at once if nothing is
-    // pending): for work that may only happen once the keys set so far are durable. A newer
-    // action replaces one still waiting.
+    // pending): for work that may only happen once the keys set so far are durable, so that
+    // commit is flushed to the disk, a power cut included. A newer action replaces one still
+    // waiting.
     void afterCommit(std::function<void()> action);
 
     // True while the backing can only be read (a full disk): what it holds may be behind what
     // will be there once it can be written again.
     virtual bool readOnly() const { return false; }
+    // True when the backing was found damaged and what still read of it was taken over: keys may
+    // be missing that the player once had, so a missing key says nothing of a first run.
+    virtual bool recovered() const { return false; }
 
     void setLog(Log* log) { log_ = log; }
     void setClock(const Time* clock) { clock_ = clock; }
@@ -59,9 +68,9 @@ class KeyValueStore {
     virtual ScoreTable& scores() { return memoryScores_; }
 
   protected:
-    // The backing's part of commit(): make changed_ / cleared_ durable. False with a one-line
-    // reason on failure.
-    virtual bool write(std::string& /*error*/) { return true; }
+    // The backing's part of commit(): write changed_ / cleared_, and with `flushed` have them on
+    // the disk before returning. False with a one-line reason on failure.
+    virtual bool write(std::string& /*error*/, bool /*flushed*/) { return true; }
     void set(const std::string& key, PrefValue v);
     // Every key that holds a readable value is written again at the next commit.
     void markAllChanged();
@@ -98,35 +107,49 @@ class SqliteStore : public KeyValueStore {
   public:
     // How long a commit waits for a lock held by another process.
     static constexpr int kCommitBusyMs = 5;
+    // A database of at most this many pages (a megabyte) is checked in full at open, in a few
+    // milliseconds; a larger one (a long leaderboard) has only its keys' table checked there, so
+    // start-up does not grow with the scores, and the rest is checked when something fails.
+    static constexpr int64_t kFullCheckPages = 256;
 
     ~SqliteStore() override;
-    // Opens or creates the database. A file that is not a valid database, or that is not a file
-    // at all, is moved aside (".corrupt-1", the older ones "-2" … "-10") with a log line and a
-    // fresh one is started. On a full disk the keys are read from the database as it stands
-    // and commits wait until there is room again. Returns null with `error` set when the folder
-    // cannot hold a database at all.
+    // Opens or creates the database. A file that is damaged, that is not a database, or that is
+    // not a file at all (a link to a file is one) is moved aside (".corrupt-1", the older ones
+    // "-2" … "-10", past any folder in the way) and every row of it that still reads goes to a
+    // new one, with a log line of what was kept. Damage met later (by a write, or a read of the
+    // leaderboard, in a store too large for the full check at open) is checked in full and
+    // salvaged alike. On a
+    // full disk the keys are read from the database as it stands and commits wait until there is
+    // room again. Returns null with `error` set when the folder cannot hold a database at all.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log,
                                              std::string& error);
     const std::filesystem::path& file() const { return file_; }
     // True while the database could only be read (a full disk at open).
     bool readOnly() const override { return readOnly_; }
+    bool recovered() const override { return recovered_; }
 
     // The table "leaderboard" in the same database file.
     ScoreTable& scores() override { return *scores_; }
 
   protected:
-    bool write(std::string& error) override;
+    bool write(std::string& error, bool flushed) override;
 
   private:
     SqliteStore() = default;
     bool load(std::string& error);
     bool loadReadOnly(std::string& error);
     bool openForWriting(std::string& error);
-    bool writeChanges(std::string& error);
+    bool writeChanges(std::string& error, bool flushed);
+    // The database is damaged (`why`): if the full check agrees, it is moved aside and what still
+    // reads of it goes to a new file in its place, open afterwards. False with `error` set when
+    // it is not damaged after all, or cannot be replaced.
+    bool replaceDamaged(const std::string& why, std::string& error);
     ::sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     bool readOnly_ = false;
-    int failedCode_ = 0;  // SQLite's code for the last failed write
+    bool recovered_ = false;
+    bool damaged_ = false;  // the last load failed on damage, not on the machine around it
+    int failedCode_ = 0;    // SQLite's code for the last failed write
     // Reads db_ at each call, so it goes before the connection closes.
     std::unique_ptr<SqliteScoreTable> scores_;
 };

@@ -70,6 +70,8 @@ class Statement {
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return s_ ? sqlite3_step(s_) : SQLITE_ERROR; }
     int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
+    int type(int col) const { return sqlite3_column_type(s_, col); }
+    void reset() { sqlite3_reset(s_); }
     std::string text(int col) const {
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
         return t ? t : "";
@@ -78,6 +80,12 @@ class Statement {
   private:
     sqlite3_stmt* s_ = nullptr;
 };
+
+// The last call on `db` failed on a damaged file, not on the machine around it.
+bool isDamage(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
 
 bool sameWord(const std::string& a, const char* b) {
     return sqlite3_stricmp(a.c_str(), b) == 0;
@@ -131,6 +139,12 @@ std::string damage(sqlite3* db, const std::string& kind) {
     }
     if (rc != SQLITE_DONE) return std::string("its columns cannot be read: ") + sqlite3_errmsg(db);
     if (n != std::size(kColumns)) return "its columns are not those of a leaderboard";
+    // A STRICT table (as this table makes it) holds no value of the wrong kind: reading every
+    // row to find one would make each start as slow as the leaderboard is long.
+    if (count(db,
+              "SELECT strict FROM pragma_table_list WHERE schema = 'main' AND name = "
+              "'leaderboard'") == 1)
+        return "";
     int64_t bad =
         count(db, std::string("SELECT count(*) FROM leaderboard WHERE NOT (") + kWellTyped + ")");
     if (bad < 0) return std::string("its rows cannot be read: ") + sqlite3_errmsg(db);
@@ -157,15 +171,9 @@ bool rebuild(sqlite3* db, const std::string& kind, int64_t& kept, int64_t& total
     }
     ok = ok && exec(db, kCreate, error);
     if (ok && old) {
-        total = std::max<int64_t>(0, count(db, "SELECT count(*) FROM leaderboard_damaged"));
-        // Columns that are missing or unreadable make this fail: nothing is kept then.
-        std::string ignored;
-        if (exec(db,
-                 std::string("INSERT INTO leaderboard(board, score, name, time) SELECT board, "
-                             "score, name, time FROM leaderboard_damaged WHERE ") +
-                     kWellTyped + " ORDER BY rowid",
-                 ignored))
-            kept = sqlite3_changes(db);
+        const CopiedScores copied = copyReadableScores(db, "leaderboard_damaged", db);
+        kept = copied.kept;
+        total = copied.seen;
         ok = exec(db, "DROP TABLE leaderboard_damaged", error);
     }
     ok = ok && exec(db, kIndex, error) && exec(db, "COMMIT", error);
@@ -240,9 +248,13 @@ class Ranking {
                         "SELECT id, score, time FROM leaderboard WHERE board = ?1 AND name = ?2 "
                         "ORDER BY score DESC, id LIMIT 1");
             q.bind(1, board_).bind(2, name);
-            if (q.step() == SQLITE_ROW) {
+            const int rc = q.step();
+            if (rc == SQLITE_ROW) {
                 id = q.integer(0);
                 best = {{board_, q.integer(1), name, q.integer(2)}, 1};
+            } else if (rc != SQLITE_DONE) {
+                unreadable();
+                return {};
             }
         }
         for (size_t i = 0; i < waiting_.size(); ++i)
@@ -272,8 +284,15 @@ class Ranking {
         return best;
     }
 
+    // What a failed read found damaged: "" when the failure was of another kind.
+    std::string damage;
+
   private:
     void unreadable() {
+        if (isDamage(db_)) {
+            damage = std::string("the leaderboard cannot be read: ") + sqlite3_errmsg(db_);
+            return;
+        }
         log_.once("leaderboard-read",
                   std::string("leaderboard: the scores cannot be read: ") + sqlite3_errmsg(db_));
     }
@@ -293,7 +312,13 @@ SqliteScoreTable::SqliteScoreTable(::sqlite3* const* db, std::filesystem::path f
 }
 
 SqliteScoreTable::~SqliteScoreTable() {
-    if (!waiting_.empty()) ready();
+    if (waiting_.empty()) return;
+    ready();
+    if (!waiting_.empty())
+        log_.info("leaderboard: " + std::to_string(waiting_.size()) +
+                  (waiting_.size() == 1 ? " score" : " scores") +
+                  " could not be stored before the game ended and " +
+                  (waiting_.size() == 1 ? "is" : "are") + " lost");
 }
 
 ::sqlite3* SqliteScoreTable::ready() {
@@ -341,31 +366,106 @@ void SqliteScoreTable::flush(::sqlite3* db) {
                       "INSERT INTO leaderboard(board, score, name, time) VALUES(?1, ?2, ?3, ?4)");
         put.bind(1, row.board).bind(2, row.score).bind(3, row.name).bind(4, row.time);
         if (put.step() != SQLITE_DONE) {
-            log_.once("leaderboard-write",
-                      std::string("leaderboard: a score waits in memory: ") + sqlite3_errmsg(db));
+            if (isDamage(db))
+                damage_ = std::string("a score cannot be written: ") + sqlite3_errmsg(db);
+            if (!saidWaiting_)
+                log_.info(std::string("leaderboard: a score is not stored yet and waits for a "
+                                      "later write: ") +
+                          sqlite3_errmsg(db));
+            saidWaiting_ = true;
             break;
         }
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(written));
+    if (waiting_.empty() && saidWaiting_) {
+        log_.info("leaderboard: the scores that waited are stored now");
+        saidWaiting_ = false;
+    }
+}
+
+bool SqliteScoreTable::recovered() {
+    if (damage_.empty()) return false;
+    const std::string what = std::move(damage_);
+    damage_.clear();
+    return replace_ && replace_(what);
 }
 
 bool SqliteScoreTable::add(const ScoreRow& row) {
     waiting_.push_back(row);
     ready();
-    return true;
+    if (recovered()) ready();
+    // Written in report order: once this one is out of the queue, it is in the database.
+    return waiting_.empty();
 }
 
 std::vector<RankedScore> SqliteScoreTable::best(const std::string& board, int count) {
     count = std::max(count, 0);
-    if (sqlite3* db = ready()) return Ranking(db, waiting_, board, log_).best(count);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = ready();
+        if (!db) break;
+        Ranking ranking(db, waiting_, board, log_);
+        std::vector<RankedScore> out = ranking.best(count);
+        damage_ = ranking.damage;
+        if (attempt > 0 || !recovered()) return out;
+    }
     ReadOnly file(file_);
     return Ranking(file.get(), waiting_, board, log_).best(count);
 }
 
 RankedScore SqliteScoreTable::bestOf(const std::string& board, const std::string& name) {
-    if (sqlite3* db = ready()) return Ranking(db, waiting_, board, log_).bestOf(name);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = ready();
+        if (!db) break;
+        Ranking ranking(db, waiting_, board, log_);
+        RankedScore out = ranking.bestOf(name);
+        damage_ = ranking.damage;
+        if (attempt > 0 || !recovered()) return out;
+    }
     ReadOnly file(file_);
     return Ranking(file.get(), waiting_, board, log_).bestOf(name);
+}
+
+CopiedScores copyReadableScores(sqlite3* from, const std::string& table, sqlite3* to) {
+    CopiedScores out;
+    std::vector<std::string> columns;
+    {
+        Statement info(from, "SELECT name FROM pragma_table_info(?1)");
+        info.bind(1, table);
+        while (info.step() == SQLITE_ROW) columns.push_back(info.text(0));
+    }
+    auto has = [&](const char* name) {
+        return std::find(columns.begin(), columns.end(), name) != columns.end();
+    };
+    if (!has("board") || !has("score") || !has("name")) {
+        // Nothing to keep; the rows are counted as seen, so the loss is said.
+        out.seen = std::max<int64_t>(0, count(from, "SELECT count(*) FROM \"" + table + "\""));
+        return out;
+    }
+    Statement rows(from, std::string("SELECT board, score, name, ") +
+                             (has("time") ? "time" : "NULL") + " FROM \"" + table +
+                             "\" NOT INDEXED ORDER BY rowid");
+    Statement put(to, "INSERT INTO leaderboard(board, score, name, time) VALUES(?1, ?2, ?3, ?4)");
+    if (!rows.ok() || !put.ok()) {
+        out.whole = false;
+        return out;
+    }
+    int rc;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        ++out.seen;
+        if (rows.type(0) != SQLITE_TEXT || rows.type(1) != SQLITE_INTEGER ||
+            rows.type(2) != SQLITE_TEXT)
+            continue;
+        put.reset();
+        put.bind(1, rows.text(0)).bind(2, rows.integer(1)).bind(3, rows.text(2));
+        put.bind(4, rows.type(3) == SQLITE_INTEGER ? rows.integer(3) : int64_t{0});
+        if (put.step() == SQLITE_DONE) ++out.kept;
+    }
+    out.whole = rc == SQLITE_DONE;
+    return out;
+}
+
+bool createLeaderboard(sqlite3* db, std::string& error) {
+    return exec(db, kCreate, error) && exec(db, kIndex, error);
 }
 
 }  // namespace engine

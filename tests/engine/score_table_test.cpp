@@ -101,8 +101,8 @@ TEST_F(ScoreTableTest, FollowsTheStoresConnectionAndKeepsScoresThatCannotBeWritt
     // No connection: the file is read as it stands, and a new score waits in memory.
     sqlite3_close(db);
     db = nullptr;
-    ASSERT_TRUE(table.add({"best", 500, "can", 2}));
-    ASSERT_TRUE(table.add({"best", 300, "deniz", 3}));
+    EXPECT_FALSE(table.add({"best", 500, "can", 2})) << "waits: not stored yet";
+    EXPECT_FALSE(table.add({"best", 300, "deniz", 3}));
     EXPECT_EQ(ranking(table, "best"),
               (std::vector<std::string>{"1 can 500", "2 ali 300", "3 deniz 300"}));
     EXPECT_EQ(table.bestOf("best", "deniz").rank, 3) << "after the equal score reported before it";
@@ -134,7 +134,7 @@ TEST_F(ScoreTableTest, AScoreThatMeetsABusyDatabaseWaitsWithoutStallingAndIsWrit
     ASSERT_EQ(sqlite3_open((temp / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(store->scores().add({"best", 800, "ali", 1}));
+    EXPECT_FALSE(store->scores().add({"best", 800, "ali", 1})) << "waits: not stored yet";
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5)
         << "a frame never waits long on another process";
     EXPECT_EQ(ranking(store->scores(), "best"), (std::vector<std::string>{"1 ali 800"}))
@@ -145,6 +145,44 @@ TEST_F(ScoreTableTest, AScoreThatMeetsABusyDatabaseWaitsWithoutStallingAndIsWrit
     store.reset();
     store = open();
     EXPECT_EQ(ranking(store->scores(), "best"), (std::vector<std::string>{"1 ali 800"}));
+}
+
+// An insert the table refuses (here a trigger refuses them while a row of "refusing" exists): the
+// score is not answered as stored, the log says it waits, and the store's next commit writes it.
+TEST_F(ScoreTableTest, AScoreTheTableRefusesSaysSoAndIsStoredByALaterWrite) {
+    auto store = open();
+    store->setInt("ilkoyun", 1);
+    ASSERT_TRUE(store->commit());
+    tamper(
+        "CREATE TABLE refusing(x); INSERT INTO refusing VALUES(1); CREATE TRIGGER refuse BEFORE "
+        "INSERT ON leaderboard WHEN EXISTS (SELECT 1 FROM refusing) BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END");
+    lines();
+    EXPECT_FALSE(store->scores().add({"best", 800, "ali", 1})) << "not stored: not taken";
+    std::vector<std::string> logged = lines();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("not stored yet and waits for a later write: refused"),
+              std::string::npos)
+        << logged[0];
+    EXPECT_EQ(ranking(store->scores(), "best"), (std::vector<std::string>{"1 ali 800"}))
+        << "counted while it waits";
+
+    tamper("DELETE FROM refusing");
+    store->setInt("kayitlioyun", 1);
+    ASSERT_TRUE(store->commit());  // any later write, before anything asks the table again
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((temp / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM leaderboard WHERE name = 'ali'", -1, &q, nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(q, 0), 1) << "written by the commit";
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    logged = lines();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("the scores that waited are stored now"), std::string::npos);
+    EXPECT_TRUE(store->scores().add({"best", 900, "can", 2}));
 }
 
 struct DamageCase {
@@ -200,7 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "time INTEGER NOT NULL); INSERT INTO leaderboard SELECT * FROM old; DROP TABLE "
                    "old; INSERT INTO leaderboard(board, score, name, time) VALUES ('best', "
                    "'lots', 'eve', 3), ('best', 100, 'fay', 'soon')",
-                   "2 rows hold values of the wrong kind); rebuilt it, keeping 2 of 4 scores",
+                   // A time that does not read is kept as unknown: the score is what counts.
+                   "2 rows hold values of the wrong kind); rebuilt it, keeping 3 of 4 scores",
+                   {"1 ali 300", "2 can 200", "3 fay 100"}},
+        DamageCase{"ADroppedColumn",
+                   "ALTER TABLE leaderboard DROP COLUMN time",
+                   "columns are not those of a leaderboard); rebuilt it, keeping 2 of 2 scores",
                    {"1 ali 300", "2 can 200"}},
         DamageCase{"AViewInItsPlace",
                    "DROP TABLE leaderboard; CREATE VIEW leaderboard AS SELECT 1 AS score",

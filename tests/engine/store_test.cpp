@@ -114,7 +114,9 @@ TEST_F(StoreTest, AFileThatIsNotADatabaseIsKeptAsideAndAFreshOneStarts) {
     EXPECT_TRUE(fs::exists(dir / "prefs.sqlite3.corrupt-1"));
     auto lines = log.drain();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("not a valid database"), std::string::npos);
+    EXPECT_NE(lines[0].find("was damaged (file is not a database)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("0 keys (the rest did not read)"), std::string::npos) << lines[0];
+    EXPECT_TRUE(s->recovered()) << "a store was there: this is no first run";
     s->setInt("k", 2);
     EXPECT_TRUE(s->commit());
 }

@@ -6,9 +6,13 @@
   torture.py UPMERGE bad-stores N     N damaged settings stores at start
   torture.py UPMERGE two-instances    a second process on a data folder in use
   torture.py UPMERGE disk-full        the game on a full disk (a small tmpfs; needs root)
+  torture.py UPMERGE power-cut N      N power cuts, each right after a save returned (an ext4
+                                      image on a loop device; needs root)
 
 Each prints one closing line "N passed, N failed" and exits non-zero on a failure; disk-full
-exits 77 (skipped) when it cannot mount a tmpfs outside CI, and fails in CI.
+exits 77 (skipped) when it cannot mount a tmpfs outside CI, and fails in CI; power-cut exits 77
+when it cannot make and mount an ext4 image on a loop device (root, and a loop device, which
+many containers lack even as root).
 """
 import json
 import os
@@ -397,12 +401,118 @@ def disk_full():
     print("disk-full: the game started and played on a full disk, said so once, kept the board")
 
 
+def sh(*args):
+    return subprocess.run(list(args), capture_output=True, text=True)
+
+
+def power_cut(n):
+    """A power cut right after each of n saves: the disk image is copied while the game runs, as
+    the cut leaves the disk (what was flushed is there, what sits in the page cache is not), then
+    mounted as the next boot mounts it (the journal replayed) and started on. The pair of the
+    save that returned must be there, whole."""
+    base = tempfile.mkdtemp(prefix="upmerge-cut-")
+    image, mnt = os.path.join(base, "disk.img"), os.path.join(base, "mnt")
+    os.mkdir(mnt)
+    dev = None
+    if os.geteuid() == 0 and sh("truncate", "-s", "64M", image).returncode == 0 and \
+            sh("mkfs.ext4", "-q", "-F", image).returncode == 0:
+        made = sh("losetup", "-f", "--show", image)
+        if made.returncode == 0:
+            dev = made.stdout.strip()
+            if sh("mount", dev, mnt).returncode != 0:
+                sh("losetup", "-d", dev)
+                dev = None
+    if dev is None:
+        shutil.rmtree(base, ignore_errors=True)
+        print("power-cut: skipped: cannot mount an ext4 image on a loop device (needs root and "
+              "a free loop device)")
+        sys.exit(77)
+    torn = behind = cuts = 0
+    try:
+        folder = os.path.join(mnt, "data")
+        os.mkdir(folder)
+        rng = random.Random(SEED)
+        # An earlier session, closed normally: the store starts with keys of its own.
+        run(["--data-dir", folder], lines(play_script(rng, 3, False) +
+                                          [{"cmd": "app", "event": "quit"}, {"cmd": "frames", "n": 1}]))
+        game = subprocess.Popen([UPMERGE, "--headless", "--data-dir", folder, "--seed", "3"],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+
+        def ask(cmds):
+            answers = []
+            for c in cmds:
+                game.stdin.write(json.dumps(c) + "\n")
+                game.stdin.flush()
+                answers.append(json.loads(game.stdout.readline()))
+            return answers
+
+        ask([{"cmd": "load", "scene": "Oyun_Ekrani"}, {"cmd": "frames", "n": 2}])
+        saves = []
+        for i in range(n):
+            ask(play_script(rng, 2, False)[2:])
+            # Losing focus saves the board; the save has returned when the frame's answer comes.
+            ask([{"cmd": "app", "event": "focus_lost"}, {"cmd": "frames", "n": 1}])
+            # The save as the running system shows it: the board file and the keys with it.
+            live_board = open(os.path.join(folder, "player.bin"), "rb").read()
+            c = sqlite3.connect(os.path.join(folder, "prefs.sqlite3"))
+            try:
+                live = dict(c.execute("SELECT key, value FROM prefs WHERE key IN "
+                                      "('kayitozeti', 'kpuanrak')").fetchall())
+            finally:
+                c.close()
+            live["board"] = live_board
+            copy = os.path.join(base, "cut-%d.img" % i)
+            shutil.copyfile(image, copy)
+            saves.append((copy, live))
+            ask([{"cmd": "app", "event": "focus_gained"}, {"cmd": "frames", "n": 1}])
+        game.stdin.close()
+        game.wait(timeout=TIMEOUT)
+        for i, (copy, live) in enumerate(saves):
+            cuts += 1
+            after = os.path.join(base, "after-%d" % i)
+            made = sh("losetup", "-f", "--show", copy)
+            cut_mnt = os.path.join(base, "m%d" % i)
+            os.mkdir(cut_mnt)
+            if made.returncode != 0 or sh("mount", made.stdout.strip(), cut_mnt).returncode != 0:
+                fail("cut %d: the image does not mount" % i)
+                continue
+            shutil.copytree(os.path.join(cut_mnt, "data"), after)
+            sh("umount", cut_mnt)
+            sh("losetup", "-d", made.stdout.strip())
+            os.remove(copy)
+            rc, prefs, state, err = store_of(after)
+            board = os.path.join(after, "player.bin")
+            data = open(board, "rb").read() if os.path.exists(board) else b""
+            if rc != 0 or prefs is None:
+                fail("cut %d: the restart exited %d: %s" % (i, rc, err.strip()[-300:]))
+                continue
+            if value(prefs, "kayitozeti") != digest(data):
+                torn += 1
+                fail("cut %d: the board and the keys are from different saves (kpuanrak %s with "
+                     "a board of %d bytes; the save had kpuanrak %s, %d bytes)" %
+                     (i, value(prefs, "kpuanrak"), len(data), live.get("kpuanrak"),
+                      len(live["board"])))
+            elif data != live["board"] or value(prefs, "kpuanrak") != live.get("kpuanrak"):
+                behind += 1
+                fail("cut %d: an older save came back (kpuanrak %s; the save had %s)" %
+                     (i, value(prefs, "kpuanrak"), live.get("kpuanrak")))
+            else:
+                figures["passed"] += 1
+    finally:
+        sh("umount", mnt)
+        sh("losetup", "-d", dev)
+        shutil.rmtree(base, ignore_errors=True)
+    print("power-cut: %d cuts after a save returned, %d torn (board and keys apart), %d behind "
+          "(an older save)" % (cuts, torn, behind))
+
+
 def main():
     what = sys.argv[2]
     n = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     {"kill-loop": lambda: kill_loop(n), "bad-files": lambda: bad_files(n),
      "bad-stores": lambda: bad_stores(n), "two-instances": two_instances,
-     "disk-full": disk_full}[what]()
+     "disk-full": disk_full, "power-cut": lambda: power_cut(n)}[what]()
     print("%d passed, %d failed" % (figures["passed"], figures["failed"]))
     sys.exit(1 if figures["failed"] else 0)
 

@@ -146,8 +146,9 @@ void SaveSystem::keepRejected(const engine::DataFolder& folder, const std::strin
                               engine::Log& log) {
     const engine::KeptCopies copies(folder.file(kRejectedFileName), false);
     std::string error;
-    const bool kept = copies.keep(folder.file(kFileName), error);
+    std::filesystem::path keptAs;
+    const bool kept = copies.keep(folder.file(kFileName), error, {}, &keptAs);
     log.info(std::string("board not loaded: ") + kFileName + ": " + why +
-             (kept ? std::string("; kept as ") + kRejectedFileName
+             (kept ? "; kept as " + keptAs.filename().string()
                    : std::string("; could not move it to ") + kRejectedFileName + ": " + error));
 }

@@ -76,6 +76,12 @@ inline float read(const engine::KeyValueStore& store, const FloatKey& key) {
     return store.getFloat(key.name, key.fallback);
 }
 
+// A switch: 1 on, 0 off. Any other stored value reads as the switch's fallback (said once in the
+// log), so a damaged or hand-edited value never leaves a switch that no tap can turn.
+inline int32_t readSwitch(const engine::KeyValueStore& store, const IntKey& key) {
+    return store.getIntIn(key.name, 0, 1, key.fallback);
+}
+
 // A field of the saved game: every save writes them all, so a missing one only comes from a
 // store edited by hand and reads as the store's plain 0; one of the wrong type reads as its
 // fallback.

@@ -26,15 +26,19 @@ float floatOr(const engine::KeyValueStore& store, const FloatKey& key) {
     return keys::read(store, key);
 }
 
-int32_t intOr(const engine::KeyValueStore& store, const IntKey& key) {
-    return keys::read(store, key);
-}
-
 }  // namespace
 
 bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataFolder& folder,
                                engine::Log* log) {
     if (store.has(keys::ilkoyun.name)) return false;
+    // A store rebuilt from a damaged one may have lost the key with the rest: the player has
+    // played, and their board and settings stay. Marked, so the next start knows it too.
+    if (store.recovered()) {
+        store.setInt(keys::ilkoyun.name, 1);
+        if (log)
+            log->info("settings store: taken over from a damaged one, so this is no first run");
+        return false;
+    }
     // The file goes first: a board left from an earlier install must not be resumed later.
     std::error_code ec;
     std::filesystem::path file = folder.file("player.bin");
@@ -88,8 +92,8 @@ void AS_Yonetim::loadProgressFields(engine::KeyValueStore& store) {
 }
 
 void AS_Yonetim::readSwitches(engine::KeyValueStore& store) {
-    musicOnOff = intOr(store, keys::musiconoff);
-    soundOnOff = intOr(store, keys::soundonoff);
+    musicOnOff = keys::readSwitch(store, keys::musiconoff);
+    soundOnOff = keys::readSwitch(store, keys::soundonoff);
 }
 
 void AS_Yonetim::loadStoredProgress(engine::KeyValueStore& store) {

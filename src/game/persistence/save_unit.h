@@ -11,7 +11,8 @@
 //
 //   1. the new board file is written and flushed under its temporary name (player.bin.tmp);
 //   2. the keys are set, with the fingerprint of that file under "kayitozeti", and committed in
-//      one transaction;
+//      one transaction, flushed to the disk (the store's other commits are not: a power cut
+//      after the rename must not bring back the new board with the old keys);
 //   3. the temporary file is renamed over player.bin and the folder flushed.
 //
 // At the next start, finishInterrupted completes a rename whose fingerprint the store already

@@ -90,20 +90,24 @@ TEST_F(MusicTest, SwitchedOnWhereItHasNotPlayedItStartsFromTheBeginningOnTheNext
     EXPECT_EQ(position(), 0.0f);
 }
 
-TEST_F(MusicTest, AStoredSwitchOtherThanZeroOrOneNeitherStartsNorPausesNorToggles) {
+// A stored value that is neither 0 nor 1 reads as the switch's fallback, on: the music plays and
+// the switch turns it off and on as ever.
+TEST_F(MusicTest, AStoredSwitchOtherThanZeroOrOneReadsAsOnAndTurnsAsAnyOther) {
     rt->prefs().setInt(keys::ilkoyun.name, 1);
     rt->prefs().setInt(keys::musiconoff.name, 7);
     startProcess();
     frames(10);
-    EXPECT_FALSE(playing());
-    EXPECT_FALSE(bgMusic::musicpaused);
-    EXPECT_EQ(picture("musicOnOffB"), "music") << "the scene's picture, untouched";
-    tapMusicSwitch();
-    EXPECT_EQ(AS_Yonetim::musicOnOff, 7);
-    EXPECT_EQ(rt->prefs().getInt(keys::musiconoff.name), 7);
+    EXPECT_TRUE(playing());
     EXPECT_EQ(picture("musicOnOffB"), "music");
+    tapMusicSwitch();
+    EXPECT_EQ(AS_Yonetim::musicOnOff, 0);
+    EXPECT_EQ(rt->prefs().getInt(keys::musiconoff.name), 0);
+    EXPECT_EQ(picture("musicOnOffB"), "musicOff");
     frames(5);
     EXPECT_FALSE(playing());
+    tapMusicSwitch();
+    frames(1);
+    EXPECT_TRUE(playing());
 }
 
 TEST_F(MusicTest, NeverPlaysInTheTutorial) {

@@ -142,10 +142,10 @@ TEST_P(FirstRunSwitches, AreKeptAsStored) {
     EXPECT_EQ(store.all(), c.stored);
     EXPECT_FALSE(fs::exists(folder.file("player.bin")));
 
-    // And the load reads them as it reads any stored switch: a value of another type reads as
-    // the switch's fallback, on.
-    const int32_t music = keys::read(store, keys::musiconoff),
-                  sound = keys::read(store, keys::soundonoff);
+    // And the load reads them as it reads any stored switch: a value of another type, or one
+    // that is neither 0 nor 1, reads as the switch's fallback, on.
+    const int32_t music = keys::readSwitch(store, keys::musiconoff),
+                  sound = keys::readSwitch(store, keys::soundonoff);
     AS_Yonetim::loadAtMainScreen(store, folder, &log);
     EXPECT_EQ(AS_Yonetim::elmasrak, 500.0f);
     EXPECT_EQ(AS_Yonetim::musicOnOff, music);
@@ -161,6 +161,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Another value, or another type, is the store's business: put back unchanged.
         KeptSwitches{"OddValues", {{"musiconoff", int32_t{7}}, {"soundonoff", 0.5f}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A store that was damaged and taken over may lack "ilkoyun" with the keys it lost: that is not a
+// first run, and the board file stays.
+TEST_F(ProgressTest, AStoreTakenOverFromADamagedOneIsNoFirstRun) {
+    writeOldBoardFile();
+    std::ofstream(root / "prefs.sqlite3", std::ios::binary) << std::string(4096, 'x');
+    std::string error;
+    auto damaged = engine::SqliteStore::open(root / "prefs.sqlite3", log, error);
+    ASSERT_TRUE(damaged) << error;
+    ASSERT_TRUE(damaged->recovered());
+    damaged->setFloat(keys::elmasrak.name, 4321.0f);  // a value the game set since
+    EXPECT_FALSE(AS_Yonetim::firstRunReset(*damaged, folder, &log));
+    EXPECT_TRUE(fs::exists(folder.file("player.bin")));
+    EXPECT_EQ(damaged->getFloat(keys::elmasrak.name), 4321.0f) << "no key is cleared";
+    ASSERT_TRUE(damaged->commit());
+    damaged.reset();
+    auto again = engine::SqliteStore::open(root / "prefs.sqlite3", log, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_FALSE(again->recovered());
+    EXPECT_FALSE(AS_Yonetim::firstRunReset(*again, folder, &log)) << "the next start knows it";
+    EXPECT_TRUE(fs::exists(folder.file("player.bin")));
+}
 
 TEST_F(ProgressTest, AfterTheFirstGameNothingIsReset) {
     writeOldBoardFile();
@@ -333,5 +355,48 @@ TEST_F(ProgressTest, MusicHeldWhenTheAppEndedIsOnAtTheNextStart) {
     AS_Yonetim::loadAtMainScreen(store, folder, &log);
     EXPECT_EQ(AS_Yonetim::musicOnOff, 1);
 }
+
+struct OddSwitch {
+    const char* name;
+    const char* key;
+    int32_t stored;
+};
+void PrintTo(const OddSwitch& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OddSwitchValue : public ProgressTest, public ::testing::WithParamInterface<OddSwitch> {};
+
+// A switch that holds neither 0 nor 1 reads as on, with one line naming its key, and a tap turns
+// it off and on again as any switch.
+TEST_P(OddSwitchValue, ReadsAsOnWithOneLineAndTurnsAgain) {
+    const OddSwitch& c = GetParam();
+    storeOfAPlayer(1);
+    store.setInt(c.key, c.stored);
+    store.setLog(&log);
+    AS_Yonetim::loadAtMainScreen(store, folder, &log);
+    const bool music = std::string(c.key) == keys::musiconoff.name;
+    int32_t& value = music ? AS_Yonetim::musicOnOff : AS_Yonetim::soundOnOff;
+    EXPECT_EQ(value, 1);
+    std::vector<std::string> lines = log.drain();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string("\"") + c.key + "\" holds " + std::to_string(c.stored)),
+              std::string::npos)
+        << lines[0];
+    const auto which = music ? AS_Yonetim::Switch::Music : AS_Yonetim::Switch::Sound;
+    AS_Yonetim::toggleSwitch(store, which, {}, {}, {});
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(store.getInt(c.key), 0);
+    AS_Yonetim::toggleSwitch(store, which, {}, {}, {});
+    EXPECT_EQ(value, 1);
+    AS_Yonetim::loadAtMainScreen(store, folder, &log);
+    EXPECT_TRUE(log.drain().empty()) << "a stored 1 is a switch like any other";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddSwitchValue,
+                         ::testing::Values(OddSwitch{"MusicTwo", "musiconoff", 2},
+                                           OddSwitch{"MusicMinusOne", "musiconoff", -1},
+                                           OddSwitch{"SoundSeven", "soundonoff", 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -114,16 +114,18 @@ TEST_F(SaveSystemTest, UnreadableFileIsLoggedAndLeftInPlace) {
     EXPECT_TRUE(fs::is_directory(file()));
 }
 
-TEST_F(SaveSystemTest, RefusedFileStaysWhenItCannotBeMovedAside) {
+// A folder at the name for a refused file is not ours to move: the copy takes the next name.
+TEST_F(SaveSystemTest, ARefusedFileGoesPastAFolderInTheWay) {
     const Bytes junk = {'j', 'u', 'n', 'k'};
     writeBytes(file(), junk);
     fs::create_directories(bad() / "in-the-way");
     setLists(kBoardTags, kBoardXs, kBoardYs);
     EXPECT_FALSE(SaveSystem::LoadPlayer(folder_, log_));
     EXPECT_EQ(VeriKumesi::kBlokTagList, kBoardTags);
-    EXPECT_EQ(readBytes(file()), junk);
+    EXPECT_TRUE(fs::exists(bad() / "in-the-way"));
+    EXPECT_EQ(readBytes(fs::path(bad().string() + "-1")), junk);
     ASSERT_EQ(log_.pending().size(), 1u);
-    EXPECT_NE(log_.pending()[0].find("could not move it to player.bin.bad"), std::string::npos)
+    EXPECT_NE(log_.pending()[0].find("kept as player.bin.bad-1"), std::string::npos)
         << log_.pending()[0];
 }
 
