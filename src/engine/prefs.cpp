@@ -13,6 +13,7 @@
 #include "engine/atomic_file.h"
 #include "engine/kept_copies.h"
 #include "engine/log.h"
+#include "engine/store_check.h"
 #include "engine/store_salvage.h"
 #include "engine/time.h"
 
@@ -302,6 +303,25 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         log.info("settings store " + file.string() + " was not a regular file; kept it as " +
                  keptAs.string() + " and started a fresh one");
         recovered = true;
+    }
+
+    // A "prefs" or "leaderboard" that is no table (a view can recurse without end), or a
+    // trigger (it would run at the first write), is no store of ours: opening it could hang
+    // the game for good, so it is set aside unread.
+    if (entryKind(file) == EntryKind::Regular) {
+        if (const std::string bad = checkStoreFile(file, kStoreCheckSteps, false); !bad.empty()) {
+            const KeptCopies aside(withSuffix(file, ".corrupt"), true);
+            std::string reason;
+            fs::path keptAs;
+            if (!aside.keep(file, reason, {"-wal", "-shm"}, &keptAs)) {
+                error = "the settings store " + file.string() + " cannot be used (" + bad +
+                        ") nor moved aside: " + reason;
+                return nullptr;
+            }
+            log.info("settings store: " + bad + "; kept it as " + keptAs.string() +
+                     " and started a fresh one");
+            recovered = true;
+        }
     }
 
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -55,7 +55,7 @@ bool runToEnd(sqlite3* db, const char* sql, std::string* firstText = nullptr) {
 
 }  // namespace
 
-std::string checkStoreFile(const std::filesystem::path& file, long steps) {
+std::string checkStoreFile(const std::filesystem::path& file, long steps, bool readRows) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     Connection c(file);
@@ -97,7 +97,7 @@ std::string checkStoreFile(const std::filesystem::path& file, long steps) {
         if (kind != "table")
             return "\"" + std::string(o.name) + "\" in " + file.string() + " is a " + kind +
                    ", not a table; it is not read";
-        if (!runToEnd(db, o.readSql) && budget.spent)
+        if (readRows && !runToEnd(db, o.readSql) && budget.spent)
             return tooLong("\"" + std::string(o.name) + "\"");
     }
     return {};

@@ -15,6 +15,9 @@ inline constexpr long kStoreCheckSteps = 20'000'000;
 // Opened read-only; nothing in the file changes. Empty when it is safe to open (a missing file,
 // or one SQLite cannot read at all, is left to the store, which says what is wrong with it),
 // else a one-line reason that names the object.
-std::string checkStoreFile(const std::filesystem::path& file, long steps = kStoreCheckSteps);
+// With `readRows` false only the names and the triggers are looked at: what the game's own start
+// does, where reading a large leaderboard whole would cost what the start must not.
+std::string checkStoreFile(const std::filesystem::path& file, long steps = kStoreCheckSteps,
+                           bool readRows = true);
 
 }  // namespace engine

@@ -220,3 +220,22 @@ TEST_F(StoreSalvage, OpeningALargeStoreReadsTheSamePagesWhateverTheLeaderboardHo
     const int more = pagesReadAtOpen(60000);
     EXPECT_EQ(more, fewer) << fewer << " reads with 30,000 scores, " << more << " with 60,000";
 }
+
+// A "prefs" that is an endless recursive view would keep the game's start busy for ever: the
+// file is set aside unread and a fresh store opens at once.
+TEST_F(StoreSalvage, AStoreWhosePrefsIsAnEndlessViewIsSetAsideUnread) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE VIEW prefs AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n) SELECT 'k' || i AS key, 'int' AS type, i AS "
+                           "value FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto s = open();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->all().empty());
+    EXPECT_TRUE(fs::exists(aside(1)));
+    EXPECT_EQ(linesWith("is a view, not a table").size(), 1u);
+}
