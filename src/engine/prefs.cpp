@@ -306,20 +306,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
     }
 
     // A "prefs" or "leaderboard" that is no table (a view can recurse without end), or a
-    // trigger (it would run at the first write), is no store of ours: opening it could hang
-    // the game for good, so it is set aside unread.
+    // trigger (it would run at the first write), could keep the game busy for good: the tables
+    // that still read go to a new store, unread otherwise. Only the names are looked at here.
     if (entryKind(file) == EntryKind::Regular) {
         if (const std::string bad = checkStoreFile(file, kStoreCheckSteps, false); !bad.empty()) {
-            const KeptCopies aside(withSuffix(file, ".corrupt"), true);
-            std::string reason;
-            fs::path keptAs;
-            if (!aside.keep(file, reason, {"-wal", "-shm"}, &keptAs)) {
-                error = "the settings store " + file.string() + " cannot be used (" + bad +
-                        ") nor moved aside: " + reason;
-                return nullptr;
-            }
-            log.info("settings store: " + bad + "; kept it as " + keptAs.string() +
-                     " and started a fresh one");
+            if (!replaceWithSalvage(file, bad, log, error)) return nullptr;
             recovered = true;
         }
     }

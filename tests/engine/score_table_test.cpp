@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"1 ali 300", "2 can 200"}},
         DamageCase{"AViewInItsPlace",
                    "DROP TABLE leaderboard; CREATE VIEW leaderboard AS SELECT 1 AS score",
-                   "it is a view, not a table",
+                   "is a view, not a table",
                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

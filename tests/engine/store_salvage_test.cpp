@@ -222,7 +222,7 @@ TEST_F(StoreSalvage, OpeningALargeStoreReadsTheSamePagesWhateverTheLeaderboardHo
 }
 
 // A "prefs" that is an endless recursive view would keep the game's start busy for ever: the
-// file is set aside unread and a fresh store opens at once.
+// file is set aside with the view unread, and a new store opens at once.
 TEST_F(StoreSalvage, AStoreWhosePrefsIsAnEndlessViewIsSetAsideUnread) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
