@@ -74,6 +74,7 @@ class StopFolder {
 
 struct Figures {
     int frames = 0, stops = 0, broken = 0;
+    std::vector<std::pair<std::string, int>> moments;  // frames stopped at, by moment
     std::vector<std::string> faults;
 };
 
@@ -103,6 +104,7 @@ class Sweep {
         trackGrants();
         if (std::string f = watch_->afterFrame(); !f.empty()) fault("live game: " + f);
         ++figures_.frames;
+        if (probing_ && !figures_.moments.empty()) ++figures_.moments.back().second;
         if (probing_)
             for (Stop s : kStops) probe(s);
     }
@@ -134,6 +136,8 @@ class Sweep {
     }
     // Stops are tried only while a moment worth sweeping plays.
     void probing(bool on) { probing_ = on; }
+    // The moment the next frames belong to, for the figures.
+    void moment(const std::string& name) { figures_.moments.push_back({name, 0}); }
 
     static engine::Vec2 columnAt(engine::Runtime& rt, int column) {
         const float w = rt.options().viewWidth;
@@ -337,6 +341,8 @@ void saveBoard(Sweep& s) {
 void report(const std::string& moment, const Figures& f) {
     std::printf("sweep %-12s %5d frames x 3 stops = %5d relaunches, broken %d\n", moment.c_str(),
                 f.frames, f.stops, f.broken);
+    for (const auto& [name, frames] : f.moments)
+        std::printf("  %-34s %4d frames\n", name.c_str(), frames);
     for (const std::string& why : f.faults) ADD_FAILURE() << why;
     EXPECT_EQ(f.broken, 0);
 }
@@ -354,10 +360,12 @@ TEST(SafePointSweep, AGameThroughEveryKindOfMoment) {
     s.tap("playB");
     s.until([&] { return s.still() && KoordKontrol::blokumuz; }, "drew the first block");
     s.probing(true);
+    s.moment("throw, chain of five, milestone");
 
     // The chain into 1024 and its milestone, claimed; the follow-up and tap-to-continue panels.
     s.throwInto(0);
     s.until([&] { return OyunYonet::shown(OyunYonet::instance->panelNewBlock); }, "a milestone");
+    s.moment("claim, fly-in, follow-up, tap");
     s.tap("claimB");
     s.until([&] { return OyunYonet::shown(OyunYonet::instance->panelBlockAdded); }, "follow-up");
     s.tap("bAdContinueB");
@@ -365,6 +373,7 @@ TEST(SafePointSweep, AGameThroughEveryKindOfMoment) {
     s.until([&] { return !OyunYonet::claimanimoynatbool; }, "the claim landing");
 
     // A smash of the 32 in column 4, and the preview bought.
+    s.moment("smash");
     s.tap("patlatB");
     for (const engine::ObjectRef& b : OyunYonet::oyundaBloklarList)
         if (b && b->tag == "obl_32") {
@@ -372,25 +381,31 @@ TEST(SafePointSweep, AGameThroughEveryKindOfMoment) {
             break;
         }
     s.until([&] { return s.still() && KoordKontrol::instance->boardTouch(); }, "the smash's end");
+    s.moment("preview bought");
     s.tap("showNextGemB");
 
     // The losing throw, the confirmation's No, the revive and its blink.
+    s.moment("losing throw, game over");
     s.throwInto(2);
     s.until([&] { return OyunYonet::shown(OyunYonet::instance->panelGameOver); }, "game over");
+    s.moment("both game-over confirmations");
     s.tap("againB");
     s.tap("goAgainNoB");
     s.tap("homeB");
     s.tap("goAgainNoB");
+    s.moment("revive, blink");
     s.tap("revElmasB");
     s.until([&] { return KoordKontrol::instance->boardTouch(); }, "the blink's end");
 
     // The pause panel and its restart confirmation answered No, then resumed.
+    s.moment("pause, restart confirmation No");
     s.tap("pauseB");
     s.tap("pauseAgainB");
     s.tap("paAgainNoB");
     s.tap("pauseResumeB");
 
     // An ad for +100 watched to its reward and the fly-in.
+    s.moment("+100 ad, reward, fly-in");
     s.until([&] { return OyunYonet::instance->ad100B->button()->interactable; }, "the +100");
     s.tap("ad100B");
     s.until([&] { return OyunYonet::shown(OyunYonet::instance->panelTapToContinue); },
@@ -400,6 +415,7 @@ TEST(SafePointSweep, AGameThroughEveryKindOfMoment) {
             "the +100 landing");
 
     // Home, Play again, and the restart's Yes.
+    s.moment("Home, main screen, Play");
     s.tap("pauseB");
     s.tap("pauseHomeB");
     s.frames(3);
@@ -407,6 +423,7 @@ TEST(SafePointSweep, AGameThroughEveryKindOfMoment) {
     s.frames(3);
     s.tap("pauseB");
     s.tap("pauseAgainB");
+    s.moment("restart confirmation Yes");
     s.tap("paAgainYesB");
     s.frames(20);
     report("game", s.figures());
@@ -414,6 +431,7 @@ TEST(SafePointSweep, AGameThroughEveryKindOfMoment) {
 
 TEST(SafePointSweep, ANewPlayersTutorial) {
     Sweep s("tutorial");
+    s.moment("main screen, tutorial, skip");
     s.frames(2);
     s.tap("playB");
     s.frames(120);
