@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
+#include "game/gamescreen/ComboSpot.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PraiseSpot.h"
@@ -36,6 +37,10 @@ constexpr float kRowB = -566;
 // The dark rim round the pop-ups' words, so they read over blocks of any colour.
 constexpr float kPopupRim = 4;
 constexpr float kComboRaise = 100 - board::kCell / 2;
+// The combo words' box and how far their pop swells it: both bound how far in from an outer
+// column the words must sit to stay inside the board.
+constexpr float kComboWidth = 340;
+constexpr float kComboPop = 1.08f;
 
 // The layer that shares the play area's frame, so the pop-ups are placed in board coordinates
 // while being drawn over every block.
@@ -124,21 +129,25 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     k.alpuanAnimCer = &cer;
     k.alpuanAnimText = &holder;
 
-    // "Combo x3" pops, floats a little, then drops away.
+    // "Combo x3" pops and floats a little on the seam under the merged block; the clip's drop,
+    // which the board waits for, is only a fade out on screen (ComboSpot).
     Object& ccer = node(layer, "comboXAnimCer", {0, 0, 0});
-    // The frame is placed 100 under the merged block; the words start at the seam under it,
-    // clear of its number and of the one below.
     Object& seam = node(ccer, "comboXSeam", {0, kComboRaise, 0});
     Object& combo = node(seam, "comboXAnim", {0, 0, 0});
-    label(combo, "combo_TMP", {0, 0, 0}, "", 54, {1.0f, 0.55f, 0.12f, 1}, {380, 70})
-        .text()
-        ->outline = kPopupRim + 1;
+    Object& words =
+        label(combo, "combo_TMP", {0, 0, 0}, "", 50, {1.0f, 0.55f, 0.12f, 1}, {kComboWidth, 64});
+    words.text()->outline = kPopupRim + 1;
     auto& ca = combo.addAnimator();
     ca.clips.push_back(
         clip("combo", 1.0f, false,
              {{AnimProperty::PositionY, {{0, 0}, {0.15f, 12}, {0.7f, -10}, {1.0f, -110}}},
-              {AnimProperty::ScaleXY, {{0, 0.3f}, {0.15f, 1.25f}, {0.3f, 1}}}}));
+              {AnimProperty::ScaleXY, {{0, 0.3f}, {0.15f, kComboPop}, {0.3f, 1}}}}));
     ca.playOnShow = "combo";
+    ComboSpot& spot = ccer.addBehaviour<ComboSpot>();
+    spot.seam = &seam;
+    spot.anim = &combo;
+    spot.words = &words;
+    spot.halfWidth = kComboWidth / 2 * kComboPop;
     ccer.setActive(false);
     k.comboXAnimCer = &ccer;
     k.comboXAnim = &combo;
@@ -146,12 +155,12 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
 
 void buildPraise(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     using engine::AnimProperty;
-    Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "", 76, kGold, {620, 110});
+    Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "", 62, kGold, {580, 84});
     praise.text()->outline = kPopupRim + 1;
     auto& a = praise.addAnimator();
     a.clips.push_back(clip(
         "congrats", 1.2f, false,
-        {{AnimProperty::ScaleXY, {{0, 0.2f}, {0.18f, 1.25f}, {0.3f, 1}, {0.9f, 1}, {1.2f, 0.7f}}},
+        {{AnimProperty::ScaleXY, {{0, 0.2f}, {0.18f, 1.08f}, {0.3f, 1}, {0.9f, 1}, {1.2f, 0.85f}}},
          {AnimProperty::Alpha, {{0, 1}, {0.9f, 1}, {1.2f, 0}}}}));
     a.playOnShow = "congrats";
     praise.setActive(false);
