@@ -85,6 +85,7 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
             fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
         lights_.clear();
         bursts_.clear();
+        labelRects_.clear();
         visit(root, {}, {1, 1, 1}, true);
         for (const Effect<engine::Light2D>& e : lights_) drawLight(*e.what, e.pos, e.scale);
         for (const Effect<engine::Particles>& e : bursts_) drawParticles(*e.what, e.pos, e.scale);
@@ -358,7 +359,25 @@ void Painter::drawText(const engine::Object& o, const engine::Text& t, engine::V
     float x = centre.x - l->w / 2.0f;
     if (t.align == engine::Align::Left && bw > 0) x = area.x0 - l->pad;
     if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w + l->pad;
-    copy(l->texture, px(x), px(centre.y - (l->h - l->shadow) / 2.0f), l->w, l->h, c.a);
+    const int y = px(centre.y - (l->h - l->shadow) / 2.0f);
+    copy(l->texture, px(x), y, l->w, l->h, c.a);
+    labelRects_.push_back(
+        {px(x) + l->pad, y + l->pad, l->w - 2 * l->pad, l->h - l->shadow - 2 * l->pad});
+}
+
+// The smallest label drawn over a point, if any.
+const SDL_Rect* Painter::labelAt(int x, int y) const {
+    const SDL_Rect* best = nullptr;
+    const SDL_Point p{x, y};
+    for (const SDL_Rect& r : labelRects_)
+        if (SDL_PointInRect(&p, &r) && (!best || r.w * r.h < best->w * best->h)) best = &r;
+    return best;
+}
+
+bool Painter::overLabel(const SDL_Rect& r) const {
+    for (const SDL_Rect& l : labelRects_)
+        if (SDL_HasIntersection(&r, &l)) return true;
+    return false;
 }
 
 void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3 scale) {
@@ -370,7 +389,13 @@ void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3
     Box b{centre.x - d / 2.0f, centre.y - d / 2.0f, centre.x + d / 2.0f, centre.y + d / 2.0f};
     if (offCanvas(b)) return;
     ++stats_.lights;
-    copy(shapes_.glow(d, c), px(b.x0), px(b.y0), d, d, c.a);
+    // A hole centred on the glow that clears the label under it, with a pixel to spare.
+    int holeW = 0, holeH = 0;
+    if (const SDL_Rect* l = labelAt(px(centre.x), px(centre.y))) {
+        holeW = 2 * (std::max(px(centre.x) - l->x, l->x + l->w - px(centre.x)) + 1);
+        holeH = 2 * (std::max(px(centre.y) - l->y, l->y + l->h - px(centre.y)) + 1);
+    }
+    copy(shapes_.glow(d, c, holeW, holeH), px(b.x0), px(b.y0), d, d, c.a);
 }
 
 // A radial burst: each sprite flies out along its own direction, slowing, shrinking and fading,
@@ -398,6 +423,9 @@ void Painter::drawParticles(const engine::Particles& p, engine::Vec3 pos, engine
         engine::Vec2 c = toPixels(at);
         Box b{c.x - d / 2.0f, c.y - d / 2.0f, c.x + d / 2.0f, c.y + d / 2.0f};
         if (offCanvas(b)) continue;
+        // A spark over a label would pile up with its neighbours over the number: it comes
+        // out from behind the label instead.
+        if (overLabel({px(b.x0), px(b.y0), d, d})) continue;
         ++stats_.sprites;
         copy(shapes_.disc(d, base), px(b.x0), px(b.y0), d, d, base.a);
     }

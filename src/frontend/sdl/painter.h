@@ -96,6 +96,11 @@ class Painter {
         engine::Vec3 pos, scale;
     };
     std::vector<Effect<engine::Light2D>> lights_;
+    // Where this frame's labels were drawn: glows and sparks go on top of everything, and over
+    // a label they stay light, so the number under a merge or a burst can still be read.
+    std::vector<SDL_Rect> labelRects_;
+    const SDL_Rect* labelAt(int x, int y) const;
+    bool overLabel(const SDL_Rect& r) const;
     std::vector<Effect<engine::Particles>> bursts_;
 
     SDL_Renderer* renderer_;
