@@ -12,6 +12,7 @@
 #include "game/mainscreen/AS_Buttons.h"
 #include "game/mainscreen/AS_Notice.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/SwitchLook.h"
 #include "game/scenes/ad_offers.h"
 #include "game/scenes/games_view.h"
 #include "game/scenes/help_overlay.h"
@@ -138,17 +139,24 @@ void buildButtons(Object& canvas, Object& handlers, AS_Buttons& b) {
                       call(handlers, &AS_Buttons::VButExit));
 }
 
-// A switch: its picture is the button's own image, on a round plate that takes the taps with it.
-// It starts on its `on` picture, which a stored value other than 0 or 1 leaves it showing.
+// A switch: its picture is the button's own image, on a round plate that takes the taps with it,
+// its name and its state in words under it. It starts on its `on` picture, which a stored value
+// other than 0 or 1 leaves it showing.
 Object& switchButton(Object& card, const std::string& name, float x, float y,
-                     const std::string& caption, const Image& on, std::function<void()> onClick) {
+                     const std::string& caption, const Image& on, SwitchLook::Setting setting,
+                     std::function<void()> onClick) {
     Object& plate = image(card, name + "Plate", {x, y, 0}, {150, 150}, kSlot, Shape::Circle);
     Object& sw = node(plate, name, {0, 0, 0});
     sw.addImage() = on;
     engine::Button& button = sw.addButton();
     button.size = {150, 150};
     button.onClick = std::move(onClick);
-    label(card, name + "Caption", {x, y - 114, 0}, caption, 30, kWhite, {240, 40});
+    label(card, name + "Caption", {x, y - 108, 0}, caption, 28, kWhite, {270, 38});
+    SwitchLook& look = sw.addBehaviour<SwitchLook>();
+    look.setting = setting;
+    look.symbol = &sw;
+    look.plate = &plate;
+    look.state = &label(card, name + "State", {x, y - 142, 0}, "", 24, kMuted, {120, 30});
     return sw;
 }
 
@@ -160,33 +168,37 @@ void buildSettings(Object& canvas, Object& handlers, AS_Yonetim& m, AS_Buttons& 
     m.sp_musicoff = b.sp_musicoff = picture("musicOff", kMuted);
     m.sp_soundon = b.sp_soundon = picture("sound", kGold);
     m.sp_soundoff = b.sp_soundoff = picture("soundOff", kMuted);
-    constexpr float kRow1 = 110, kRow2 = -170;
+    constexpr float kRow1 = 120, kRow2 = -150;
     m.musicOnOffB = b.musicOnOffB =
         &switchButton(card, "musicOnOffB", -130, kRow1, "Music", m.sp_musicon,
-                      call(handlers, &AS_Buttons::VButMusicOnOff));
+                      SwitchLook::Setting::Music, call(handlers, &AS_Buttons::VButMusicOnOff));
     m.soundOnOffB = b.soundOnOffB =
         &switchButton(card, "soundOnOffB", 130, kRow1, "Sound", m.sp_soundon,
-                      call(handlers, &AS_Buttons::VButSoundOnOff));
+                      SwitchLook::Setting::Sound, call(handlers, &AS_Buttons::VButSoundOnOff));
 
     // The display switches show the runtime's presentation, which F11 and the command line
     // change too; their own object keeps the pictures up.
     DisplaySwitches& display = p.addBehaviour<DisplaySwitches>();
-    display.motionOn = picture("motion", kGold);
-    display.motionOff = picture("motionOff", kMuted);
+    // Each picture shows what the setting does: motion struck through while it is reduced, the
+    // fullscreen arrows lit while the window fills the screen.
+    display.motionOn = picture("motionOff", kGold);
+    display.motionOff = picture("motion", kMuted);
     display.fullscreenOn = picture("fullscreen", kGold);
-    display.fullscreenOff = picture("fullscreenOff", kMuted);
-    display.reducedMotionB = &switchButton(card, "reducedMotionB", -130, kRow2, "Reduced motion",
-                                           display.motionOff, [ref = p.ref()] {
-                                               if (ref)
-                                                   if (auto* d = ref->behaviour<DisplaySwitches>())
-                                                       d->toggleReducedMotion();
-                                           });
-    display.fullscreenB = &switchButton(card, "fullscreenB", 130, kRow2, "Fullscreen",
-                                        display.fullscreenOff, [ref = p.ref()] {
-                                            if (ref)
-                                                if (auto* d = ref->behaviour<DisplaySwitches>())
-                                                    d->toggleFullscreen();
-                                        });
+    display.fullscreenOff = picture("fullscreen", kMuted);
+    display.reducedMotionB =
+        &switchButton(card, "reducedMotionB", -130, kRow2, "Reduced motion", display.motionOff,
+                      SwitchLook::Setting::ReducedMotion, [ref = p.ref()] {
+                          if (ref)
+                              if (auto* d = ref->behaviour<DisplaySwitches>())
+                                  d->toggleReducedMotion();
+                      });
+    display.fullscreenB =
+        &switchButton(card, "fullscreenB", 130, kRow2, "Fullscreen", display.fullscreenOff,
+                      SwitchLook::Setting::Fullscreen, [ref = p.ref()] {
+                          if (ref)
+                              if (auto* d = ref->behaviour<DisplaySwitches>())
+                                  d->toggleFullscreen();
+                      });
     button(card, "settingsCloseB", {232, 282, 0}, {76, 76}, kSlot, "close", "", 0,
            call(handlers, &AS_Buttons::VButPanelSettingsClose));
 }

@@ -5,6 +5,7 @@
 #include "game/gamescreen/KisaMesaj.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/mainscreen/SwitchLook.h"
 #include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
@@ -22,6 +23,22 @@ Object& card(Object& panel) {
     return *panel.child(panel.name() + "Card");
 }
 
+// A switch of the pause panel: its picture is the icon the handlers set.
+Object& switchButton(Object& c, OE_Butonlar& h, const std::string& name, float x, const char* icon,
+                     const std::string& caption, SwitchLook::Setting setting,
+                     void (OE_Butonlar::*onClick)()) {
+    constexpr float kY = -240;
+    Object& b = button(c, name, {x, kY, 0}, {104, 104}, kSlot, icon, "", 0, onHandlers(h, onClick));
+    b.image()->shape = Shape::Circle;
+    label(c, name + "Caption", {x, kY - 74, 0}, caption, 28, kWhite, {180, 36});
+    SwitchLook& look = b.addBehaviour<SwitchLook>();
+    look.setting = setting;
+    look.symbol = b.child(name + "Icon");
+    look.plate = &b;
+    look.state = &label(c, name + "State", {x, kY - 106, 0}, "", 24, kMuted, {120, 30});
+    return b;
+}
+
 void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& p = panel(canvas, "panelPause", {600, 780}, "Paused");
     m.panelPause = &p;
@@ -33,14 +50,13 @@ void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     button(c, "pauseHomeB", {0, -96, 0}, {440, 100}, kSlot, "home", "Home", 38,
            onHandlers(h, &OE_Butonlar::VButAnaSayfa));
 
-    // The switches show their state by their pictures, set when the screen starts.
-    image(c, "pauseRule", {0, -176, 0}, {440, 3}, kSlot, Shape::Rect);
-    h.musicOnOffB = &button(c, "musicOnOffB", {-90, -250, 0}, {112, 112}, kWell, "music", "", 0,
-                            onHandlers(h, &OE_Butonlar::VButOEMusicOnOff));
-    h.soundOnOffB = &button(c, "soundOnOffB", {90, -250, 0}, {112, 112}, kWell, "sound", "", 0,
-                            onHandlers(h, &OE_Butonlar::VButOESoundOnOff));
-    label(c, "musicCaption", {-90, -330, 0}, "MUSIC", 20, kMuted, {140, 28});
-    label(c, "soundCaption", {90, -330, 0}, "SOUND", 20, kMuted, {140, 28});
+    // The switches look as the settings panel's do: a round plate with the picture the code sets,
+    // the name and the state in words under it.
+    image(c, "pauseRule", {0, -166, 0}, {440, 3}, kSlot, Shape::Rect);
+    h.musicOnOffB = &switchButton(c, h, "musicOnOffB", -100, "music", "Music",
+                                  SwitchLook::Setting::Music, &OE_Butonlar::VButOEMusicOnOff);
+    h.soundOnOffB = &switchButton(c, h, "soundOnOffB", 100, "sound", "Sound",
+                                  SwitchLook::Setting::Sound, &OE_Butonlar::VButOESoundOnOff);
     // The help overlay (built last, over every panel) with what each key and button does.
     button(c, "pauseHelpB", {-232, 320, 0}, {76, 76}, kSlot, "help", "", 0, [ref = canvas.ref()] {
         if (Object* help = ref ? ref->find("helpOverlay") : nullptr) help->setActive(true);
