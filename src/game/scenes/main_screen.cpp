@@ -204,14 +204,12 @@ void buildSettings(Object& canvas, Object& handlers, AS_Yonetim& m, AS_Buttons& 
 }
 
 void buildExit(Object& canvas, Object& handlers, AS_Buttons& b) {
-    Object& p = panel(canvas, "panelExit", {600, 440}, "Exit");
+    Object& p = confirmation(canvas, "panelExit", "Exit", "exitQuestion", "Quit the game?",
+                             "Your progress is kept.");
     b.panelExit = &p;
-    Object& card = *p.child("panelExitCard");
-    label(card, "exitQuestion", {0, 30, 0}, "Do you want to quit the game?", 34, kWhite, {520, 90});
-    button(card, "exitYesB", {-130, -120, 0}, {230, 90}, kRed, nullptr, "Yes", 40,
-           call(handlers, &AS_Buttons::VButExitYES));
-    button(card, "exitNoB", {130, -120, 0}, {230, 90}, kGreen, nullptr, "No", 40,
-           call(handlers, &AS_Buttons::VButExitNO));
+    choices(*p.child("panelExitCard"), "exitYesB", call(handlers, &AS_Buttons::VButExitYES),
+            "exitNoB", call(handlers, &AS_Buttons::VButExitNO), "exitCloseB",
+            call(handlers, &AS_Buttons::VButExitNO));
 }
 
 }  // namespace

@@ -63,42 +63,21 @@ void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     });
 }
 
-// A question (the label `questionName`) with its consequence under it; Yes and No follow.
-Object& confirmation(Object& canvas, const std::string& name, const std::string& title,
-                     const std::string& questionName, const std::string& question,
-                     const std::string& hint) {
-    Object& p = panel(canvas, name, {600, 500}, title);
-    Object& c = card(p);
-    label(c, questionName, {0, 70, 0}, question, 38, kWhite, {520, 52});
-    label(c, questionName + "Hint", {0, 16, 0}, hint, 26, kMuted, {520, 36});
-    return p;
-}
-
-// A confirmation's answers side by side under its question: Yes in `yesColour`, No plain.
-void yesNo(Object& card, OE_Butonlar& h, const std::string& yesName, Color yesColour,
-           void (OE_Butonlar::*yes)(), const std::string& noName, void (OE_Butonlar::*no)()) {
-    button(card, yesName, {-135, -130, 0}, {250, 100}, yesColour, nullptr, "Yes", 38,
-           onHandlers(h, yes));
-    button(card, noName, {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38, onHandlers(h, no));
-}
-
 void buildConfirmations(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& pause = confirmation(canvas, "panelPaAgainSure", "Restart?", "paAgainSureText",
                                  "Start a new game?", "This game will be lost.");
     m.panelPaAgainSure = &pause;
-    Object& pc = card(pause);
-    yesNo(pc, h, "paAgainYesB", kRed, &OE_Butonlar::VButPaAgainYES, "paAgainNoB",
-          &OE_Butonlar::VButPaAgainNO);
-    button(pc, "paAgainCloseB", {244, 196, 0}, {68, 68}, kSlot, "close", "", 0,
-           onHandlers(h, &OE_Butonlar::VButAgainSureClose));
+    choices(card(pause), "paAgainYesB", onHandlers(h, &OE_Butonlar::VButPaAgainYES), "paAgainNoB",
+            onHandlers(h, &OE_Butonlar::VButPaAgainNO), "paAgainCloseB",
+            onHandlers(h, &OE_Butonlar::VButAgainSureClose));
 
     // The question is set by the button that opens it: Again or Home.
     Object& over = confirmation(canvas, "panelGoverAgainSure", "Are you sure?", "goverSureText",
                                 "Start a new game?", "This game ends here.");
     m.panelGoverAgainSure = &over;
-    Object& oc = card(over);
-    yesNo(oc, h, "goAgainYesB", kGreen, &OE_Butonlar::VButGoAgainYES, "goAgainNoB",
-          &OE_Butonlar::VButGoAgainNO);
+    choices(card(over), "goAgainYesB", onHandlers(h, &OE_Butonlar::VButGoAgainYES), "goAgainNoB",
+            onHandlers(h, &OE_Butonlar::VButGoAgainNO), "goAgainCloseB",
+            onHandlers(h, &OE_Butonlar::VButGoAgainNO));
 }
 
 void buildNoDiamond(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
