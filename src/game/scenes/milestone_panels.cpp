@@ -2,6 +2,7 @@
 // follow-ups that show which block values join or leave play, the tap-to-continue panel every
 // claim ends on, and the claim fly-in that carries the reward up to the balance.
 #include "engine/runtime.h"
+#include "game/gamescreen/ClaimAmounts.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelTapToContinue.h"
@@ -68,15 +69,22 @@ void buildNewBlock(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     label(c, "nbRewardCaption", {0, -92, 0}, "REWARD", 24, kMuted, {300, 32});
     icon(c, "nbRewardGem", {-64, -146, 0}, 54, "gem", kGem);
     m.rewardText = &label(c, "rewardText", {34, -146, 0}, "", 54, kWhite, {170, 66});
-    button(c, "claimB", {-146, -290, 0}, {250, 92}, kGreen, "check", "Claim", 32,
-           onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claim"); }));
-    // The x3 claim, then its rewarded ad.
-    button(c, "claimx3B", {146, -290, 0}, {250, 92}, kViolet, "play", "Claim x3", 32,
-           [claim = onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claimx3"); }),
-            ad = offerAd(canvas, kAdOeClaimx3Odullu)] {
-               claim();
-               ad();
-           });
+    // Each claim says what it gives: the reward, or three times it after an ad.
+    Object& claim = button(c, "claimB", {-146, -290, 0}, {260, 110}, kGreen, nullptr, "", 0,
+                           onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claim"); }));
+    icon(claim, "claimBIcon", {-92, 18, 0}, 34, "check", kWhite);
+    label(claim, "claimBCaption", {16, 18, 0}, "Claim", 32, kWhite, {170, 40});
+    Object& x3 = button(c, "claimx3B", {146, -290, 0}, {260, 110}, kViolet, nullptr, "", 0,
+                        [claim = onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claimx3"); }),
+                         ad = offerAd(canvas, kAdOeClaimx3Odullu)] {
+                            claim();
+                            ad();
+                        });
+    icon(x3, "claimx3BIcon", {-92, 18, 0}, 34, "play", kWhite);
+    label(x3, "claimx3BCaption", {16, 18, 0}, "Claim x3", 32, kWhite, {170, 40});
+    ClaimAmounts& amounts = p.addBehaviour<ClaimAmounts>();
+    amounts.plain = &label(claim, "claimBAmount", {0, -26, 0}, "", 28, kWhite, {220, 34});
+    amounts.tripled = &label(x3, "claimx3BAmount", {0, -26, 0}, "", 28, kWhite, {220, 34});
 }
 
 // A value joins play: it shows between its ladder neighbours, as on the milestone panel.

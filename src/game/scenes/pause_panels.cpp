@@ -84,9 +84,11 @@ void buildNoDiamond(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& p = panel(canvas, "panelNoDiamond", {600, 620}, "Not enough diamonds");
     m.panelNoDiamond = &p;
     Object& c = card(p);
-    icon(c, "noDiaGem", {0, 120, 0}, 120, "gem", kGem);
+    // The price of what was tried and how much is missing, set when the panel opens.
+    label(c, "noDiaNeedText", {0, 184, 0}, "", 30, kWhite, {540, 40});
+    icon(c, "noDiaGem", {0, 100, 0}, 96, "gem", kGem);
     label(c, "noDiaCaption", {0, 30, 0}, "YOU HAVE", 24, kMuted, {300, 30});
-    Object& pill = image(c, "noDiaPill", {0, -30, 0}, {260, 70}, kWell);
+    Object& pill = image(c, "noDiaPill", {0, -28, 0}, {260, 70}, kWell);
     icon(pill, "noDiaPillGem", {-86, 0, 0}, 40, "gem", kGem);
     m.noDiaText = &label(pill, "noDiaText", {18, 0, 0}, "0", 40, kWhite, {160, 52});
     label(c, "noDiaHint", {0, -100, 0}, "Watch an ad or claim milestones", 26, kMuted, {520, 36});
