@@ -31,9 +31,11 @@ std::vector<HelpLine> helpLines() {
         {"\u2190 \u2192  A D", nullptr, {}, nullptr, "Move the aim one column"},
         {"1 \u2013 5", nullptr, {}, nullptr, "Aim at that column"},
         {"Space \u21b5 \u2191", nullptr, {}, nullptr, "Throw"},
-        {"P   M   S", nullptr, {}, nullptr, "Pause, music, sound"},
+        {"P", nullptr, {}, nullptr, "Pause; on the pause panel, resume"},
+        {"M   S", nullptr, {}, nullptr, "Music on or off, sound on or off"},
     };
-    for (const HelpLine& l : commonHelpKeys()) lines.push_back(l);
+    for (const HelpLine& l : commonHelpKeys("Back: pause; the pause panel stays open"))
+        lines.push_back(l);
     const std::vector<HelpLine> buttons = {
         {nullptr, nullptr, {}, nullptr, "BUTTONS"},
         {nullptr, "eye", kWhite, "NEXT", "The block after this one"},
@@ -80,8 +82,12 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
     keys.aimTargets = {&area};
     keys.pauseButton = manager.pauseB;
+    keys.resumeButton = canvas.find("pauseResumeB");
     keys.musicSwitch = handlers.musicOnOffB;
     keys.soundSwitch = handlers.soundOnOffB;
+    keys.notice = [](const std::string& text) {
+        if (OyunYonet* m = OyunYonet::instance) m->VKisaMesaj(text);
+    };
     keys.help = &buildHelpOverlay(canvas, "How to play", helpLines());
 }
 

@@ -27,10 +27,10 @@ float heightOf(const HelpLine& l) {
 
 }  // namespace
 
-std::vector<HelpLine> commonHelpKeys() {
+std::vector<HelpLine> commonHelpKeys(const char* back) {
     return {
         {"Tab  \u21b5", nullptr, {}, nullptr, "Pick a button, then press it"},
-        {"Esc", nullptr, {}, nullptr, "Back"},
+        {"Esc", nullptr, {}, nullptr, back},
         {"F11", nullptr, {}, nullptr, "Fullscreen on or off"},
         {"F1  ?", nullptr, {}, nullptr, "This help"},
     };

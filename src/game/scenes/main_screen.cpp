@@ -35,7 +35,7 @@ constexpr float kTopY = 582;  // centre of the top bar, as on the game screen
 
 // What the keys and every button of the screen do.
 std::vector<HelpLine> helpLines() {
-    std::vector<HelpLine> lines = commonHelpKeys();
+    std::vector<HelpLine> lines = commonHelpKeys("Back: the exit question");
     lines.insert(lines.begin() + 1, {"M   S", nullptr, {}, nullptr, "Music, sound"});
     const std::vector<HelpLine> buttons = {
         {nullptr, nullptr, {}, nullptr, "BUTTONS"},
@@ -241,6 +241,10 @@ void buildMainScreen(engine::Runtime& rt, engine::Object& root) {
     KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
     keys.musicSwitch = buttons.musicOnOffB;
     keys.soundSwitch = buttons.soundOnOffB;
+    keys.notice = [ref = notice.ref()](const std::string& text) {
+        if (ref)
+            if (auto* n = ref->behaviour<AS_Notice>()) n->show(text);
+    };
     keys.help = &buildHelpOverlay(canvas, "Help", helpLines());
 }
 

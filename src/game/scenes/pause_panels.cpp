@@ -44,7 +44,9 @@ void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     m.panelPause = &p;
     Object& c = card(p);
     button(c, "pauseResumeB", {0, 170, 0}, {440, 112}, kGreen, "play", "Resume", 42,
-           onHandlers(h, &OE_Butonlar::VButPanelPauseClose));
+           onHandlers(h, &OE_Butonlar::VButPanelPauseClose))
+        .button()
+        ->mainAction = true;
     button(c, "pauseAgainB", {0, 32, 0}, {440, 100}, kViolet, "replay", "Restart", 38,
            onHandlers(h, &OE_Butonlar::VButPauseAgain));
     button(c, "pauseHomeB", {0, -96, 0}, {440, 100}, kSlot, "home", "Home", 38,

@@ -83,7 +83,10 @@ void choices(Object& card, const std::string& yesName, std::function<void()> onY
              const std::string& noName, std::function<void()> onNo, const std::string& closeName,
              std::function<void()> onClose) {
     button(card, yesName, {-135, -130, 0}, {250, 100}, kRed, nullptr, "Yes", 38, std::move(onYes));
-    button(card, noName, {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38, std::move(onNo));
+    // The safe answer is where the keyboard starts.
+    button(card, noName, {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38, std::move(onNo))
+        .button()
+        ->mainAction = true;
     button(card, closeName, {kConfirmCard.x / 2 - 56, kConfirmCard.y / 2 - 56, 0}, {68, 68}, kSlot,
            "close", "", 0, std::move(onClose));
 }
