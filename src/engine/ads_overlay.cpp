@@ -47,7 +47,7 @@ Object& words(Object& parent, const std::string& name, Vec3 at, const std::strin
 
 void buildCard(Object& overlay, const HouseAd& house) {
     Object& card = picture(overlay, "adCard", {0, 40, 0}, {600, 760}, kCardColor, Shape::Panel);
-    words(card, "adSponsor", {0, 330, 0}, "SPONSORED", 22, kSoft, {400, 30});
+    words(card, "adSponsor", {0, 330, 0}, "SPONSORED", 26, kSoft, {400, 32});
 
     // The house's own row of tiles, as on its store page.
     const float size = 112, step = 128;

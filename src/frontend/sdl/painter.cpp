@@ -85,7 +85,7 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
             fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
         lights_.clear();
         bursts_.clear();
-        labelRects_.clear();
+        labels_.clear();
         visit(root, {}, {1, 1, 1}, true);
         for (const Effect<engine::Light2D>& e : lights_) drawLight(*e.what, e.pos, e.scale);
         for (const Effect<engine::Particles>& e : bursts_) drawParticles(*e.what, e.pos, e.scale);
@@ -361,22 +361,26 @@ void Painter::drawText(const engine::Object& o, const engine::Text& t, engine::V
     if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w + l->pad;
     const int y = px(centre.y - (l->h - l->shadow) / 2.0f);
     copy(l->texture, px(x), y, l->w, l->h, c.a);
-    labelRects_.push_back(
-        {px(x) + l->pad, y + l->pad, l->w - 2 * l->pad, l->h - l->shadow - 2 * l->pad});
+    labels_.push_back(
+        {&o,
+         std::clamp(size, TextCache::kMinPx, TextCache::kMaxPx),
+         l->px,
+         {px(x) + l->pad, y + l->pad, l->w - 2 * l->pad, l->h - l->shadow - 2 * l->pad}});
 }
 
 // The smallest label drawn over a point, if any.
 const SDL_Rect* Painter::labelAt(int x, int y) const {
     const SDL_Rect* best = nullptr;
     const SDL_Point p{x, y};
-    for (const SDL_Rect& r : labelRects_)
-        if (SDL_PointInRect(&p, &r) && (!best || r.w * r.h < best->w * best->h)) best = &r;
+    for (const DrawnLabel& l : labels_)
+        if (SDL_PointInRect(&p, &l.rect) && (!best || l.rect.w * l.rect.h < best->w * best->h))
+            best = &l.rect;
     return best;
 }
 
 bool Painter::overLabel(const SDL_Rect& r) const {
-    for (const SDL_Rect& l : labelRects_)
-        if (SDL_HasIntersection(&r, &l)) return true;
+    for (const DrawnLabel& l : labels_)
+        if (SDL_HasIntersection(&r, &l.rect)) return true;
     return false;
 }
 

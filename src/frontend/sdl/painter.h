@@ -47,6 +47,14 @@ class Painter {
     };
     const Stats& stats() const { return stats_; }
     TextCache& text() { return text_; }
+    // Every label the last draw painted: its object, the size it asked for and the size it was
+    // drawn at after shrinking to fit (target pixels), and where its picture went.
+    struct DrawnLabel {
+        const engine::Object* object;
+        int asked, px;
+        SDL_Rect rect;
+    };
+    const std::vector<DrawnLabel>& labels() const { return labels_; }
     ShapeTextures& shapes() { return shapes_; }
 
     // Colours of the frame around the scene.
@@ -98,7 +106,7 @@ class Painter {
     std::vector<Effect<engine::Light2D>> lights_;
     // Where this frame's labels were drawn: glows and sparks go on top of everything, and over
     // a label they stay light, so the number under a merge or a burst can still be read.
-    std::vector<SDL_Rect> labelRects_;
+    std::vector<DrawnLabel> labels_;
     const SDL_Rect* labelAt(int x, int y) const;
     bool overLabel(const SDL_Rect& r) const;
     std::vector<Effect<engine::Particles>> bursts_;

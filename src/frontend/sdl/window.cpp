@@ -27,7 +27,7 @@ namespace frontend {
 
 namespace {
 
-constexpr int kMinWidth = 180, kMinHeight = 320;
+constexpr int kMinWidth = kMinWindowWidth, kMinHeight = kMinWindowHeight;
 constexpr double kFrameSeconds = 1.0 / 60;
 
 int fail(const std::string& message, int code) {

@@ -75,7 +75,7 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
     best.setActive(false);
     board.hiScoreAnim = &best;
 
-    label(c, "goverPuanCaption", {0, 206, 0}, "SCORE", 24, kMuted, {300, 30});
+    label(c, "goverPuanCaption", {0, 206, 0}, "SCORE", 26, kMuted, {300, 32});
     g.goverPuanText = &label(c, "goverPuanText", {0, 162, 0}, "0", 64, kWhite, {520, 72});
     icon(c, "goverRekorCrown", {-84, 110, 0}, 32, "crown", kGold);
     g.goverRekorText = &label(c, "goverRekorText", {16, 110, 0}, "0", 32, kGold, {170, 40});
@@ -86,7 +86,7 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
     // What a revive does and what the next one costs, over the revive buttons.
     label(c, "goverReviveHint", {0, 6, 0}, "Revive clears the 3 lowest rows", 26, kWhite,
           {560, 34});
-    why.reviveNote = &label(c, "goverReviveNote", {0, -30, 0}, "", 24, kMuted, {560, 32});
+    why.reviveNote = &label(c, "goverReviveNote", {0, -30, 0}, "", 26, kMuted, {580, 32});
 
     // For diamonds or by an ad, side by side; from the fourth game over one wide button.
     Object& gem = reviveButton(c, "revElmasB", -140, 260, kViolet,
@@ -97,7 +97,7 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
 
     Object& ad = reviveButton(c, "revAdsB", 140, 260, kGreen, offerAd(canvas, kAdGoDevamOdulu));
     icon(ad, "revAdsIcon", {-74, -20, 0}, 24, "play", kWhite);
-    label(ad, "revAdsText", {14, -20, 0}, "Watch ad", 24, kWhite, {136, 32});
+    label(ad, "revAdsText", {14, -20, 0}, "Watch ad", 26, kWhite, {150, 32});
     g.revAdsB = &ad;
 
     Object& wide = button(c, "revElmasUzunB", {0, kReviveY, 0}, {540, 96}, kViolet, nullptr, "", 0,

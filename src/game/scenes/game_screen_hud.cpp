@@ -64,10 +64,10 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0,
                        showLeaderboards(canvas));
 
-    label(top, "puanCaption", {0, kTopY + 39, 0}, "SCORE", 18, kMuted, {200, 24});
-    m.puantext = &label(top, "puantext", {0, kTopY + 7, 0}, "0", 46, kWhite, {250, 50});
-    icon(top, "rekorCrown", {-64, kTopY - 34, 0}, 24, "crown", kGold);
-    m.rekortext = &label(top, "rekortext", {14, kTopY - 34, 0}, "0", 22, kGold, {130, 28});
+    label(top, "puanCaption", {0, kTopY + 34, 0}, "SCORE", 26, kMuted, {200, 32});
+    m.puantext = &label(top, "puantext", {0, kTopY + 2, 0}, "0", 44, kWhite, {250, 46});
+    icon(top, "rekorCrown", {-70, kTopY - 36, 0}, 26, "crown", kGold);
+    m.rekortext = &label(top, "rekortext", {14, kTopY - 36, 0}, "0", 26, kGold, {140, 32});
 
     Object& gems = image(top, "elmasPill", {252, kTopY, 0}, {176, 64}, kWell);
     icon(gems, "elmasIcon", {-58, 0, 0}, 44, "gem", kGem);
@@ -82,18 +82,18 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
 void buildBottom(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& bottom = node(canvas, "altKisim", {0, 0, 0});
     m.altKisim = &bottom;
-    label(bottom, "nextCaption", {kNextX, kRowA - 64, 0}, "NEXT", 18, kMuted, {100, 24});
-    m.showNextGemB = &button(bottom, "showNextGemB", {kNextX - 58, kRowB, 0}, {108, 56}, kViolet,
-                             "gem", board::priceCaption(board::kPreviewPrice), 22,
+    label(bottom, "nextCaption", {kNextX, kRowA - 66, 0}, "NEXT", 26, kMuted, {120, 32});
+    m.showNextGemB = &button(bottom, "showNextGemB", {kNextX - 62, kRowB, 0}, {118, 60}, kViolet,
+                             "gem", board::priceCaption(board::kPreviewPrice), 26,
                              onHandlers(h, &OE_Butonlar::VButShowNextBlockGEM));
-    m.showNextAdsB = &button(bottom, "showNextAdsB", {kNextX + 58, kRowB, 0}, {108, 56}, kGreen,
-                             "play", "Free", 22, offerAd(canvas, kAdOeShowNextOdullu));
+    m.showNextAdsB = &button(bottom, "showNextAdsB", {kNextX + 62, kRowB, 0}, {118, 60}, kGreen,
+                             "play", "Free", 26, offerAd(canvas, kAdOeShowNextOdullu));
 
     m.patlatB = &button(bottom, "patlatB", {-kNextX, kRowA - 8, 0}, {124, 104}, kRed, "hammer",
-                        board::priceCaption(board::kSmashPrice), 22, [] {
+                        board::priceCaption(board::kSmashPrice), 26, [] {
                             if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
                         });
-    m.ad100B = &button(bottom, "ad100B", {-kNextX, kRowB, 0}, {124, 56}, kGreen, "play", "+100", 22,
+    m.ad100B = &button(bottom, "ad100B", {-kNextX, kRowB, 0}, {136, 60}, kGreen, "play", "+100", 26,
                        offerAd(canvas, kAdOeOdullu100));
 }
 

@@ -35,18 +35,18 @@ constexpr float kTopY = 582;  // centre of the top bar, as on the game screen
 
 // What the keys and every button of the screen do.
 std::vector<HelpLine> helpLines() {
-    std::vector<HelpLine> lines = commonHelpKeys("Back: the exit question");
-    lines.insert(lines.begin() + 1, {"M   S", nullptr, {}, nullptr, "Music, sound"});
+    std::vector<HelpLine> lines = commonHelpKeys("The exit question");
+    lines.insert(lines.begin() + 1, {"M   S", nullptr, {}, nullptr, "Music, sound on or off"});
     const std::vector<HelpLine> buttons = {
         {nullptr, nullptr, {}, nullptr, "BUTTONS"},
-        {nullptr, "play", kWhite, nullptr, "Play: a new game, or the one you left"},
-        {nullptr, "help", kWhite, nullptr, "How to play: a short guided game"},
-        {nullptr, "gear", kWhite, nullptr, "Settings: music, sound, motion, fullscreen"},
+        {nullptr, "play", kWhite, nullptr, "New game, or the one you left"},
+        {nullptr, "help", kWhite, nullptr, "A short guided game"},
+        {nullptr, "gear", kWhite, nullptr, "Music, sound, motion, screen"},
         {nullptr, "stats", kWhite, nullptr, "Leaderboard"},
-        {nullptr, "exit", kWhite, nullptr, "Exit: quit the game"},
-        {nullptr, "play", kGreen, "+100", "100 diamonds for watching an ad"},
+        {nullptr, "exit", kWhite, nullptr, "Quit the game"},
+        {nullptr, "play", kGreen, "+100", "100 diamonds for an ad"},
         {nullptr, "crown", kGold, nullptr, "Your best score"},
-        {nullptr, "gem", kGem, nullptr, "Diamonds: they buy a smash, NEXT, a revive"},
+        {nullptr, "gem", kGem, nullptr, "Diamonds: smash, NEXT, revive"},
     };
     lines.insert(lines.begin(), HelpLine{nullptr, nullptr, {}, nullptr, "KEYS"});
     lines.insert(lines.end(), buttons.begin(), buttons.end());
@@ -75,13 +75,13 @@ void buildTop(Object& canvas, AS_Yonetim& m, AS_Buttons& b) {
     Object& best = image(top, "rekorPill", {-236, kTopY + 20, 0}, {200, 54}, kWell);
     icon(best, "rekorCrown", {-66, 0, 0}, 36, "crown", kGold);
     m.asRekorText = &label(best, "asRekorText", {20, 0, 0}, "0", 30, kGold, {132, 42});
-    label(top, "rekorCaption", {-236, kTopY - 31, 0}, "BEST", 20, kMuted, {200, 28});
+    label(top, "rekorCaption", {-236, kTopY - 32, 0}, "BEST", 26, kMuted, {200, 32});
 
     Object& gems = image(top, "elmasPill", {236, kTopY + 20, 0}, {200, 54}, kWell);
     icon(gems, "elmasIcon", {-66, 0, 0}, 40, "gem", kGem);
     m.asElmasText = &label(gems, "asElmasText", {20, 0, 0}, "0", 30, kWhite, {132, 42});
-    b.free100AdB = &button(top, "free100AdB", {236, kTopY - 31, 0}, {200, 38}, kGreen, "play",
-                           "+100", 22, offerAd(canvas, kAdAsOdullu));
+    b.free100AdB = &button(top, "free100AdB", {236, kTopY - 30, 0}, {200, 44}, kGreen, "play",
+                           "+100", 26, offerAd(canvas, kAdAsOdullu));
 }
 
 // The ladder's bright colours: its grey would look switched off among them.
@@ -130,12 +130,14 @@ void buildButtons(Object& canvas, Object& handlers, AS_Buttons& b) {
     button(canvas, "howToPlayB", {0, -150, 0}, {480, 90}, kViolet, "help", "How to play", 36,
            call(handlers, &AS_Buttons::VButHowtoPlay));
 
-    const float y = -360, side = 128;
-    b.settingsB = &button(canvas, "settingsB", {-170, y, 0}, {side, side}, kSlot, "gear",
-                          "Settings", 22, call(handlers, &AS_Buttons::VButPanelSettings));
-    button(canvas, "leaderboardB", {0, y, 0}, {side, side}, kSlot, "stats", "Leaderboard", 22,
+    // Wide enough for "Leaderboard" at the size of its neighbours.
+    const float y = -360, gap = 214;
+    const engine::Vec2 size{204, 128};
+    b.settingsB = &button(canvas, "settingsB", {-gap, y, 0}, size, kSlot, "gear", "Settings", 26,
+                          call(handlers, &AS_Buttons::VButPanelSettings));
+    button(canvas, "leaderboardB", {0, y, 0}, size, kSlot, "stats", "Leaderboard", 26,
            showLeaderboards(canvas));
-    b.exitB = &button(canvas, "exitB", {170, y, 0}, {side, side}, kSlot, "exit", "Exit", 22,
+    b.exitB = &button(canvas, "exitB", {gap, y, 0}, size, kSlot, "exit", "Exit", 26,
                       call(handlers, &AS_Buttons::VButExit));
 }
 
@@ -156,7 +158,7 @@ Object& switchButton(Object& card, const std::string& name, float x, float y,
     look.setting = setting;
     look.symbol = &sw;
     look.plate = &plate;
-    look.state = &label(card, name + "State", {x, y - 142, 0}, "", 24, kMuted, {120, 30});
+    look.state = &label(card, name + "State", {x, y - 142, 0}, "", 26, kMuted, {120, 32});
     return sw;
 }
 

@@ -32,11 +32,11 @@ Object& card(Object& panel) {
 }
 
 Object& subtitle(Object& c, const std::string& name, float y, const std::string& text) {
-    return label(c, name, {0, y, 0}, text, 26, kMuted, {540, 36});
+    return label(c, name, {0, y, 0}, text, 26, kMuted, {560, 36});
 }
 
 Object& caption(Object& c, const std::string& name, Vec3 at, const std::string& text) {
-    return label(c, name, at, text, 22, kMuted, {200, 30});
+    return label(c, name, at, text, 26, kMuted, {240, 32});
 }
 
 void arrow(Object& c, const std::string& name, Vec3 at) {
@@ -66,7 +66,7 @@ void buildNewBlock(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     arrow(c, "nbArrowR", {112, 70, 0});
     icon(c, "nbCrown", {0, 186, 0}, 58, "crown", kGold);
 
-    label(c, "nbRewardCaption", {0, -92, 0}, "REWARD", 24, kMuted, {300, 32});
+    label(c, "nbRewardCaption", {0, -92, 0}, "REWARD", 26, kMuted, {300, 32});
     icon(c, "nbRewardGem", {-64, -146, 0}, 54, "gem", kGem);
     m.rewardText = &label(c, "rewardText", {34, -146, 0}, "", 54, kWhite, {170, 66});
     // Each claim says what it gives: the reward, or three times it after an ad.
@@ -99,7 +99,7 @@ void buildBlockAdded(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     arrow(c, "bAdArrowL", {-112, 50, 0});
     arrow(c, "bAdArrowR", {112, 50, 0});
     Object& badge = image(c, "bAdNewBadge", {0, 152, 0}, {96, 38}, kGold);
-    label(badge, "bAdNewBadgeText", {0, 0, 0}, "NEW", 24, {0.25f, 0.12f, 0, 1}, {80, 30});
+    label(badge, "bAdNewBadgeText", {0, 0, 0}, "NEW", 26, {0.25f, 0.12f, 0, 1}, {86, 32});
     wideButton(c, "bAdContinueB", -230, kGreen, "play", "Continue",
                onHandlers(h, &OE_Butonlar::VButPanelTapToContAc));
 }
@@ -160,7 +160,7 @@ void buildTapToContinue(Object& canvas, OyunYonet& m) {
     Object& c = card(tap);
     Object& hint =
         label(c, "tapToContinueText", {0, 16, 0}, "Tap to continue", 48, kWhite, {480, 70});
-    label(c, "tapToContinueHint", {0, -44, 0}, "anywhere on the screen", 24, kMuted, {480, 32});
+    label(c, "tapToContinueHint", {0, -44, 0}, "anywhere on the screen", 26, kMuted, {480, 34});
     auto& pulse = hint.addAnimator();
     pulse.clips.push_back(
         clip("pulse", 1.4f, true, {{AnimProperty::Alpha, {{0, 1}, {0.7f, 0.45f}, {1.4f, 1}}}}));

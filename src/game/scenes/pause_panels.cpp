@@ -35,7 +35,7 @@ Object& switchButton(Object& c, OE_Butonlar& h, const std::string& name, float x
     look.setting = setting;
     look.symbol = b.child(name + "Icon");
     look.plate = &b;
-    look.state = &label(c, name + "State", {x, kY - 106, 0}, "", 24, kMuted, {120, 30});
+    look.state = &label(c, name + "State", {x, kY - 106, 0}, "", 26, kMuted, {120, 32});
     return b;
 }
 
@@ -89,7 +89,7 @@ void buildNoDiamond(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     // The price of what was tried and how much is missing, set when the panel opens.
     label(c, "noDiaNeedText", {0, 184, 0}, "", 30, kWhite, {540, 40});
     icon(c, "noDiaGem", {0, 100, 0}, 96, "gem", kGem);
-    label(c, "noDiaCaption", {0, 30, 0}, "YOU HAVE", 24, kMuted, {300, 30});
+    label(c, "noDiaCaption", {0, 30, 0}, "YOU HAVE", 26, kMuted, {300, 32});
     Object& pill = image(c, "noDiaPill", {0, -28, 0}, {260, 70}, kWell);
     icon(pill, "noDiaPillGem", {-86, 0, 0}, 40, "gem", kGem);
     m.noDiaText = &label(pill, "noDiaText", {18, 0, 0}, "0", 40, kWhite, {160, 52});
