@@ -67,6 +67,9 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     // the canvas only, the canvas's own black only when the scene has no opaque backdrop. Bars
     // take the renderer's own fill: nothing is drawn over them, so its stores may bypass the
     // cache.
+    SDL_Color backdrop{};
+    const bool ownBackdrop = drawable && hasBackdrop(root, &backdrop);
+    const SDL_Color sides = ownBackdrop ? backdrop : kBars;
     if (!drawable) {
         list.fill({0, 0, targetW, targetH}, kBars, SDL_BLENDMODE_NONE);
     } else {
@@ -76,12 +79,12 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
                                  {0, canvas_.y, canvas_.x, canvas_.h},
                                  {cx1, canvas_.y, targetW - cx1, canvas_.h}};
         for (const SDL_Rect& r : bars)
-            if (r.w > 0 && r.h > 0) list.fill(r, kBars, SDL_BLENDMODE_NONE);
+            if (r.w > 0 && r.h > 0) list.fill(r, sides, SDL_BLENDMODE_NONE);
     }
     if (drawable) {
         SDL_Rect clip{canvas_.x, canvas_.y, canvas_.w, canvas_.h};
         list.setClip(&clip);
-        if (!hasBackdrop(root))
+        if (!ownBackdrop)
             fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
         lights_.clear();
         bursts_.clear();
@@ -166,8 +169,7 @@ void Painter::drawFocusRing(const engine::Object& o, engine::Vec3 pos, engine::V
     copy(shapes_.ring(rw, rh, radius, thickness, ring), x0, y0, rw, rh, ring.a);
 }
 
-// Whether the first image drawn is an opaque rectangle over the whole canvas.
-bool Painter::hasBackdrop(engine::Object& root) const {
+bool Painter::hasBackdrop(engine::Object& root, SDL_Color* colour) const {
     const engine::Object* first = nullptr;
     engine::Vec3 pos, scale;
     auto find = [&](auto& self, const engine::Object& o, engine::Vec3 p, engine::Vec3 s,
@@ -189,6 +191,7 @@ bool Painter::hasBackdrop(engine::Object& root) const {
     engine::Vec2 c = view_.toPixels(pos);
     float w = std::fabs(img.size.x * scale.x) * scale_,
           h = std::fabs(img.size.y * scale.y) * scale_;
+    if (colour) *colour = toSdl(img.color);
     return px(c.x - w / 2) <= canvas_.x && px(c.y - h / 2) <= canvas_.y &&
            px(c.x + w / 2) >= canvas_.x + canvas_.w && px(c.y + h / 2) >= canvas_.y + canvas_.h;
 }

@@ -57,7 +57,8 @@ class Painter {
     const std::vector<DrawnLabel>& labels() const { return labels_; }
     ShapeTextures& shapes() { return shapes_; }
 
-    // Colours of the frame around the scene.
+    // Colours of the frame around the scene, where it has no backdrop of its own: one that has
+    // fills the sides of a wide window (and the top and bottom of a tall one) with its colour.
     static constexpr SDL_Color kBars{10, 10, 13, 255};
     static constexpr SDL_Color kCanvas{0, 0, 0, 255};
     // How dark the drop shadow under light text is.
@@ -96,7 +97,8 @@ class Painter {
     void panel(const Box& b, SDL_Color c);
     void copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha);
     bool offCanvas(const Box& b) const;
-    bool hasBackdrop(engine::Object& root) const;
+    // Whether the first image drawn is an opaque rectangle over the whole canvas; its colour.
+    bool hasBackdrop(engine::Object& root, SDL_Color* colour = nullptr) const;
 
     template <class T>
     struct Effect {

@@ -92,8 +92,9 @@ void buildBackdrop(Object& canvas) {
     struct Ghost {
         float x, y, size;
     };
-    constexpr Ghost kGhosts[] = {{-300, 440, 104},  {296, 440, 96},   {-318, 90, 124},
-                                 {312, 150, 112},   {-300, -250, 96}, {318, -300, 124},
+    // All inside the canvas: one cut at its edge would show it against a wide window's sides.
+    constexpr Ghost kGhosts[] = {{-300, 440, 104},  {296, 440, 96},   {-290, 90, 124},
+                                 {296, 150, 112},   {-300, -250, 96}, {292, -300, 124},
                                  {-250, -560, 112}, {270, -590, 96}};
     Object& backdrop = node(canvas, "backdrop", {0, 0, 0});
     for (size_t i = 0; i < std::size(kGhosts); ++i) {

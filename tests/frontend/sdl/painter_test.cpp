@@ -152,7 +152,8 @@ TEST_F(PainterTest, TranslucentImagesBlendWithWhatIsUnder) {
     EXPECT_EQ(at(0, 300), kBackground);
 }
 
-TEST_F(PainterTest, WideTargetGetsLetterboxBarsAndTheCanvasInTheMiddle) {
+// The scene's own backdrop fills the sides of a wide target: no black bars.
+TEST_F(PainterTest, WideTargetGetsTheBackdropsColourOnItsSidesAndTheCanvasInTheMiddle) {
     SoftwareTarget wide(1280, 720);
     Painter p(wide.renderer(), testFont());
     image(*root, "tile", {0, 0, 0}, {200, 200}, {1, 0, 0, 1}, Shape::Rect);
@@ -161,12 +162,24 @@ TEST_F(PainterTest, WideTargetGetsLetterboxBarsAndTheCanvasInTheMiddle) {
     ASSERT_EQ(v.h, 720);
     p.draw(*root, v, 1280, 720);
     View::Rect c = v.canvasRect();
-    EXPECT_EQ(rgbOf(wide.pixel(10, 360)), kBars);
-    EXPECT_EQ(rgbOf(wide.pixel(1270, 360)), kBars);
-    EXPECT_EQ(rgbOf(wide.pixel(c.x - 1, 5)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(10, 360)), kBackground);
+    EXPECT_EQ(rgbOf(wide.pixel(1270, 360)), kBackground);
+    EXPECT_EQ(rgbOf(wide.pixel(c.x - 1, 5)), kBackground);
     EXPECT_EQ(rgbOf(wide.pixel(c.x, 5)), kBackground);
     EXPECT_EQ(rgbOf(wide.pixel(c.x + c.w - 1, 715)), kBackground);
-    EXPECT_EQ(rgbOf(wide.pixel(c.x + c.w, 715)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(c.x + c.w, 715)), kBackground);
+    EXPECT_EQ(rgbOf(wide.pixel(640, 360)), Rgb({255, 0, 0}));
+}
+
+TEST_F(PainterTest, ASceneWithoutABackdropGetsPlainBars) {
+    SoftwareTarget wide(1280, 720);
+    Painter p(wide.renderer(), testFont());
+    root->child("background")->setActive(false);
+    image(*root, "tile", {0, 0, 0}, {200, 200}, {1, 0, 0, 1}, Shape::Rect);
+    View v = View::fit(1280, 720);
+    p.draw(*root, v, 1280, 720);
+    EXPECT_EQ(rgbOf(wide.pixel(10, 360)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(1270, 360)), kBars);
     EXPECT_EQ(rgbOf(wide.pixel(640, 360)), Rgb({255, 0, 0}));
 }
 
@@ -177,7 +190,7 @@ TEST_F(PainterTest, NothingOfTheSceneLeaksIntoTheBars) {
     image(*root, "wide", {0, 0, 0}, {2000, 100}, {0, 1, 0, 1}, Shape::Rect);
     View v = View::fit(1280, 720);
     p.draw(*root, v, 1280, 720);
-    EXPECT_EQ(rgbOf(wide.pixel(100, 360)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(100, 360)), kBackground);
     EXPECT_EQ(rgbOf(wide.pixel(640, 360)), Rgb({0, 255, 0}));
 }
 
