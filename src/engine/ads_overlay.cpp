@@ -47,7 +47,7 @@ Object& words(Object& parent, const std::string& name, Vec3 at, const std::strin
 
 void buildCard(Object& overlay, const HouseAd& house) {
     Object& card = picture(overlay, "adCard", {0, 40, 0}, {600, 760}, kCardColor, Shape::Panel);
-    words(card, "adSponsor", {0, 330, 0}, "SPONSORED", 22, kSoft, {400, 30});
+    words(card, "adSponsor", {0, 330, 0}, "SPONSORED", 26, kSoft, {400, 32});
 
     // The house's own row of tiles, as on its store page.
     const float size = 112, step = 128;
@@ -57,6 +57,17 @@ void buildCard(Object& overlay, const HouseAd& house) {
         const float y = 160 + (i % 2 ? -18.0f : 18.0f);
         Object& tile = picture(card, "adTile" + std::to_string(i), {x, y, 0}, {size, size},
                                house.tiles[i].color, Shape::RoundedTile);
+        // The tiles hop in turn, so the card is a moving picture, not a still one.
+        Animator& hop = tile.addAnimator();
+        const float t = 0.2f * static_cast<float>(i);
+        hop.clips.push_back({"hop",
+                             1.6f,
+                             true,
+                             {{AnimProperty::PositionY,
+                               {{0, y}, {t, y}, {t + 0.2f, y + 26}, {t + 0.4f, y}, {1.6f, y}}},
+                              {AnimProperty::ScaleXY,
+                               {{0, 1}, {t, 1}, {t + 0.2f, 1.08f}, {t + 0.4f, 1}, {1.6f, 1}}}}});
+        hop.play("hop");
         words(tile, "adTileText" + std::to_string(i), {0, 4, 0}, house.tiles[i].label, 48, kWhite,
               {size - 16, size - 20});
     }
@@ -113,6 +124,27 @@ void showCountdown(Object& overlay, float left, float total, bool rewarded) {
             rewarded ? "Reward earned" : "Reward in " + std::to_string(std::max(seconds, 1)) + " s";
         text->text()->color = rewarded ? kDone : kWhite;
     }
+}
+
+Object& buildNote(Object& root, bool rewarded) {
+    // Over the middle of the screen; no button, no touch and no input block: play goes on.
+    Object& note = picture(root, kNoteName, {0, 0, 0}, {520, 110}, kCardColor, Shape::Panel);
+    picture(note, "adNoteMark", {-200, 0, 0}, {56, 56}, rewarded ? kDone : kSoft, Shape::Circle);
+    Object& mark = picture(note, "adNoteIcon", {-200, 0, 0}, {30, 30}, kWhite, Shape::Icon);
+    mark.image()->icon = rewarded ? "check" : "close";
+    words(note, "adNoteText", {30, 0, 0}, rewarded ? "Reward earned" : "Closed early: no reward",
+          34, kInk, {400, 50});
+    return note;
+}
+
+void fadeNote(Object& note, float fade) {
+    const float a = std::clamp(fade, 0.0f, 1.0f);
+    auto dim = [a](Object& o, auto& self) -> void {
+        if (Image* img = o.image()) img->color.a = a;
+        if (Text* t = o.text()) t->color.a = a;
+        for (auto& c : o.children()) self(*c, self);
+    };
+    dim(note, dim);
 }
 
 }  // namespace engine::ad_overlay

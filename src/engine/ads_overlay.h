@@ -18,4 +18,11 @@ Object& build(Object& root, const HouseAd& house, std::function<void()> onClose)
 // Shows the countdown: `left` seconds of `total` to go, or the reward earned.
 void showCountdown(Object& overlay, float left, float total, bool rewarded);
 
+// What the ad came to, said for a moment once it has closed: a small card over the game that
+// takes no press, "Reward earned" or "Closed early: no reward". `fade` (1 … 0) dims it out.
+inline constexpr const char* kNoteName = "adNote";
+inline constexpr float kNoteSeconds = 1.4f;
+Object& buildNote(Object& root, bool rewarded);
+void fadeNote(Object& note, float fade);
+
 }  // namespace engine::ad_overlay

@@ -98,6 +98,9 @@ struct SimulatedAdNetwork::Shared {
     // its own click.
     bool closeAsked = false;
     ObjectRef overlay;
+    // What the last ad came to, said for a moment after it closed.
+    ObjectRef note;
+    float noteEndsAt = 0;
 };
 
 class SimulatedAd : public RewardedAd, public std::enable_shared_from_this<SimulatedAd> {
@@ -188,7 +191,15 @@ class SimulatedAd : public RewardedAd, public std::enable_shared_from_this<Simul
 void SimulatedAdNetwork::Shared::finishShowing() {
     std::shared_ptr<SimulatedAd> ad = std::move(showing);
     showing.reset();
-    if (Object* o = overlay.get()) o->destroy();
+    if (Object* o = overlay.get()) {
+        // Said on screen, not only to the game: the reward came, or closing early lost it.
+        if (Object* root = o->parent()) {
+            if (Object* old = note.get()) old->destroy();
+            note = &ad_overlay::buildNote(*root, rewarded);
+            noteEndsAt = now() + ad_overlay::kNoteSeconds;
+        }
+        o->destroy();
+    }
     overlay = ObjectRef();
     if (!ad) return;
     ad->setState(AdState::Closed);
@@ -213,6 +224,15 @@ std::shared_ptr<RewardedAd> SimulatedAdNetwork::createRewardedAd(const std::stri
 
 void SimulatedAdNetwork::frame() {
     Shared& n = *shared_;
+    if (Object* note = n.note.get()) {
+        const float left = n.noteEndsAt - n.now();
+        if (left <= 0) {
+            note->destroy();
+            n.note = ObjectRef();
+        } else {
+            ad_overlay::fadeNote(*note, left / 0.3f);
+        }
+    }
     std::erase_if(n.ads, [](const std::weak_ptr<SimulatedAd>& w) { return w.expired(); });
     for (const auto& w : n.ads)
         if (auto ad = w.lock()) ad->finishLoad();
@@ -245,6 +265,7 @@ void SimulatedAdNetwork::processStart() {
     n.ads.clear();
     n.showing.reset();
     n.overlay = ObjectRef();
+    n.note = ObjectRef();
     n.closeAsked = false;
     n.nextId = 1;
 }

@@ -46,6 +46,8 @@ struct Button {
     bool interactable = true;
     Vec2 size{0, 0};  // hit box; zero takes the image's size
     std::function<void()> onClick;
+    // A panel's main action: the keyboard's focus starts on it rather than in reading order.
+    bool mainAction = false;
     // How the button looks right now, kept up by the input each frame for the painter: the
     // pointer is over it, a press on it is held over it, it has the keyboard focus.
     bool hovered = false, held = false, focused = false;

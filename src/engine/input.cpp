@@ -154,9 +154,12 @@ void Input::focusNext(Object& root, bool backwards) {
     auto it = std::find(all.begin(), all.end(), focused_.get());
     long n = static_cast<long>(all.size());
     long i;
-    if (it == all.end())
-        i = backwards ? n - 1 : 0;
-    else
+    if (it == all.end()) {
+        // Forwards from nothing: the first main action within reach, else the first button.
+        auto main = std::find_if(all.begin(), all.end(),
+                                 [](const Object* o) { return o->button()->mainAction; });
+        i = backwards ? n - 1 : main == all.end() ? 0 : main - all.begin();
+    } else
         i = ((it - all.begin()) + (backwards ? n - 1 : 1)) % n;
     focused_ = all[static_cast<size_t>(i)];
     updateLooks(root);

@@ -107,7 +107,8 @@ class Input {
     // at their own centre (so the buttons of an open panel, not those under it), in reading
     // order, top to bottom, left to right.
     std::vector<Object*> focusable(Object& root) const;
-    // Moves the focus to the next (or previous) reachable button, wrapping round.
+    // Moves the focus to the next (or previous) reachable button, wrapping round; from no focus,
+    // forwards, it starts on the first reachable main action.
     void focusNext(Object& root, bool backwards = false);
     Object* focused() const { return focused_.get(); }
     void clearFocus() { focused_ = ObjectRef(); }

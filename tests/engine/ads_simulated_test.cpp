@@ -317,3 +317,56 @@ TEST(AdOutcomeNames, ReadBackAsTheyAreWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the ad came to is said on the screen for a moment, over the game and taking no press:
+// the reward earned at the countdown's end, or lost by a close before it.
+struct NoteCase {
+    const char* name;
+    bool closeEarly;
+    const char* says;
+};
+
+class AdNoteTest : public SimulatedAdsTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(AdNoteTest, AfterTheCloseTheScreenSaysWhatCameOfTheReward) {
+    const NoteCase& c = GetParam();
+    auto ad = loaded();
+    ad->show();
+    frames(30);
+    ASSERT_NE(overlay(), nullptr);
+    if (c.closeEarly) network->pressClose();
+    for (int i = 0; i < 400 && overlay(); ++i) frames(1);
+    ASSERT_EQ(overlay(), nullptr);
+    EXPECT_EQ(text("adNoteText"), c.says);
+    tapAt({0, 0, 0});
+    EXPECT_EQ(underClicks, 1) << "the note takes no press";
+    frames(static_cast<int>(engine::ad_overlay::kNoteSeconds * 60));
+    EXPECT_EQ(rt->find(engine::ad_overlay::kNoteName), nullptr) << "gone after a moment";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AdNoteTest,
+                         ::testing::Values(NoteCase{"Finished", false, "Reward earned"},
+                                           NoteCase{"ClosedEarly", true,
+                                                    "Closed early: no reward"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimulatedAdsTest, TheCardsTilesMove) {
+    engine::HouseAd house;
+    house.tiles = {{"2", {1, 0, 0, 1}}, {"4", {0, 1, 0, 1}}};
+    auto net = std::make_unique<engine::SimulatedAdNetwork>(*rt, AdOutcome::Reward, house,
+                                                            engine::SimulatedAdTiming{});
+    network = net.get();
+    rt->setAdNetwork(std::move(net));
+    auto ad = loaded();
+    ad->show();
+    frames(1);
+    engine::Object* tile = rt->find("adTile0");
+    ASSERT_NE(tile, nullptr);
+    const float y0 = tile->localPosition.y;
+    frames(6);
+    EXPECT_NE(tile->localPosition.y, y0);
+}
+
+}  // namespace

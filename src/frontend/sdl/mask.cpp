@@ -53,6 +53,20 @@ Mask glowMask(int d) {
     });
 }
 
+Mask glowMask(int d, int holeW, int holeH) {
+    const float c = d / 2.0f, hw = holeW / 2.0f, hh = holeH / 2.0f;
+    const float ramp = std::max(2.0f, d * 0.08f);
+    return squareMask(d, [=](float px, float py) {
+        float dx = (px - c) / c, dy = (py - c) / c;
+        float q = std::max(0.0f, 1 - (dx * dx + dy * dy));
+        // Distance outside the hole's rectangle, in pixels: nothing inside, full past the ramp.
+        float ox = std::max(0.0f, std::fabs(px - c) - hw),
+              oy = std::max(0.0f, std::fabs(py - c) - hh);
+        float k = std::clamp(std::sqrt(ox * ox + oy * oy) / ramp, 0.0f, 1.0f);
+        return 0.6f * q * q * k * k * (3 - 2 * k);
+    });
+}
+
 Mask ringMask(int w, int h, int r, int thickness) {
     Mask m;
     if (w <= 0 || h <= 0 || thickness <= 0) return m;

@@ -20,6 +20,9 @@ Mask discMask(int d);
 // A soft round glow `d` pixels across: brightest in the middle, fading smoothly to nothing at
 // the rim.
 Mask glowMask(int d);
+// The same glow with a soft hole of `holeW` x `holeH` pixels in its middle, where a label sits:
+// the glow rings the label instead of washing over it.
+Mask glowMask(int d, int holeW, int holeH);
 // The outline of a rounded rectangle `w` x `h` with corner radius `r`: a band `thickness` pixels
 // wide just inside its edge, anti-aliased on both sides (the keyboard's focus ring).
 Mask ringMask(int w, int h, int r, int thickness);

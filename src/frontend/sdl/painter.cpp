@@ -67,6 +67,9 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     // the canvas only, the canvas's own black only when the scene has no opaque backdrop. Bars
     // take the renderer's own fill: nothing is drawn over them, so its stores may bypass the
     // cache.
+    SDL_Color backdrop{};
+    const bool ownBackdrop = drawable && hasBackdrop(root, &backdrop);
+    const SDL_Color sides = ownBackdrop ? backdrop : kBars;
     if (!drawable) {
         list.fill({0, 0, targetW, targetH}, kBars, SDL_BLENDMODE_NONE);
     } else {
@@ -76,15 +79,16 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
                                  {0, canvas_.y, canvas_.x, canvas_.h},
                                  {cx1, canvas_.y, targetW - cx1, canvas_.h}};
         for (const SDL_Rect& r : bars)
-            if (r.w > 0 && r.h > 0) list.fill(r, kBars, SDL_BLENDMODE_NONE);
+            if (r.w > 0 && r.h > 0) list.fill(r, sides, SDL_BLENDMODE_NONE);
     }
     if (drawable) {
         SDL_Rect clip{canvas_.x, canvas_.y, canvas_.w, canvas_.h};
         list.setClip(&clip);
-        if (!hasBackdrop(root))
+        if (!ownBackdrop)
             fillRect(canvas_.x, canvas_.y, canvas_.x + canvas_.w, canvas_.y + canvas_.h, kCanvas);
         lights_.clear();
         bursts_.clear();
+        labels_.clear();
         visit(root, {}, {1, 1, 1}, true);
         for (const Effect<engine::Light2D>& e : lights_) drawLight(*e.what, e.pos, e.scale);
         for (const Effect<engine::Particles>& e : bursts_) drawParticles(*e.what, e.pos, e.scale);
@@ -165,8 +169,7 @@ void Painter::drawFocusRing(const engine::Object& o, engine::Vec3 pos, engine::V
     copy(shapes_.ring(rw, rh, radius, thickness, ring), x0, y0, rw, rh, ring.a);
 }
 
-// Whether the first image drawn is an opaque rectangle over the whole canvas.
-bool Painter::hasBackdrop(engine::Object& root) const {
+bool Painter::hasBackdrop(engine::Object& root, SDL_Color* colour) const {
     const engine::Object* first = nullptr;
     engine::Vec3 pos, scale;
     auto find = [&](auto& self, const engine::Object& o, engine::Vec3 p, engine::Vec3 s,
@@ -188,6 +191,7 @@ bool Painter::hasBackdrop(engine::Object& root) const {
     engine::Vec2 c = view_.toPixels(pos);
     float w = std::fabs(img.size.x * scale.x) * scale_,
           h = std::fabs(img.size.y * scale.y) * scale_;
+    if (colour) *colour = toSdl(img.color);
     return px(c.x - w / 2) <= canvas_.x && px(c.y - h / 2) <= canvas_.y &&
            px(c.x + w / 2) >= canvas_.x + canvas_.w && px(c.y + h / 2) >= canvas_.y + canvas_.h;
 }
@@ -358,7 +362,29 @@ void Painter::drawText(const engine::Object& o, const engine::Text& t, engine::V
     float x = centre.x - l->w / 2.0f;
     if (t.align == engine::Align::Left && bw > 0) x = area.x0 - l->pad;
     if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w + l->pad;
-    copy(l->texture, px(x), px(centre.y - (l->h - l->shadow) / 2.0f), l->w, l->h, c.a);
+    const int y = px(centre.y - (l->h - l->shadow) / 2.0f);
+    copy(l->texture, px(x), y, l->w, l->h, c.a);
+    labels_.push_back(
+        {&o,
+         std::clamp(size, TextCache::kMinPx, TextCache::kMaxPx),
+         l->px,
+         {px(x) + l->pad, y + l->pad, l->w - 2 * l->pad, l->h - l->shadow - 2 * l->pad}});
+}
+
+// The smallest label drawn over a point, if any.
+const SDL_Rect* Painter::labelAt(int x, int y) const {
+    const SDL_Rect* best = nullptr;
+    const SDL_Point p{x, y};
+    for (const DrawnLabel& l : labels_)
+        if (SDL_PointInRect(&p, &l.rect) && (!best || l.rect.w * l.rect.h < best->w * best->h))
+            best = &l.rect;
+    return best;
+}
+
+bool Painter::overLabel(const SDL_Rect& r) const {
+    for (const DrawnLabel& l : labels_)
+        if (SDL_HasIntersection(&r, &l.rect)) return true;
+    return false;
 }
 
 void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3 scale) {
@@ -370,7 +396,13 @@ void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3
     Box b{centre.x - d / 2.0f, centre.y - d / 2.0f, centre.x + d / 2.0f, centre.y + d / 2.0f};
     if (offCanvas(b)) return;
     ++stats_.lights;
-    copy(shapes_.glow(d, c), px(b.x0), px(b.y0), d, d, c.a);
+    // A hole centred on the glow that clears the label under it, with a pixel to spare.
+    int holeW = 0, holeH = 0;
+    if (const SDL_Rect* l = labelAt(px(centre.x), px(centre.y))) {
+        holeW = 2 * (std::max(px(centre.x) - l->x, l->x + l->w - px(centre.x)) + 1);
+        holeH = 2 * (std::max(px(centre.y) - l->y, l->y + l->h - px(centre.y)) + 1);
+    }
+    copy(shapes_.glow(d, c, holeW, holeH), px(b.x0), px(b.y0), d, d, c.a);
 }
 
 // A radial burst: each sprite flies out along its own direction, slowing, shrinking and fading,
@@ -398,6 +430,9 @@ void Painter::drawParticles(const engine::Particles& p, engine::Vec3 pos, engine
         engine::Vec2 c = toPixels(at);
         Box b{c.x - d / 2.0f, c.y - d / 2.0f, c.x + d / 2.0f, c.y + d / 2.0f};
         if (offCanvas(b)) continue;
+        // A spark over a label would pile up with its neighbours over the number: it comes
+        // out from behind the label instead.
+        if (overLabel({px(b.x0), px(b.y0), d, d})) continue;
         ++stats_.sprites;
         copy(shapes_.disc(d, base), px(b.x0), px(b.y0), d, d, base.a);
     }

@@ -47,9 +47,18 @@ class Painter {
     };
     const Stats& stats() const { return stats_; }
     TextCache& text() { return text_; }
+    // Every label the last draw painted: its object, the size it asked for and the size it was
+    // drawn at after shrinking to fit (target pixels), and where its picture went.
+    struct DrawnLabel {
+        const engine::Object* object;
+        int asked, px;
+        SDL_Rect rect;
+    };
+    const std::vector<DrawnLabel>& labels() const { return labels_; }
     ShapeTextures& shapes() { return shapes_; }
 
-    // Colours of the frame around the scene.
+    // Colours of the frame around the scene, where it has no backdrop of its own: one that has
+    // fills the sides of a wide window (and the top and bottom of a tall one) with its colour.
     static constexpr SDL_Color kBars{10, 10, 13, 255};
     static constexpr SDL_Color kCanvas{0, 0, 0, 255};
     // How dark the drop shadow under light text is.
@@ -88,7 +97,8 @@ class Painter {
     void panel(const Box& b, SDL_Color c);
     void copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha);
     bool offCanvas(const Box& b) const;
-    bool hasBackdrop(engine::Object& root) const;
+    // Whether the first image drawn is an opaque rectangle over the whole canvas; its colour.
+    bool hasBackdrop(engine::Object& root, SDL_Color* colour = nullptr) const;
 
     template <class T>
     struct Effect {
@@ -96,6 +106,11 @@ class Painter {
         engine::Vec3 pos, scale;
     };
     std::vector<Effect<engine::Light2D>> lights_;
+    // Where this frame's labels were drawn: glows and sparks go on top of everything, and over
+    // a label they stay light, so the number under a merge or a burst can still be read.
+    std::vector<DrawnLabel> labels_;
+    const SDL_Rect* labelAt(int x, int y) const;
+    bool overLabel(const SDL_Rect& r) const;
     std::vector<Effect<engine::Particles>> bursts_;
 
     SDL_Renderer* renderer_;

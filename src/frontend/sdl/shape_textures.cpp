@@ -140,6 +140,14 @@ SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb) {
                [&] { return upload(glowMask(diameter), rgb, SDL_BLENDMODE_ADD); });
 }
 
+SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, int holeW, int holeH) {
+    if (diameter <= 0) return nullptr;
+    if (holeW <= 0 || holeH <= 0) return glow(diameter, rgb);
+    std::string hole = std::to_string(holeW) + "x" + std::to_string(holeH);
+    return get({Kind::Glow, diameter, diameter, packed(rgb), hole},
+               [&] { return upload(glowMask(diameter, holeW, holeH), rgb, SDL_BLENDMODE_ADD); });
+}
+
 SDL_Texture* ShapeTextures::ring(int w, int h, int radius, int thickness, SDL_Color rgb) {
     if (w <= 0 || h <= 0 || thickness <= 0) return nullptr;
     // Radius and thickness share the key's name slot: rings are few and made once.

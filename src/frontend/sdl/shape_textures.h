@@ -48,6 +48,8 @@ class ShapeTextures {
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
     SDL_Texture* disc(int diameter, SDL_Color rgb);
     SDL_Texture* glow(int diameter, SDL_Color rgb);  // additive
+    // A glow that leaves a soft-edged `holeW` x `holeH` middle clear (a label's place).
+    SDL_Texture* glow(int diameter, SDL_Color rgb, int holeW, int holeH);
     // A rounded rectangle's outline, `thickness` pixels wide, `w` x `h` in all.
     SDL_Texture* ring(int w, int h, int radius, int thickness, SDL_Color rgb);
     // Null when the icon is unknown or the size is empty.

@@ -11,8 +11,25 @@ namespace frontend {
 
 namespace {
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * SDL_MIX_MAXVOLUME));
+float clampVolume(float volume) {
+    return std::clamp(volume, 0.0f, 1.0f);
+}
+
+// One mono sample of the device's format as a float in [-1, 1].
+float decode(const uint8_t* in, uint16_t format) {
+    if (format == AUDIO_S16SYS) {
+        int16_t v;
+        std::memcpy(&v, in, sizeof v);
+        return v / 32767.0f;
+    }
+    if (format == AUDIO_F32SYS) {
+        float v;
+        std::memcpy(&v, in, sizeof v);
+        return v;
+    }
+    int32_t v;
+    std::memcpy(&v, in, sizeof v);
+    return static_cast<float>(v / 2147483647.0);
 }
 
 // Writes `n` mono samples to `out`, each repeated for every channel, in the device's format.
@@ -58,6 +75,8 @@ SoundMixer::SoundMixer(DeviceFormat device, std::vector<game::SoundClip> clips, 
     sounds_.reserve(kMostSounds);
     piece_.resize(kPieceFrames);
     devicePiece_.resize(kPieceFrames * sampleBytes_ * static_cast<size_t>(device_.channels));
+    if (device_.frequency > 0)
+        fadeStep_ = 1.0f / std::max(1.0f, kFadeSeconds * static_cast<float>(device_.frequency));
 }
 
 const game::SoundClip* SoundMixer::find(const std::string& clip) const {
@@ -98,13 +117,25 @@ void SoundMixer::play(int voice, const std::string& clip, float volume, bool loo
     s.frames = s.effect
                    ? s.effect->samples.size() / sampleBytes_
                    : static_cast<size_t>(std::max(0L, std::lround(c->seconds * device_.frequency)));
-    s.volume = mixerVolume(volume);
-    s.loop = loop;
+    s.volume = s.level = clampVolume(volume);
+    s.loop = loop || c->music;
     s.lasting = loop || c->music;
+    // A lasting sound comes in; an effect starts as it was made.
+    s.gain = s.lasting ? 0 : 1;
     if (s.frames == 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (s.lasting)
-        std::erase_if(sounds_, [&](const Sound& o) { return o.voice == voice && o.lasting; });
+    if (s.lasting) {
+        for (Sound& o : sounds_) {
+            if (o.voice != voice || !o.lasting || o.stopping) continue;
+            // The same music still playing: the game's player starting it again on its own
+            // clock; it plays on, at the volume asked.
+            if (c->music && o.clip == clip && !o.paused) {
+                o.volume = s.volume;
+                return;
+            }
+            fadeOut(o, true);
+        }
+    }
     if (sounds_.size() >= kMostSounds) {
         log_.once("audio.busy", "audio: every mixer channel is busy; a sound was skipped");
         return;
@@ -112,44 +143,56 @@ void SoundMixer::play(int voice, const std::string& clip, float volume, bool loo
     sounds_.push_back(std::move(s));
 }
 
+void SoundMixer::fadeOut(Sound& s, bool stop) {
+    if (stop)
+        s.stopping = true;
+    else
+        s.paused = true;
+}
+
 void SoundMixer::pause(int voice) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (Sound& s : sounds_)
-        if (s.voice == voice) s.paused = true;
+        if (s.voice == voice) fadeOut(s, false);
 }
 
 void SoundMixer::resume(int voice) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // From wherever its fade out had got to, back in.
     for (Sound& s : sounds_)
         if (s.voice == voice) s.paused = false;
 }
 
 void SoundMixer::stop(int voice) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(sounds_, [&](const Sound& s) { return s.voice == voice; });
+    for (Sound& s : sounds_)
+        if (s.voice == voice) fadeOut(s, true);
 }
 
 void SoundMixer::setVolume(int voice, float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (Sound& s : sounds_)
-        if (s.voice == voice && s.lasting) s.volume = mixerVolume(volume);
+        if (s.voice == voice && s.lasting && !s.stopping) s.volume = clampVolume(volume);
 }
 
+// A sound fading out to stop is already gone for the game.
 bool SoundMixer::isPlaying(int voice) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(sounds_.begin(), sounds_.end(),
-                       [&](const Sound& s) { return s.voice == voice && !s.paused; });
+    return std::any_of(sounds_.begin(), sounds_.end(), [&](const Sound& s) {
+        return s.voice == voice && !s.paused && !s.stopping;
+    });
 }
 
 bool SoundMixer::isPaused(int voice) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::any_of(sounds_.begin(), sounds_.end(),
-                       [&](const Sound& s) { return s.voice == voice && s.paused; });
+                       [&](const Sound& s) { return s.voice == voice && s.paused && !s.stopping; });
 }
 
 int SoundMixer::sounding() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<int>(sounds_.size());
+    return static_cast<int>(
+        std::count_if(sounds_.begin(), sounds_.end(), [](const Sound& s) { return !s.stopping; }));
 }
 
 size_t SoundMixer::effectBytes() const {
@@ -163,23 +206,40 @@ size_t SoundMixer::musicBytes() const {
     return piece_.capacity() * sizeof(float) + devicePiece_.capacity();
 }
 
-void SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
-    const size_t bytes = frames * sampleBytes_ * static_cast<size_t>(device_.channels);
+size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
     if (s.effect) {
-        // The effect's mono samples, copied to every channel.
         const uint8_t* in = s.effect->samples.data() + s.at * sampleBytes_;
-        uint8_t* to = devicePiece_.data();
         for (size_t i = 0; i < frames; ++i, in += sampleBytes_)
-            for (int c = 0; c < device_.channels; ++c, to += sampleBytes_)
-                std::memcpy(to, in, sampleBytes_);
+            piece_[i] = decode(in, device_.format);
     } else {
         synthesizeLoop(s.clip, s.seconds, device_.frequency, s.at,
                        std::span<float>(piece_.data(), frames));
-        convert(piece_.data(), frames, device_.format, device_.channels, devicePiece_.data());
     }
-    // The mix SDL does for every mixer channel: scaled by the volume, added, clipped.
+    // The fade and the volume, frame by frame: in towards 1 while playing, out towards 0 once
+    // paused or stopping; the volume glides to the one asked at the fade's pace.
+    const float target = s.paused || s.stopping ? 0.0f : 1.0f;
+    size_t n = 0;
+    for (; n < frames; ++n) {
+        if (s.gain < target)
+            s.gain = std::min(target, s.gain + fadeStep_);
+        else if (s.gain > target)
+            s.gain = std::max(target, s.gain - fadeStep_);
+        if (s.level < s.volume)
+            s.level = std::min(s.volume, s.level + fadeStep_);
+        else if (s.level > s.volume)
+            s.level = std::max(s.volume, s.level - fadeStep_);
+        piece_[n] *= s.gain * s.level;
+        if (s.silent()) {
+            ++n;
+            break;
+        }
+    }
+    const size_t bytes = n * sampleBytes_ * static_cast<size_t>(device_.channels);
+    convert(piece_.data(), n, device_.format, device_.channels, devicePiece_.data());
+    // Added and clipped as SDL mixes its channels; the volume is in the samples already.
     SDL_MixAudioFormat(out, devicePiece_.data(), device_.format, static_cast<Uint32>(bytes),
-                       s.volume);
+                       SDL_MIX_MAXVOLUME);
+    return n;
 }
 
 void SoundMixer::mix(uint8_t* stream, int bytes) {
@@ -188,16 +248,16 @@ void SoundMixer::mix(uint8_t* stream, int bytes) {
     const size_t frames = static_cast<size_t>(bytes) / frameBytes;
     std::lock_guard<std::mutex> lock(mutex_);
     for (Sound& s : sounds_) {
-        if (s.paused) continue;
-        for (size_t done = 0; done < frames && s.at < s.frames;) {
+        for (size_t done = 0; done < frames && s.at < s.frames && !s.silent();) {
             size_t n = std::min({frames - done, s.frames - s.at, kPieceFrames});
-            mixPiece(s, stream + done * frameBytes, n);
+            n = mixPiece(s, stream + done * frameBytes, n);
             s.at += n;
             done += n;
             if (s.at == s.frames && s.loop) s.at = 0;
         }
     }
-    std::erase_if(sounds_, [](const Sound& s) { return s.at >= s.frames; });
+    std::erase_if(sounds_,
+                  [](const Sound& s) { return s.at >= s.frames || (s.stopping && s.gain <= 0); });
 }
 
 }  // namespace frontend

@@ -24,8 +24,14 @@ struct DeviceFormat {
 // piece at a time (see synthesizeLoop), so only the pieces being heard are in memory; an effect
 // is made the first time it is played, as mono samples in the device's sample format, and kept.
 //
-// A voice has one lasting sound at a time — a loop, or a music clip played through once (the
-// game's music player starts it again when it ends): a new one replaces it. One-shots overlap.
+// A voice has one lasting sound at a time, a loop or a music clip: a new one replaces it.
+// One-shots overlap. Music loops here, on the device's own count of samples, seamlessly: the
+// game's player starting the clip again on its own clock finds it still playing and leaves it
+// be, so the seam never waits on a frame nor cuts a clip short.
+//
+// Nothing starts, stops, pauses or resumes at full level: a lasting sound fades in over
+// kFadeSeconds, and every sound fades out over it before it stops or pauses (a replaced one
+// too), so no switch, hold or scene change clicks. Volume changes glide over the same time.
 //
 // mix() runs on the audio thread, everything else on the main thread; one lock keeps them apart,
 // held by mix() for the length of one device buffer's work.
@@ -58,6 +64,9 @@ class SoundMixer {
     size_t musicBytes() const;
 
     static constexpr int kMostSounds = 32;
+    // The length of every fade: long enough to take the click out of a cut, short enough to be
+    // heard as a cut.
+    static constexpr float kFadeSeconds = 0.006f;
     // Music is made this many frames at a time, whatever the device's buffer.
     static constexpr size_t kPieceFrames = 512;
 
@@ -71,17 +80,24 @@ class SoundMixer {
         const Effect* effect = nullptr;  // null: music, made as it plays
         float seconds = 0;               // the clip's length, for making music
         size_t frames = 0;
-        size_t at = 0;  // the next frame to play
-        int volume = 0;
+        size_t at = 0;     // the next frame to play
+        float volume = 0;  // what was asked for; `level` glides to it
+        float level = 0;   // the volume now
+        float gain = 0;    // the fade now, 0 … 1
         bool loop = false;
         bool lasting = false;
-        bool paused = false;
+        bool paused = false;    // asked to pause: fades out, then holds its place
+        bool stopping = false;  // asked to stop (or replaced): fades out, then goes
+        bool silent() const { return gain <= 0 && (paused || stopping); }
     };
 
     const game::SoundClip* find(const std::string& clip) const;
     const Effect* effect(const game::SoundClip& clip);
-    // Adds `frames` frames of the sound from its current frame on, not past its end.
-    void mixPiece(Sound& s, uint8_t* out, size_t frames);
+    // Adds `frames` frames of the sound from its current frame on, not past its end, with its
+    // fade and volume moving frame by frame; returns the frames it went on by (fewer when a
+    // fade out ends inside the piece).
+    size_t mixPiece(Sound& s, uint8_t* out, size_t frames);
+    void fadeOut(Sound& s, bool stop);
 
     DeviceFormat device_;
     size_t sampleBytes_;
@@ -91,6 +107,7 @@ class SoundMixer {
     mutable std::mutex mutex_;
     std::map<std::string, Effect> effects_;  // added to under the lock, never changed after
     std::vector<Sound> sounds_;
+    float fadeStep_ = 1;                // the change of a fade in one frame
     std::vector<float> piece_;          // one piece of music
     std::vector<uint8_t> devicePiece_;  // one piece in the device's format, every channel
 };

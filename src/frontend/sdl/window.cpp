@@ -28,7 +28,7 @@ namespace frontend {
 
 namespace {
 
-constexpr int kMinWidth = 180, kMinHeight = 320;
+constexpr int kMinWidth = kMinWindowWidth, kMinHeight = kMinWindowHeight;
 constexpr double kFrameSeconds = 1.0 / 60;
 
 int fail(const std::string& message, int code) {
@@ -135,7 +135,7 @@ int runWindow(const WindowOptions& o) {
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!sdl.window) return fail(std::string("cannot open a window: ") + SDL_GetError(), 1);
     SDL_SetWindowMinimumSize(sdl.window, kMinWidth, kMinHeight);
-    setWindowIcon(sdl.window);
+    setWindowIcon(sdl.window, font);
     sdl.renderer = createRenderer(sdl.window);
     if (!sdl.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError(), 1);
     SDL_RendererInfo info{};

@@ -12,6 +12,9 @@ class Runtime;
 
 namespace frontend {
 
+// The smallest window the player can make: every caption still reads there.
+inline constexpr int kMinWindowWidth = 288, kMinWindowHeight = 512;
+
 struct WindowOptions {
     std::string dataDir;  // empty: the platform's per-user folder
     std::string scene;    // first scene

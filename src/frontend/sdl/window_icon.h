@@ -1,9 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include "frontend/sdl/font_file.h"
+
 namespace frontend {
 
-// Gives the window the game's icon: a "2" tile's colour with the crown, drawn by code.
-void setWindowIcon(SDL_Window* window);
+// Gives the window the game's one icon, the launcher's: the "2" block as the board draws it.
+// Returns false (the window keeps the system's icon) when it cannot be drawn.
+bool setWindowIcon(SDL_Window* window, const FontFile& font);
 
 }  // namespace frontend

@@ -210,6 +210,8 @@ class KoordKontrol : public engine::Behaviour {
     void VGoverSayiAyarla();  // the revive offer
     // The price and buttons of the revive offer for the game overs counted so far.
     PanelGameOver* VReviveTeklifi();
+    // The revive price once `gameOvers` game overs are counted.
+    static float revivePrice(int32_t gameOvers);
     void VGameOverAc();  // the game-over panel of a restored game that had ended
     void closePauseUnderGameOver();
 

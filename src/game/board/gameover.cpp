@@ -137,21 +137,18 @@ void KoordKontrol::VGoverSayiAyarla() {
                          1.0f);
 }
 
+float KoordKontrol::revivePrice(int32_t n) {
+    if (n <= 1) return 100;
+    if (n == 2) return 200;
+    if (n == 3) return 500;
+    if (n <= 10) return 1000;
+    if (n >= 15) return 10000;  // 1000 × 2^(n − 11) passes 8000 from the 15th on
+    return 1000.0f * static_cast<float>(1 << (n - 11));
+}
+
 PanelGameOver* KoordKontrol::VReviveTeklifi() {
     const int32_t n = AS_Yonetim::goversayi;
-    float price;
-    if (n <= 1)
-        price = 100;
-    else if (n == 2)
-        price = 200;
-    else if (n == 3)
-        price = 500;
-    else if (n <= 10)
-        price = 1000;
-    else if (n >= 15)
-        price = 10000;  // 1000 × 2^(n − 11) passes 8000 from the 15th on
-    else
-        price = 1000.0f * static_cast<float>(1 << (n - 11));
+    const float price = revivePrice(n);
     PanelGameOver::revElmasSayi = price;
 
     PanelGameOver* panel = PanelGameOver::instance;

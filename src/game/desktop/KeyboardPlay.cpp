@@ -6,6 +6,7 @@
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
 #include "game/desktop/display_settings.h"
+#include "game/mainscreen/AS_Yonetim.h"
 
 namespace {
 
@@ -88,11 +89,12 @@ void KeyboardPlay::onKey(const std::string& name, bool shift, bool repeat) {
     } else if (isThrowKey(name)) {
         if (!repeat && !tapColumns) throwAim();
     } else if (name == "P") {
-        if (!repeat) click(pauseButton);
+        // P pauses and, on the pause panel, resumes, as its Resume button does.
+        if (!repeat && !click(resumeButton)) click(pauseButton);
     } else if (name == "M") {
-        if (!repeat) toggle(musicSwitch);
+        if (!repeat) toggle(musicSwitch, "Music", AS_Yonetim::musicOnOff != 0);
     } else if (name == "S") {
-        if (!repeat) toggle(soundSwitch);
+        if (!repeat) toggle(soundSwitch, "Sound", AS_Yonetim::soundOnOff != 0);
     }
 }
 
@@ -182,10 +184,15 @@ bool KeyboardPlay::click(const Ref& button) {
 
 // The switches work wherever they are, also inside a panel that is not open, as their buttons
 // would once it is.
-void KeyboardPlay::toggle(const Ref& button) {
+void KeyboardPlay::toggle(const Ref& button, const char* what, bool wasOn) {
     engine::Object* o = button.get();
     engine::Button* b = o ? o->button() : nullptr;
-    if (b && b->interactable && b->onClick) b->onClick();
+    if (!b || !b->interactable || !b->onClick) return;
+    b->onClick();
+    // A stored value other than 0 or 1 does not toggle: nothing to say then.
+    const int32_t now =
+        std::string(what) == "Music" ? AS_Yonetim::musicOnOff : AS_Yonetim::soundOnOff;
+    if (notice && (now != 0) != wasOn) notice(std::string(what) + (now != 0 ? " on" : " off"));
 }
 
 void KeyboardPlay::toggleHelp() {

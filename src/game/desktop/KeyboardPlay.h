@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@
 //   1–5              aim at that column
 //   Space, Return, Up  throw (held first as long as a deliberate aim: a quick tap would throw
 //                    before the aimed block ever showed)
-//   P                the pause button;  M, S  the music and sound switches
+//   P                the pause button, and on the pause panel its Resume;  M, S  the music and
+//                    sound switches
 //   F1, ?            the help overlay;  Tab, Shift+Tab  move the focus over the buttons a
 //                    click could reach; Return or Space click the focused one
 class KeyboardPlay : public engine::Behaviour {
@@ -31,8 +33,10 @@ class KeyboardPlay : public engine::Behaviour {
     // The targets act on the press alone (the tutorial's columns): a column key taps them and
     // there is no aim to hold.
     bool tapColumns = false;
-    Ref pauseButton, musicSwitch, soundSwitch;
+    Ref pauseButton, resumeButton, musicSwitch, soundSwitch;
     Ref help;  // the help overlay
+    // Says on screen what a switch key did ("Music off"): the switches may be on a closed panel.
+    std::function<void(const std::string&)> notice;
 
     static constexpr int kMiddleColumn = 2;
 
@@ -54,7 +58,7 @@ class KeyboardPlay : public engine::Behaviour {
     // A press and release at the button's place, as a click; false when a click could not
     // reach it now (hidden, covered by a panel, or the pointer is busy).
     bool click(const Ref& button);
-    void toggle(const Ref& button);
+    void toggle(const Ref& button, const char* what, bool on);
     engine::Vec2 columnPoint(int column) const;
     // The target a press at this point would reach, or null.
     engine::Object* targetAt(engine::Vec2 p) const;

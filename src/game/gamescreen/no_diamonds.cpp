@@ -1,5 +1,8 @@
 // Payments in diamonds on the game screen: the no-diamonds panel that a short balance opens, the
 // next-block preview and the revive for diamonds.
+#include <algorithm>
+#include <string>
+
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
@@ -9,6 +12,26 @@
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 #include "game/sounds.h"
+
+namespace {
+
+// What the player was short of: the price of what they tried to buy, and how much is missing.
+void showPriceShort(engine::Object& panel, OE_Butonlar::NoDiamondCaller caller) {
+    engine::Object* line = panel.find("noDiaNeedText");
+    if (!line || !line->text()) return;
+    using Caller = OE_Butonlar::NoDiamondCaller;
+    const float price = caller == Caller::Smash      ? board::kSmashPrice
+                        : caller == Caller::ShowNext ? board::kPreviewPrice
+                                                     : PanelGameOver::revElmasSayi;
+    const char* what = caller == Caller::Smash      ? "A smash"
+                       : caller == Caller::ShowNext ? "NEXT"
+                                                    : "A revive";
+    const float missing = std::max(0.0f, price - AS_Yonetim::elmasrak);
+    line->text()->text = std::string(what) + " costs " + KoordKontrol::plainText(price) + ": " +
+                         KoordKontrol::plainText(missing) + " more needed";
+}
+
+}  // namespace
 
 void OE_Butonlar::VNoDiamond(engine::Runtime& rt, NoDiamondCaller caller) {
     OyunYonet* oy = OyunYonet::instance;
@@ -25,6 +48,7 @@ void OE_Butonlar::VNoDiamond(engine::Runtime& rt, NoDiamondCaller caller) {
     // The revive's game-over panel waits underneath, still the last open panel.
     if (caller == NoDiamondCaller::Revive) OyunYonet::show(oy->panelGameOver, false);
     AS_Yonetim::showDiamonds(rt);
+    showPriceShort(*oy->panelNoDiamond, caller);
     OyunYonet::show(oy->panelNoDiamond, true);
     game::playEffect(kk->aSource, kk->noDiamondSes, 0.6f);
     AS_Yonetim::musicHold(rt.prefs());

@@ -8,6 +8,7 @@
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
 #include "game/board/geometry.h"
+#include "game/gamescreen/DangerMarks.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/scene_kit.h"
@@ -68,8 +69,9 @@ engine::Object& block(engine::Object& parking, int i) {
     label.box = {108, 90};
     label.inkFromTile = true;  // white on the dark ladder colours, dark on the light ones
 
+    // The crown sits inside the tile over its number, clear of the block above.
     engine::Object& crown =
-        image(b, block_parts::kCrown, {0, 64, 0}, {56, 40}, Shape::Icon, {1.0f, 0.82f, 0.18f, 1});
+        image(b, block_parts::kCrown, {0, 40, 0}, {38, 26}, Shape::Icon, {1.0f, 0.82f, 0.18f, 1});
     crown.image()->icon = "crown";
     crown.setActive(false);
 
@@ -107,6 +109,16 @@ void buildBoardArea(engine::Runtime& rt, engine::Object& canvas, OyunYonet& mana
         manager.sutunlarI.push_back(
             &image(area, "sutun" + std::to_string(i), {board::columnX(i), 0, 0},
                    {120, kBoardHeight}, Shape::Panel, {kColumnGrey, kColumnGrey, kColumnGrey, 1}));
+    }
+
+    // Over the columns and under the blocks: the free cells of a column close to the bottom.
+    DangerMarks& danger = area.createChild("dangerMarks").addBehaviour<DangerMarks>();
+    for (int i = 0; i < board::kColumns; ++i) {
+        engine::Object& mark =
+            image(danger.object(), "dangerMark" + std::to_string(i), {board::columnX(i), 0, 0},
+                  {116, board::kCell}, Shape::Panel, {0.95f, 0.22f, 0.16f, 0});
+        mark.setActive(false);
+        danger.marks.push_back(&mark);
     }
 
     // The waiting blocks hang here: over the board and the bars, under the pop-ups and panels.

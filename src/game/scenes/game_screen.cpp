@@ -27,24 +27,25 @@ using scene_kit::kWhite;
 std::vector<HelpLine> helpLines() {
     std::vector<HelpLine> lines = {
         {nullptr, nullptr, {}, nullptr, "PLAY"},
-        {"Drag", nullptr, {}, nullptr, "Aim on the board, let go to throw"},
+        {"Drag", nullptr, {}, nullptr, "Aim, let go to throw"},
         {"\u2190 \u2192  A D", nullptr, {}, nullptr, "Move the aim one column"},
         {"1 \u2013 5", nullptr, {}, nullptr, "Aim at that column"},
         {"Space \u21b5 \u2191", nullptr, {}, nullptr, "Throw"},
-        {"P   M   S", nullptr, {}, nullptr, "Pause, music, sound"},
+        {"P", nullptr, {}, nullptr, "Pause; again to resume"},
+        {"M   S", nullptr, {}, nullptr, "Music, sound on or off"},
     };
-    for (const HelpLine& l : commonHelpKeys()) lines.push_back(l);
+    for (const HelpLine& l : commonHelpKeys("Pause (it stays open)")) lines.push_back(l);
     const std::vector<HelpLine> buttons = {
         {nullptr, nullptr, {}, nullptr, "BUTTONS"},
         {nullptr, "eye", kWhite, "NEXT", "The block after this one"},
-        {nullptr, "gem", kGem, "80", "Unlock NEXT for 80 diamonds"},
-        {nullptr, "play", kGreen, "Free", "Unlock NEXT for watching an ad"},
-        {nullptr, "play", kGreen, "+100", "100 diamonds for watching an ad"},
-        {nullptr, "hammer", kRed, "150", "Smash one block for 150 diamonds"},
+        {nullptr, "gem", kGem, "80", "NEXT for 80 diamonds"},
+        {nullptr, "play", kGreen, "Free", "NEXT for watching an ad"},
+        {nullptr, "play", kGreen, "+100", "100 diamonds for an ad"},
+        {nullptr, "hammer", kRed, "150", "Smash a block: 150 diamonds"},
         {nullptr, "pause", kWhite, nullptr, "Pause, restart, home, sound"},
         {nullptr, "stats", kWhite, nullptr, "Leaderboard"},
-        {nullptr, "crown", kGold, nullptr, "Best score; a crown marks the top block"},
-        {nullptr, nullptr, {}, nullptr, "A block left in the lowest row ends the game"},
+        {nullptr, "crown", kGold, nullptr, "Best score; the top block"},
+        {nullptr, nullptr, {}, nullptr, "Left in the lowest row: game over"},
     };
     lines.insert(lines.end(), buttons.begin(), buttons.end());
     return lines;
@@ -80,8 +81,12 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
     keys.aimTargets = {&area};
     keys.pauseButton = manager.pauseB;
+    keys.resumeButton = canvas.find("pauseResumeB");
     keys.musicSwitch = handlers.musicOnOffB;
     keys.soundSwitch = handlers.soundOnOffB;
+    keys.notice = [](const std::string& text) {
+        if (OyunYonet* m = OyunYonet::instance) m->VKisaMesaj(text);
+    };
     keys.help = &buildHelpOverlay(canvas, "How to play", helpLines());
 }
 

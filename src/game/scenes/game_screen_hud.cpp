@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
+#include "game/gamescreen/ComboSpot.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PraiseSpot.h"
@@ -36,6 +37,10 @@ constexpr float kRowB = -566;
 // The dark rim round the pop-ups' words, so they read over blocks of any colour.
 constexpr float kPopupRim = 4;
 constexpr float kComboRaise = 100 - board::kCell / 2;
+// The combo words' box and how far their pop swells it: both bound how far in from an outer
+// column the words must sit to stay inside the board.
+constexpr float kComboWidth = 340;
+constexpr float kComboPop = 1.08f;
 
 // The layer that shares the play area's frame, so the pop-ups are placed in board coordinates
 // while being drawn over every block.
@@ -59,10 +64,10 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     m.statsB = &button(top, "statsB", {-208, kTopY, 0}, {80, 80}, kSlot, "stats", "", 0,
                        showLeaderboards(canvas));
 
-    label(top, "puanCaption", {0, kTopY + 39, 0}, "SCORE", 18, kMuted, {200, 24});
-    m.puantext = &label(top, "puantext", {0, kTopY + 7, 0}, "0", 46, kWhite, {250, 50});
-    icon(top, "rekorCrown", {-64, kTopY - 34, 0}, 24, "crown", kGold);
-    m.rekortext = &label(top, "rekortext", {14, kTopY - 34, 0}, "0", 22, kGold, {130, 28});
+    label(top, "puanCaption", {0, kTopY + 34, 0}, "SCORE", 26, kMuted, {200, 32});
+    m.puantext = &label(top, "puantext", {0, kTopY + 2, 0}, "0", 44, kWhite, {250, 46});
+    icon(top, "rekorCrown", {-70, kTopY - 36, 0}, 26, "crown", kGold);
+    m.rekortext = &label(top, "rekortext", {14, kTopY - 36, 0}, "0", 26, kGold, {140, 32});
 
     Object& gems = image(top, "elmasPill", {252, kTopY, 0}, {176, 64}, kWell);
     icon(gems, "elmasIcon", {-58, 0, 0}, 44, "gem", kGem);
@@ -77,18 +82,18 @@ void buildTop(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
 void buildBottom(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& bottom = node(canvas, "altKisim", {0, 0, 0});
     m.altKisim = &bottom;
-    label(bottom, "nextCaption", {kNextX, kRowA - 64, 0}, "NEXT", 18, kMuted, {100, 24});
-    m.showNextGemB = &button(bottom, "showNextGemB", {kNextX - 58, kRowB, 0}, {108, 56}, kViolet,
-                             "gem", board::priceCaption(board::kPreviewPrice), 22,
+    label(bottom, "nextCaption", {kNextX, kRowA - 66, 0}, "NEXT", 26, kMuted, {120, 32});
+    m.showNextGemB = &button(bottom, "showNextGemB", {kNextX - 62, kRowB, 0}, {118, 60}, kViolet,
+                             "gem", board::priceCaption(board::kPreviewPrice), 26,
                              onHandlers(h, &OE_Butonlar::VButShowNextBlockGEM));
-    m.showNextAdsB = &button(bottom, "showNextAdsB", {kNextX + 58, kRowB, 0}, {108, 56}, kGreen,
-                             "play", "Free", 22, offerAd(canvas, kAdOeShowNextOdullu));
+    m.showNextAdsB = &button(bottom, "showNextAdsB", {kNextX + 62, kRowB, 0}, {118, 60}, kGreen,
+                             "play", "Free", 26, offerAd(canvas, kAdOeShowNextOdullu));
 
     m.patlatB = &button(bottom, "patlatB", {-kNextX, kRowA - 8, 0}, {124, 104}, kRed, "hammer",
-                        board::priceCaption(board::kSmashPrice), 22, [] {
+                        board::priceCaption(board::kSmashPrice), 26, [] {
                             if (KoordKontrol* kk = KoordKontrol::instance) kk->VPatlatBlockButton();
                         });
-    m.ad100B = &button(bottom, "ad100B", {-kNextX, kRowB, 0}, {124, 56}, kGreen, "play", "+100", 22,
+    m.ad100B = &button(bottom, "ad100B", {-kNextX, kRowB, 0}, {136, 60}, kGreen, "play", "+100", 26,
                        offerAd(canvas, kAdOeOdullu100));
 }
 
@@ -124,21 +129,25 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     k.alpuanAnimCer = &cer;
     k.alpuanAnimText = &holder;
 
-    // "Combo x3" pops, floats a little, then drops away.
+    // "Combo x3" pops and floats a little on the seam under the merged block; the clip's drop,
+    // which the board waits for, is only a fade out on screen (ComboSpot).
     Object& ccer = node(layer, "comboXAnimCer", {0, 0, 0});
-    // The frame is placed 100 under the merged block; the words start at the seam under it,
-    // clear of its number and of the one below.
     Object& seam = node(ccer, "comboXSeam", {0, kComboRaise, 0});
     Object& combo = node(seam, "comboXAnim", {0, 0, 0});
-    label(combo, "combo_TMP", {0, 0, 0}, "", 54, {1.0f, 0.55f, 0.12f, 1}, {380, 70})
-        .text()
-        ->outline = kPopupRim + 1;
+    Object& words =
+        label(combo, "combo_TMP", {0, 0, 0}, "", 50, {1.0f, 0.55f, 0.12f, 1}, {kComboWidth, 64});
+    words.text()->outline = kPopupRim + 1;
     auto& ca = combo.addAnimator();
     ca.clips.push_back(
         clip("combo", 1.0f, false,
              {{AnimProperty::PositionY, {{0, 0}, {0.15f, 12}, {0.7f, -10}, {1.0f, -110}}},
-              {AnimProperty::ScaleXY, {{0, 0.3f}, {0.15f, 1.25f}, {0.3f, 1}}}}));
+              {AnimProperty::ScaleXY, {{0, 0.3f}, {0.15f, kComboPop}, {0.3f, 1}}}}));
     ca.playOnShow = "combo";
+    ComboSpot& spot = ccer.addBehaviour<ComboSpot>();
+    spot.seam = &seam;
+    spot.anim = &combo;
+    spot.words = &words;
+    spot.halfWidth = kComboWidth / 2 * kComboPop;
     ccer.setActive(false);
     k.comboXAnimCer = &ccer;
     k.comboXAnim = &combo;
@@ -146,12 +155,12 @@ void buildPopups(Object& canvas, OyunYonet& m, KoordKontrol& k) {
 
 void buildPraise(Object& canvas, OyunYonet& m, KoordKontrol& k) {
     using engine::AnimProperty;
-    Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "", 76, kGold, {620, 110});
+    Object& praise = label(canvas, "congratsAnim", {0, 200, 0}, "", 62, kGold, {580, 84});
     praise.text()->outline = kPopupRim + 1;
     auto& a = praise.addAnimator();
     a.clips.push_back(clip(
         "congrats", 1.2f, false,
-        {{AnimProperty::ScaleXY, {{0, 0.2f}, {0.18f, 1.25f}, {0.3f, 1}, {0.9f, 1}, {1.2f, 0.7f}}},
+        {{AnimProperty::ScaleXY, {{0, 0.2f}, {0.18f, 1.08f}, {0.3f, 1}, {0.9f, 1}, {1.2f, 0.85f}}},
          {AnimProperty::Alpha, {{0, 1}, {0.9f, 1}, {1.2f, 0}}}}));
     a.playOnShow = "congrats";
     praise.setActive(false);

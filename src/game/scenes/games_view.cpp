@@ -17,9 +17,9 @@ using engine::Shape;
 using namespace scene_kit;
 
 constexpr int kRows = 10;
-constexpr engine::Vec2 kViewCard{640, 1060};
-constexpr float kFirstRowY = 290, kRowStep = 72;
-constexpr engine::Vec2 kRow{584, 64};
+constexpr engine::Vec2 kViewCard{640, 1220};
+constexpr float kFirstRowY = 370, kRowStep = 84;
+constexpr engine::Vec2 kRow{584, 78};
 
 // The player's own row: a warm plate with gold figures.
 constexpr engine::Color kOwnRow{0.36f, 0.27f, 0.09f, 1};
@@ -43,13 +43,13 @@ LeaderboardPanel::Row buildRow(Object& card, int n, float y) {
     Object& badge =
         image(row, name + "Badge", {-kRow.x / 2 + 42, 0, 0}, {46, 46}, kWell, Shape::Circle);
     r.badge = &badge;
-    r.rank = &label(badge, name + "Rank", {0, 1, 0}, "", 24, kWhite, {40, 32});
+    r.rank = &label(badge, name + "Rank", {0, 1, 0}, "", 26, kWhite, {42, 34});
     // Name over date, from the badge's right; the score on the row's right edge.
     const float left = -kRow.x / 2 + 80, nameWidth = 300;
-    r.name = &label(row, name + "Name", {left + nameWidth / 2, 11, 0}, "", 26, kWhite,
+    r.name = &label(row, name + "Name", {left + nameWidth / 2, 15, 0}, "", 28, kWhite,
+                    {nameWidth, 36}, engine::Align::Left);
+    r.date = &label(row, name + "Date", {left + nameWidth / 2, -19, 0}, "", 26, kMuted,
                     {nameWidth, 32}, engine::Align::Left);
-    r.date = &label(row, name + "Date", {left + nameWidth / 2, -17, 0}, "", 17, kMuted,
-                    {nameWidth, 22}, engine::Align::Left);
     const float right = kRow.x / 2 - 22, scoreWidth = 190;
     r.score = &label(row, name + "Score", {right - scoreWidth / 2, 0, 0}, "", 30, kWhite,
                      {scoreWidth, 40}, engine::Align::Right);
@@ -61,6 +61,7 @@ void buildView(Object& games, GPlayGames& g) {
     Object& p = panel(games, "leaderboardPanel", kViewCard, "Leaderboard");
     LeaderboardPanel& view = p.addBehaviour<LeaderboardPanel>();
     Object& card = *p.child("leaderboardPanelCard");
+    card.localPosition.y = 0;  // the card fills the canvas's height
     const float top = kViewCard.y / 2;
     // A little smaller than the other panels' titles, to keep clear of the close control.
     if (Object* title = card.child("leaderboardPanelTitle")) title->text()->fontSize = 48;
@@ -70,15 +71,15 @@ void buildView(Object& games, GPlayGames& g) {
                if (ref)
                    if (auto* v = ref->behaviour<LeaderboardPanel>()) v->Close();
            });
-    view.subtitle = &label(card, "leaderboardSubtitle", {0, top - 130, 0}, "", 24, kMuted,
-                           {kViewCard.x - 120, 32});
+    view.subtitle = &label(card, "leaderboardSubtitle", {0, top - 124, 0}, "", 26, kMuted,
+                           {kViewCard.x - 120, 34});
 
     const float headerY = kFirstRowY + 50, left = -kRow.x / 2;
-    label(card, "leaderboardHeadRank", {left + 42, headerY, 0}, "#", 18, kMuted, {46, 24});
-    label(card, "leaderboardHeadName", {left + 80 + 150, headerY, 0}, "PLAYER", 18, kMuted,
-          {300, 24}, engine::Align::Left);
-    label(card, "leaderboardHeadScore", {kRow.x / 2 - 22 - 95, headerY, 0}, "SCORE", 18, kMuted,
-          {190, 24}, engine::Align::Right);
+    label(card, "leaderboardHeadRank", {left + 42, headerY, 0}, "#", 26, kMuted, {46, 32});
+    label(card, "leaderboardHeadName", {left + 80 + 150, headerY, 0}, "PLAYER", 26, kMuted,
+          {300, 32}, engine::Align::Left);
+    label(card, "leaderboardHeadScore", {kRow.x / 2 - 22 - 95, headerY, 0}, "SCORE", 26, kMuted,
+          {190, 32}, engine::Align::Right);
 
     for (int i = 0; i < kRows; ++i)
         view.rows.push_back(buildRow(card, i + 1, kFirstRowY - kRowStep * static_cast<float>(i)));

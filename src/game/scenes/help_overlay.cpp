@@ -12,14 +12,14 @@ using engine::Object;
 using engine::Vec3;
 using namespace scene_kit;
 
-constexpr float kCardWidth = 660;
+constexpr float kCardWidth = 704;
 constexpr float kLineHeight = 50;
 constexpr float kHeadingHeight = 46;
-constexpr float kLeft = -kCardWidth / 2 + 30;  // the key caps' and icons' left edge
-constexpr float kCapWidth = 160;
-constexpr float kFont = 22;  // one size for every line: the texts are written to fit it
-constexpr float kTextX = kLeft + kCapWidth + 22;
-constexpr float kTextWidth = kCardWidth / 2 - 24 - kTextX;
+constexpr float kLeft = -kCardWidth / 2 + 24;  // the key caps' and icons' left edge
+constexpr float kCapWidth = 164;
+constexpr float kFont = 26;  // one size for every line: the texts are written to fit it
+constexpr float kTextX = kLeft + kCapWidth + 18;
+constexpr float kTextWidth = kCardWidth / 2 - 18 - kTextX;
 
 float heightOf(const HelpLine& l) {
     return l.keys || l.icon ? kLineHeight : kHeadingHeight;
@@ -27,10 +27,10 @@ float heightOf(const HelpLine& l) {
 
 }  // namespace
 
-std::vector<HelpLine> commonHelpKeys() {
+std::vector<HelpLine> commonHelpKeys(const char* back) {
     return {
-        {"Tab  \u21b5", nullptr, {}, nullptr, "Pick a button, then press it"},
-        {"Esc", nullptr, {}, nullptr, "Back"},
+        {"Tab  \u21b5", nullptr, {}, nullptr, "Pick a button, press it"},
+        {"Esc", nullptr, {}, nullptr, back},
         {"F11", nullptr, {}, nullptr, "Fullscreen on or off"},
         {"F1  ?", nullptr, {}, nullptr, "This help"},
     };

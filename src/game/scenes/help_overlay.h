@@ -24,6 +24,6 @@ engine::Object& buildHelpOverlay(engine::Object& canvas, const std::string& titl
                                  const std::vector<HelpLine>& lines);
 
 // The lines every screen's help starts with: the keys for the buttons and the window.
-std::vector<HelpLine> commonHelpKeys();
+std::vector<HelpLine> commonHelpKeys(const char* back);
 
 }  // namespace game

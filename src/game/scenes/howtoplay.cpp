@@ -178,7 +178,7 @@ void buildHowToPlay(engine::Runtime&, engine::Object& root) {
         {nullptr, nullptr, {}, nullptr, "KEYS"},
         {"1 \u2013 5", nullptr, {}, nullptr, "Tap that column (or click it)"},
     };
-    for (const HelpLine& l : commonHelpKeys()) lines.push_back(l);
+    for (const HelpLine& l : commonHelpKeys("Close this help")) lines.push_back(l);
     lines.push_back({nullptr, nullptr, {}, nullptr, "BUTTONS"});
     lines.push_back({nullptr, "play", kWhite, "Skip", "Straight to the game"});
     lines.push_back({nullptr, "replay", kWhite, nullptr, "Replay: watch it once more"});

@@ -12,6 +12,7 @@
 #include "game/mainscreen/AS_Buttons.h"
 #include "game/mainscreen/AS_Notice.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/SwitchLook.h"
 #include "game/scenes/ad_offers.h"
 #include "game/scenes/games_view.h"
 #include "game/scenes/help_overlay.h"
@@ -34,18 +35,18 @@ constexpr float kTopY = 582;  // centre of the top bar, as on the game screen
 
 // What the keys and every button of the screen do.
 std::vector<HelpLine> helpLines() {
-    std::vector<HelpLine> lines = commonHelpKeys();
-    lines.insert(lines.begin() + 1, {"M   S", nullptr, {}, nullptr, "Music, sound"});
+    std::vector<HelpLine> lines = commonHelpKeys("The exit question");
+    lines.insert(lines.begin() + 1, {"M   S", nullptr, {}, nullptr, "Music, sound on or off"});
     const std::vector<HelpLine> buttons = {
         {nullptr, nullptr, {}, nullptr, "BUTTONS"},
-        {nullptr, "play", kWhite, nullptr, "Play: a new game, or the one you left"},
-        {nullptr, "help", kWhite, nullptr, "How to play: a short guided game"},
-        {nullptr, "gear", kWhite, nullptr, "Settings: music, sound, motion, fullscreen"},
+        {nullptr, "play", kWhite, nullptr, "New game, or the one you left"},
+        {nullptr, "help", kWhite, nullptr, "A short guided game"},
+        {nullptr, "gear", kWhite, nullptr, "Music, sound, motion, screen"},
         {nullptr, "stats", kWhite, nullptr, "Leaderboard"},
-        {nullptr, "exit", kWhite, nullptr, "Exit: quit the game"},
-        {nullptr, "play", kGreen, "+100", "100 diamonds for watching an ad"},
+        {nullptr, "exit", kWhite, nullptr, "Quit the game"},
+        {nullptr, "play", kGreen, "+100", "100 diamonds for an ad"},
         {nullptr, "crown", kGold, nullptr, "Your best score"},
-        {nullptr, "gem", kGem, nullptr, "Diamonds: they buy a smash, NEXT, a revive"},
+        {nullptr, "gem", kGem, nullptr, "Diamonds: smash, NEXT, revive"},
     };
     lines.insert(lines.begin(), HelpLine{nullptr, nullptr, {}, nullptr, "KEYS"});
     lines.insert(lines.end(), buttons.begin(), buttons.end());
@@ -74,13 +75,13 @@ void buildTop(Object& canvas, AS_Yonetim& m, AS_Buttons& b) {
     Object& best = image(top, "rekorPill", {-236, kTopY + 20, 0}, {200, 54}, kWell);
     icon(best, "rekorCrown", {-66, 0, 0}, 36, "crown", kGold);
     m.asRekorText = &label(best, "asRekorText", {20, 0, 0}, "0", 30, kGold, {132, 42});
-    label(top, "rekorCaption", {-236, kTopY - 31, 0}, "BEST", 20, kMuted, {200, 28});
+    label(top, "rekorCaption", {-236, kTopY - 32, 0}, "BEST", 26, kMuted, {200, 32});
 
     Object& gems = image(top, "elmasPill", {236, kTopY + 20, 0}, {200, 54}, kWell);
     icon(gems, "elmasIcon", {-66, 0, 0}, 40, "gem", kGem);
     m.asElmasText = &label(gems, "asElmasText", {20, 0, 0}, "0", 30, kWhite, {132, 42});
-    b.free100AdB = &button(top, "free100AdB", {236, kTopY - 31, 0}, {200, 38}, kGreen, "play",
-                           "+100", 22, offerAd(canvas, kAdAsOdullu));
+    b.free100AdB = &button(top, "free100AdB", {236, kTopY - 30, 0}, {200, 44}, kGreen, "play",
+                           "+100", 26, offerAd(canvas, kAdAsOdullu));
 }
 
 // The ladder's bright colours: its grey would look switched off among them.
@@ -91,8 +92,9 @@ void buildBackdrop(Object& canvas) {
     struct Ghost {
         float x, y, size;
     };
-    constexpr Ghost kGhosts[] = {{-300, 440, 104},  {296, 440, 96},   {-318, 90, 124},
-                                 {312, 150, 112},   {-300, -250, 96}, {318, -300, 124},
+    // All inside the canvas: one cut at its edge would show it against a wide window's sides.
+    constexpr Ghost kGhosts[] = {{-300, 440, 104},  {296, 440, 96},   {-290, 90, 124},
+                                 {296, 150, 112},   {-300, -250, 96}, {292, -300, 124},
                                  {-250, -560, 112}, {270, -590, 96}};
     Object& backdrop = node(canvas, "backdrop", {0, 0, 0});
     for (size_t i = 0; i < std::size(kGhosts); ++i) {
@@ -129,26 +131,35 @@ void buildButtons(Object& canvas, Object& handlers, AS_Buttons& b) {
     button(canvas, "howToPlayB", {0, -150, 0}, {480, 90}, kViolet, "help", "How to play", 36,
            call(handlers, &AS_Buttons::VButHowtoPlay));
 
-    const float y = -360, side = 128;
-    b.settingsB = &button(canvas, "settingsB", {-170, y, 0}, {side, side}, kSlot, "gear",
-                          "Settings", 22, call(handlers, &AS_Buttons::VButPanelSettings));
-    button(canvas, "leaderboardB", {0, y, 0}, {side, side}, kSlot, "stats", "Leaderboard", 22,
+    // Wide enough for "Leaderboard" at the size of its neighbours.
+    const float y = -360, gap = 214;
+    const engine::Vec2 size{204, 128};
+    b.settingsB = &button(canvas, "settingsB", {-gap, y, 0}, size, kSlot, "gear", "Settings", 26,
+                          call(handlers, &AS_Buttons::VButPanelSettings));
+    button(canvas, "leaderboardB", {0, y, 0}, size, kSlot, "stats", "Leaderboard", 26,
            showLeaderboards(canvas));
-    b.exitB = &button(canvas, "exitB", {170, y, 0}, {side, side}, kSlot, "exit", "Exit", 22,
+    b.exitB = &button(canvas, "exitB", {gap, y, 0}, size, kSlot, "exit", "Exit", 26,
                       call(handlers, &AS_Buttons::VButExit));
 }
 
-// A switch: its picture is the button's own image, on a round plate that takes the taps with it.
-// It starts on its `on` picture, which a stored value other than 0 or 1 leaves it showing.
+// A switch: its picture is the button's own image, on a round plate that takes the taps with it,
+// its name and its state in words under it. It starts on its `on` picture, which a stored value
+// other than 0 or 1 leaves it showing.
 Object& switchButton(Object& card, const std::string& name, float x, float y,
-                     const std::string& caption, const Image& on, std::function<void()> onClick) {
+                     const std::string& caption, const Image& on, SwitchLook::Setting setting,
+                     std::function<void()> onClick) {
     Object& plate = image(card, name + "Plate", {x, y, 0}, {150, 150}, kSlot, Shape::Circle);
     Object& sw = node(plate, name, {0, 0, 0});
     sw.addImage() = on;
     engine::Button& button = sw.addButton();
     button.size = {150, 150};
     button.onClick = std::move(onClick);
-    label(card, name + "Caption", {x, y - 114, 0}, caption, 30, kWhite, {240, 40});
+    label(card, name + "Caption", {x, y - 108, 0}, caption, 28, kWhite, {270, 38});
+    SwitchLook& look = sw.addBehaviour<SwitchLook>();
+    look.setting = setting;
+    look.symbol = &sw;
+    look.plate = &plate;
+    look.state = &label(card, name + "State", {x, y - 142, 0}, "", 26, kMuted, {120, 32});
     return sw;
 }
 
@@ -160,46 +171,48 @@ void buildSettings(Object& canvas, Object& handlers, AS_Yonetim& m, AS_Buttons& 
     m.sp_musicoff = b.sp_musicoff = picture("musicOff", kMuted);
     m.sp_soundon = b.sp_soundon = picture("sound", kGold);
     m.sp_soundoff = b.sp_soundoff = picture("soundOff", kMuted);
-    constexpr float kRow1 = 110, kRow2 = -170;
+    constexpr float kRow1 = 120, kRow2 = -150;
     m.musicOnOffB = b.musicOnOffB =
         &switchButton(card, "musicOnOffB", -130, kRow1, "Music", m.sp_musicon,
-                      call(handlers, &AS_Buttons::VButMusicOnOff));
+                      SwitchLook::Setting::Music, call(handlers, &AS_Buttons::VButMusicOnOff));
     m.soundOnOffB = b.soundOnOffB =
         &switchButton(card, "soundOnOffB", 130, kRow1, "Sound", m.sp_soundon,
-                      call(handlers, &AS_Buttons::VButSoundOnOff));
+                      SwitchLook::Setting::Sound, call(handlers, &AS_Buttons::VButSoundOnOff));
 
     // The display switches show the runtime's presentation, which F11 and the command line
     // change too; their own object keeps the pictures up.
     DisplaySwitches& display = p.addBehaviour<DisplaySwitches>();
-    display.motionOn = picture("motion", kGold);
-    display.motionOff = picture("motionOff", kMuted);
+    // Each picture shows what the setting does: motion struck through while it is reduced, the
+    // fullscreen arrows lit while the window fills the screen.
+    display.motionOn = picture("motionOff", kGold);
+    display.motionOff = picture("motion", kMuted);
     display.fullscreenOn = picture("fullscreen", kGold);
-    display.fullscreenOff = picture("fullscreenOff", kMuted);
-    display.reducedMotionB = &switchButton(card, "reducedMotionB", -130, kRow2, "Reduced motion",
-                                           display.motionOff, [ref = p.ref()] {
-                                               if (ref)
-                                                   if (auto* d = ref->behaviour<DisplaySwitches>())
-                                                       d->toggleReducedMotion();
-                                           });
-    display.fullscreenB = &switchButton(card, "fullscreenB", 130, kRow2, "Fullscreen",
-                                        display.fullscreenOff, [ref = p.ref()] {
-                                            if (ref)
-                                                if (auto* d = ref->behaviour<DisplaySwitches>())
-                                                    d->toggleFullscreen();
-                                        });
+    display.fullscreenOff = picture("fullscreen", kMuted);
+    display.reducedMotionB =
+        &switchButton(card, "reducedMotionB", -130, kRow2, "Reduced motion", display.motionOff,
+                      SwitchLook::Setting::ReducedMotion, [ref = p.ref()] {
+                          if (ref)
+                              if (auto* d = ref->behaviour<DisplaySwitches>())
+                                  d->toggleReducedMotion();
+                      });
+    display.fullscreenB =
+        &switchButton(card, "fullscreenB", 130, kRow2, "Fullscreen", display.fullscreenOff,
+                      SwitchLook::Setting::Fullscreen, [ref = p.ref()] {
+                          if (ref)
+                              if (auto* d = ref->behaviour<DisplaySwitches>())
+                                  d->toggleFullscreen();
+                      });
     button(card, "settingsCloseB", {232, 282, 0}, {76, 76}, kSlot, "close", "", 0,
            call(handlers, &AS_Buttons::VButPanelSettingsClose));
 }
 
 void buildExit(Object& canvas, Object& handlers, AS_Buttons& b) {
-    Object& p = panel(canvas, "panelExit", {600, 440}, "Exit");
+    Object& p = confirmation(canvas, "panelExit", "Exit", "exitQuestion", "Quit the game?",
+                             "Your progress is kept.");
     b.panelExit = &p;
-    Object& card = *p.child("panelExitCard");
-    label(card, "exitQuestion", {0, 30, 0}, "Do you want to quit the game?", 34, kWhite, {520, 90});
-    button(card, "exitYesB", {-130, -120, 0}, {230, 90}, kRed, nullptr, "Yes", 40,
-           call(handlers, &AS_Buttons::VButExitYES));
-    button(card, "exitNoB", {130, -120, 0}, {230, 90}, kGreen, nullptr, "No", 40,
-           call(handlers, &AS_Buttons::VButExitNO));
+    choices(*p.child("panelExitCard"), "exitYesB", call(handlers, &AS_Buttons::VButExitYES),
+            "exitNoB", call(handlers, &AS_Buttons::VButExitNO), "exitCloseB",
+            call(handlers, &AS_Buttons::VButExitNO));
 }
 
 }  // namespace
@@ -231,6 +244,10 @@ void buildMainScreen(engine::Runtime& rt, engine::Object& root) {
     KeyboardPlay& keys = root.addBehaviour<KeyboardPlay>();
     keys.musicSwitch = buttons.musicOnOffB;
     keys.soundSwitch = buttons.soundOnOffB;
+    keys.notice = [ref = notice.ref()](const std::string& text) {
+        if (ref)
+            if (auto* n = ref->behaviour<AS_Notice>()) n->show(text);
+    };
     keys.help = &buildHelpOverlay(canvas, "Help", helpLines());
 }
 

@@ -2,6 +2,7 @@
 // follow-ups that show which block values join or leave play, the tap-to-continue panel every
 // claim ends on, and the claim fly-in that carries the reward up to the balance.
 #include "engine/runtime.h"
+#include "game/gamescreen/ClaimAmounts.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelTapToContinue.h"
@@ -31,11 +32,11 @@ Object& card(Object& panel) {
 }
 
 Object& subtitle(Object& c, const std::string& name, float y, const std::string& text) {
-    return label(c, name, {0, y, 0}, text, 26, kMuted, {540, 36});
+    return label(c, name, {0, y, 0}, text, 26, kMuted, {560, 36});
 }
 
 Object& caption(Object& c, const std::string& name, Vec3 at, const std::string& text) {
-    return label(c, name, at, text, 22, kMuted, {200, 30});
+    return label(c, name, at, text, 26, kMuted, {240, 32});
 }
 
 void arrow(Object& c, const std::string& name, Vec3 at) {
@@ -65,18 +66,25 @@ void buildNewBlock(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     arrow(c, "nbArrowR", {112, 70, 0});
     icon(c, "nbCrown", {0, 186, 0}, 58, "crown", kGold);
 
-    label(c, "nbRewardCaption", {0, -92, 0}, "REWARD", 24, kMuted, {300, 32});
+    label(c, "nbRewardCaption", {0, -92, 0}, "REWARD", 26, kMuted, {300, 32});
     icon(c, "nbRewardGem", {-64, -146, 0}, 54, "gem", kGem);
     m.rewardText = &label(c, "rewardText", {34, -146, 0}, "", 54, kWhite, {170, 66});
-    button(c, "claimB", {-146, -290, 0}, {250, 92}, kGreen, "check", "Claim", 32,
-           onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claim"); }));
-    // The x3 claim, then its rewarded ad.
-    button(c, "claimx3B", {146, -290, 0}, {250, 92}, kViolet, "play", "Claim x3", 32,
-           [claim = onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claimx3"); }),
-            ad = offerAd(canvas, kAdOeClaimx3Odullu)] {
-               claim();
-               ad();
-           });
+    // Each claim says what it gives: the reward, or three times it after an ad.
+    Object& claim = button(c, "claimB", {-146, -290, 0}, {260, 110}, kGreen, nullptr, "", 0,
+                           onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claim"); }));
+    icon(claim, "claimBIcon", {-92, 18, 0}, 34, "check", kWhite);
+    label(claim, "claimBCaption", {16, 18, 0}, "Claim", 32, kWhite, {170, 40});
+    Object& x3 = button(c, "claimx3B", {146, -290, 0}, {260, 110}, kViolet, nullptr, "", 0,
+                        [claim = onHandlers(h, [](OE_Butonlar& b) { b.VButClaim("claimx3"); }),
+                         ad = offerAd(canvas, kAdOeClaimx3Odullu)] {
+                            claim();
+                            ad();
+                        });
+    icon(x3, "claimx3BIcon", {-92, 18, 0}, 34, "play", kWhite);
+    label(x3, "claimx3BCaption", {16, 18, 0}, "Claim x3", 32, kWhite, {170, 40});
+    ClaimAmounts& amounts = p.addBehaviour<ClaimAmounts>();
+    amounts.plain = &label(claim, "claimBAmount", {0, -26, 0}, "", 28, kWhite, {220, 34});
+    amounts.tripled = &label(x3, "claimx3BAmount", {0, -26, 0}, "", 28, kWhite, {220, 34});
 }
 
 // A value joins play: it shows between its ladder neighbours, as on the milestone panel.
@@ -91,7 +99,7 @@ void buildBlockAdded(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     arrow(c, "bAdArrowL", {-112, 50, 0});
     arrow(c, "bAdArrowR", {112, 50, 0});
     Object& badge = image(c, "bAdNewBadge", {0, 152, 0}, {96, 38}, kGold);
-    label(badge, "bAdNewBadgeText", {0, 0, 0}, "NEW", 24, {0.25f, 0.12f, 0, 1}, {80, 30});
+    label(badge, "bAdNewBadgeText", {0, 0, 0}, "NEW", 26, {0.25f, 0.12f, 0, 1}, {86, 32});
     wideButton(c, "bAdContinueB", -230, kGreen, "play", "Continue",
                onHandlers(h, &OE_Butonlar::VButPanelTapToContAc));
 }
@@ -152,7 +160,7 @@ void buildTapToContinue(Object& canvas, OyunYonet& m) {
     Object& c = card(tap);
     Object& hint =
         label(c, "tapToContinueText", {0, 16, 0}, "Tap to continue", 48, kWhite, {480, 70});
-    label(c, "tapToContinueHint", {0, -44, 0}, "anywhere on the screen", 24, kMuted, {480, 32});
+    label(c, "tapToContinueHint", {0, -44, 0}, "anywhere on the screen", 26, kMuted, {480, 34});
     auto& pulse = hint.addAnimator();
     pulse.clips.push_back(
         clip("pulse", 1.4f, true, {{AnimProperty::Alpha, {{0, 1}, {0.7f, 0.45f}, {1.4f, 1}}}}));

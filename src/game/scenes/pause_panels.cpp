@@ -5,6 +5,7 @@
 #include "game/gamescreen/KisaMesaj.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/mainscreen/SwitchLook.h"
 #include "game/scenes/ad_offers.h"
 #include "game/scenes/game_screen.h"
 #include "game/scenes/game_screen_kit.h"
@@ -22,76 +23,74 @@ Object& card(Object& panel) {
     return *panel.child(panel.name() + "Card");
 }
 
+// A switch of the pause panel: its picture is the icon the handlers set.
+Object& switchButton(Object& c, OE_Butonlar& h, const std::string& name, float x, const char* icon,
+                     const std::string& caption, SwitchLook::Setting setting,
+                     void (OE_Butonlar::*onClick)()) {
+    constexpr float kY = -240;
+    Object& b = button(c, name, {x, kY, 0}, {104, 104}, kSlot, icon, "", 0, onHandlers(h, onClick));
+    b.image()->shape = Shape::Circle;
+    label(c, name + "Caption", {x, kY - 74, 0}, caption, 28, kWhite, {180, 36});
+    SwitchLook& look = b.addBehaviour<SwitchLook>();
+    look.setting = setting;
+    look.symbol = b.child(name + "Icon");
+    look.plate = &b;
+    look.state = &label(c, name + "State", {x, kY - 106, 0}, "", 26, kMuted, {120, 32});
+    return b;
+}
+
 void buildPause(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& p = panel(canvas, "panelPause", {600, 780}, "Paused");
     m.panelPause = &p;
     Object& c = card(p);
     button(c, "pauseResumeB", {0, 170, 0}, {440, 112}, kGreen, "play", "Resume", 42,
-           onHandlers(h, &OE_Butonlar::VButPanelPauseClose));
+           onHandlers(h, &OE_Butonlar::VButPanelPauseClose))
+        .button()
+        ->mainAction = true;
     button(c, "pauseAgainB", {0, 32, 0}, {440, 100}, kViolet, "replay", "Restart", 38,
            onHandlers(h, &OE_Butonlar::VButPauseAgain));
     button(c, "pauseHomeB", {0, -96, 0}, {440, 100}, kSlot, "home", "Home", 38,
            onHandlers(h, &OE_Butonlar::VButAnaSayfa));
 
-    // The switches show their state by their pictures, set when the screen starts.
-    image(c, "pauseRule", {0, -176, 0}, {440, 3}, kSlot, Shape::Rect);
-    h.musicOnOffB = &button(c, "musicOnOffB", {-90, -250, 0}, {112, 112}, kWell, "music", "", 0,
-                            onHandlers(h, &OE_Butonlar::VButOEMusicOnOff));
-    h.soundOnOffB = &button(c, "soundOnOffB", {90, -250, 0}, {112, 112}, kWell, "sound", "", 0,
-                            onHandlers(h, &OE_Butonlar::VButOESoundOnOff));
-    label(c, "musicCaption", {-90, -330, 0}, "MUSIC", 20, kMuted, {140, 28});
-    label(c, "soundCaption", {90, -330, 0}, "SOUND", 20, kMuted, {140, 28});
+    // The switches look as the settings panel's do: a round plate with the picture the code sets,
+    // the name and the state in words under it.
+    image(c, "pauseRule", {0, -166, 0}, {440, 3}, kSlot, Shape::Rect);
+    h.musicOnOffB = &switchButton(c, h, "musicOnOffB", -100, "music", "Music",
+                                  SwitchLook::Setting::Music, &OE_Butonlar::VButOEMusicOnOff);
+    h.soundOnOffB = &switchButton(c, h, "soundOnOffB", 100, "sound", "Sound",
+                                  SwitchLook::Setting::Sound, &OE_Butonlar::VButOESoundOnOff);
     // The help overlay (built last, over every panel) with what each key and button does.
     button(c, "pauseHelpB", {-232, 320, 0}, {76, 76}, kSlot, "help", "", 0, [ref = canvas.ref()] {
         if (Object* help = ref ? ref->find("helpOverlay") : nullptr) help->setActive(true);
     });
 }
 
-// A question (the label `questionName`) with its consequence under it; Yes and No follow.
-Object& confirmation(Object& canvas, const std::string& name, const std::string& title,
-                     const std::string& questionName, const std::string& question,
-                     const std::string& hint) {
-    Object& p = panel(canvas, name, {600, 500}, title);
-    Object& c = card(p);
-    label(c, questionName, {0, 70, 0}, question, 38, kWhite, {520, 52});
-    label(c, questionName + "Hint", {0, 16, 0}, hint, 26, kMuted, {520, 36});
-    return p;
-}
-
-// A confirmation's answers side by side under its question: Yes in `yesColour`, No plain.
-void yesNo(Object& card, OE_Butonlar& h, const std::string& yesName, Color yesColour,
-           void (OE_Butonlar::*yes)(), const std::string& noName, void (OE_Butonlar::*no)()) {
-    button(card, yesName, {-135, -130, 0}, {250, 100}, yesColour, nullptr, "Yes", 38,
-           onHandlers(h, yes));
-    button(card, noName, {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38, onHandlers(h, no));
-}
-
 void buildConfirmations(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& pause = confirmation(canvas, "panelPaAgainSure", "Restart?", "paAgainSureText",
                                  "Start a new game?", "This game will be lost.");
     m.panelPaAgainSure = &pause;
-    Object& pc = card(pause);
-    yesNo(pc, h, "paAgainYesB", kRed, &OE_Butonlar::VButPaAgainYES, "paAgainNoB",
-          &OE_Butonlar::VButPaAgainNO);
-    button(pc, "paAgainCloseB", {244, 196, 0}, {68, 68}, kSlot, "close", "", 0,
-           onHandlers(h, &OE_Butonlar::VButAgainSureClose));
+    choices(card(pause), "paAgainYesB", onHandlers(h, &OE_Butonlar::VButPaAgainYES), "paAgainNoB",
+            onHandlers(h, &OE_Butonlar::VButPaAgainNO), "paAgainCloseB",
+            onHandlers(h, &OE_Butonlar::VButAgainSureClose));
 
     // The question is set by the button that opens it: Again or Home.
     Object& over = confirmation(canvas, "panelGoverAgainSure", "Are you sure?", "goverSureText",
                                 "Start a new game?", "This game ends here.");
     m.panelGoverAgainSure = &over;
-    Object& oc = card(over);
-    yesNo(oc, h, "goAgainYesB", kGreen, &OE_Butonlar::VButGoAgainYES, "goAgainNoB",
-          &OE_Butonlar::VButGoAgainNO);
+    choices(card(over), "goAgainYesB", onHandlers(h, &OE_Butonlar::VButGoAgainYES), "goAgainNoB",
+            onHandlers(h, &OE_Butonlar::VButGoAgainNO), "goAgainCloseB",
+            onHandlers(h, &OE_Butonlar::VButGoAgainNO));
 }
 
 void buildNoDiamond(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
     Object& p = panel(canvas, "panelNoDiamond", {600, 620}, "Not enough diamonds");
     m.panelNoDiamond = &p;
     Object& c = card(p);
-    icon(c, "noDiaGem", {0, 120, 0}, 120, "gem", kGem);
-    label(c, "noDiaCaption", {0, 30, 0}, "YOU HAVE", 24, kMuted, {300, 30});
-    Object& pill = image(c, "noDiaPill", {0, -30, 0}, {260, 70}, kWell);
+    // The price of what was tried and how much is missing, set when the panel opens.
+    label(c, "noDiaNeedText", {0, 184, 0}, "", 30, kWhite, {540, 40});
+    icon(c, "noDiaGem", {0, 100, 0}, 96, "gem", kGem);
+    label(c, "noDiaCaption", {0, 30, 0}, "YOU HAVE", 26, kMuted, {300, 32});
+    Object& pill = image(c, "noDiaPill", {0, -28, 0}, {260, 70}, kWell);
     icon(pill, "noDiaPillGem", {-86, 0, 0}, 40, "gem", kGem);
     m.noDiaText = &label(pill, "noDiaText", {18, 0, 0}, "0", 40, kWhite, {160, 52});
     label(c, "noDiaHint", {0, -100, 0}, "Watch an ad or claim milestones", 26, kMuted, {520, 36});

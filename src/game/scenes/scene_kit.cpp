@@ -69,6 +69,28 @@ Object& panel(Object& parent, const std::string& name, Vec2 card, const std::str
     return p;
 }
 
+Object& confirmation(Object& parent, const std::string& name, const std::string& title,
+                     const std::string& questionName, const std::string& question,
+                     const std::string& hint) {
+    Object& p = panel(parent, name, kConfirmCard, title);
+    Object& c = *p.child(name + "Card");
+    label(c, questionName, {0, 60, 0}, question, 38, kWhite, {520, 52});
+    label(c, questionName + "Hint", {0, 6, 0}, hint, 26, kMuted, {520, 36});
+    return p;
+}
+
+void choices(Object& card, const std::string& yesName, std::function<void()> onYes,
+             const std::string& noName, std::function<void()> onNo, const std::string& closeName,
+             std::function<void()> onClose) {
+    button(card, yesName, {-135, -130, 0}, {250, 100}, kRed, nullptr, "Yes", 38, std::move(onYes));
+    // The safe answer is where the keyboard starts.
+    button(card, noName, {135, -130, 0}, {250, 100}, kSlot, nullptr, "No", 38, std::move(onNo))
+        .button()
+        ->mainAction = true;
+    button(card, closeName, {kConfirmCard.x / 2 - 56, kConfirmCard.y / 2 - 56, 0}, {68, 68}, kSlot,
+           "close", "", 0, std::move(onClose));
+}
+
 engine::AnimClip clip(const std::string& name, float length, bool loop,
                       std::vector<engine::AnimTrack> tracks) {
     return {name, length, loop, std::move(tracks)};

@@ -52,6 +52,18 @@ Object& button(Object& parent, const std::string& name, Vec3 at, Vec2 size, Colo
 // A full-screen dimmed panel that swallows every press under it, with a card "<name>Card" in the
 // middle and an optional title "<name>Title" at its top. Hidden until shown.
 Object& panel(Object& parent, const std::string& name, Vec2 card, const std::string& title);
+// A confirmation, one style on every screen: a panel with its title, the question (the label
+// `questionName`) and its consequence under it ("<questionName>Hint"), then `choices`.
+inline constexpr Vec2 kConfirmCard{600, 480};
+Object& confirmation(Object& parent, const std::string& name, const std::string& title,
+                     const std::string& questionName, const std::string& question,
+                     const std::string& hint);
+// A confirmation's answers: the destructive Yes in red on the left, No on the right, and a
+// close control at the card's top right.
+void choices(Object& card, const std::string& yesName, std::function<void()> onYes,
+             const std::string& noName, std::function<void()> onNo, const std::string& closeName,
+             std::function<void()> onClose);
+
 // An animation clip of key-frame tracks.
 engine::AnimClip clip(const std::string& name, float length, bool loop,
                       std::vector<engine::AnimTrack> tracks);

@@ -187,7 +187,8 @@ TEST_F(KeyboardGameTest, NoKeyThrowsWhileAPanelIsOpenAndTabAndReturnReachItsButt
     EXPECT_TRUE(cells().empty());
     EXPECT_FALSE(rt->input().pointerDown());
 
-    // Tab goes round the panel's buttons only, in reading order; Return clicks the focused one.
+    // Tab starts on the panel's main action and goes round its buttons only, in reading order;
+    // Return clicks the focused one.
     std::vector<std::string> order;
     for (int i = 0; i < 7; ++i) {
         key(SDL_SCANCODE_TAB);
@@ -195,13 +196,12 @@ TEST_F(KeyboardGameTest, NoKeyThrowsWhileAPanelIsOpenAndTabAndReturnReachItsButt
         order.push_back(rt->input().focused() ? rt->input().focused()->name() : "none");
     }
     EXPECT_EQ(order,
-              (std::vector<std::string>{"pauseHelpB", "pauseResumeB", "pauseAgainB", "pauseHomeB",
-                                        "musicOnOffB", "soundOnOffB", "pauseHelpB"}));
+              (std::vector<std::string>{"pauseResumeB", "pauseAgainB", "pauseHomeB", "musicOnOffB",
+                                        "soundOnOffB", "pauseHelpB", "pauseResumeB"}));
     EXPECT_TRUE(rt->input().focused()->button()->focused) << "the painter's ring";
     key(SDL_SCANCODE_TAB, KMOD_LSHIFT);
     frames(1);
-    EXPECT_EQ(rt->input().focused()->name(), "soundOnOffB") << "Shift+Tab goes back";
-    key(SDL_SCANCODE_TAB);
+    EXPECT_EQ(rt->input().focused()->name(), "pauseHelpB") << "Shift+Tab goes back";
     key(SDL_SCANCODE_TAB);
     key(SDL_SCANCODE_RETURN);
     frames(2);
@@ -226,6 +226,41 @@ TEST_F(KeyboardGameTest, NoKeyThrowsWhileAPanelIsOpenAndTabAndReturnReachItsButt
     EXPECT_TRUE(cells().empty());
     EXPECT_FALSE(board().basilibool);
     EXPECT_FALSE(rt->input().pointerDown());
+}
+
+TEST_F(KeyboardGameTest, OnThePausePanelPResumesAndTheFocusStartsOnResumeEvenAfterTheHelp) {
+    key(SDL_SCANCODE_P);
+    frames(2);
+    ASSERT_TRUE(shown("panelPause"));
+    key(SDL_SCANCODE_P);
+    frames(2);
+    EXPECT_FALSE(shown("panelPause")) << "P resumes as Resume does";
+    EXPECT_TRUE(rt->input().focused() == nullptr);
+
+    // The pause panel's help, opened and closed: the focus starts over on Resume.
+    key(SDL_SCANCODE_P);
+    frames(2);
+    ASSERT_TRUE(shown("panelPause"));
+    key(SDL_SCANCODE_F1);
+    frames(1);
+    ASSERT_TRUE(shown("helpOverlay"));
+    key(SDL_SCANCODE_F1);
+    frames(1);
+    ASSERT_FALSE(shown("helpOverlay"));
+    key(SDL_SCANCODE_TAB);
+    frames(1);
+    ASSERT_NE(rt->input().focused(), nullptr);
+    EXPECT_EQ(rt->input().focused()->name(), "pauseResumeB");
+    key(SDL_SCANCODE_RETURN);
+    frames(2);
+    EXPECT_FALSE(shown("panelPause")) << "Tab and Return resume";
+
+    // The back key keeps its rule: over the open pause panel it changes nothing.
+    key(SDL_SCANCODE_P);
+    frames(2);
+    key(SDL_SCANCODE_ESCAPE);
+    frames(3);
+    EXPECT_TRUE(shown("panelPause"));
 }
 
 TEST_F(KeyboardGameTest, TheHelpOverlayTakesTheKeysAndEscapeClosesItAlone) {
@@ -262,9 +297,13 @@ TEST_F(KeyboardGameTest, MAndSToggleTheSwitchesAsTheirButtonsDo) {
     EXPECT_EQ(AS_Yonetim::soundOnOff, 0);
     EXPECT_EQ(rt->prefs().getInt("musiconoff"), 0);
     EXPECT_EQ(rt->find("musicOnOffBIcon")->image()->icon, "musicOff") << "its picture too";
+    // Each says so on the screen, the last one showing.
+    EXPECT_TRUE(shown("kisaMesaj"));
+    EXPECT_EQ(rt->find("kisaMesajText")->text()->text, "Sound off");
     key(SDL_SCANCODE_M);
     frames(1);
     EXPECT_EQ(AS_Yonetim::musicOnOff, 1);
+    EXPECT_EQ(rt->find("kisaMesajText")->text()->text, "Music on");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,36 +45,59 @@ class SoundMixerTest : public ::testing::Test {
         return out;
     }
     static std::vector<int16_t> silence(size_t frames) { return std::vector<int16_t>(frames * 2); }
+    static size_t fadeFrames() {
+        return static_cast<size_t>(SoundMixer::kFadeSeconds * kFormat.frequency + 0.5f);
+    }
+    // The last `frames` frames of a mix.
+    static std::vector<int16_t> tail(const std::vector<int16_t>& v, size_t frames) {
+        return {v.end() - static_cast<long>(frames * 2), v.end()};
+    }
+    // The largest difference of two mixes, leaving out their first `skip` frames (a fade in).
+    static int largestDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b,
+                                 size_t skip) {
+        int most = a.size() == b.size() ? 0 : 1 << 16;
+        for (size_t i = skip * 2; i < std::min(a.size(), b.size()); ++i)
+            most = std::max(most, std::abs(a[i] - b[i]));
+        return most;
+    }
 
     engine::Log log;
     SoundMixer mixer{kFormat, kShortClips, log};
 };
 
 // Music is made as it plays, in pieces that join seamlessly: round the loop's seam, across a
-// pause, and whatever size the device's buffers are.
+// pause, and whatever size the device's buffers are. Past its fade in it is the synthesised loop
+// (to a step of rounding: the volume is applied before the samples are rounded).
 TEST_F(SoundMixerTest, StreamedMusicIsTheSynthesisedLoopFrameForFrame) {
     mixer.play(1, "musicMain", 1, true);
-    EXPECT_EQ(mix(3000), expected("musicMain", 0, 3000, 128));
+    const size_t fade = fadeFrames();
+    std::vector<int16_t> heard = mix(3000);
+    EXPECT_LE(largestDifference(heard, expected("musicMain", 0, 3000, 128), fade), 1);
     mixer.pause(1);
-    EXPECT_EQ(mix(700), silence(700));
+    heard = mix(700);
+    EXPECT_EQ(silence(700 - fade - 1), tail(heard, 700 - fade - 1)) << "silent once faded out";
     mixer.resume(1);
-    // 3000 + 5500 frames runs 500 past the end of the 8000-frame loop.
-    EXPECT_EQ(mix(5500), expected("musicMain", 3000, 5500, 128));
-    mixer.setVolume(1, 0.5f);
-    EXPECT_EQ(mix(1000), expected("musicMain", 500, 1000, 64));
+    // Resumed where its fade out left it: 3000 + fade frames on.
+    const size_t from = 3000 + fade + 1;
+    heard = mix(5500);
+    EXPECT_LE(largestDifference(heard, expected("musicMain", from, 5500, 128), fade), 1);
 }
 
-// The game's music player plays a music clip through once and starts it again itself.
-TEST_F(SoundMixerTest, MusicPlayedOnceEndsAtItsLengthAndStartsAgainFromTheTop) {
+// Music loops in the mixer on the device's count of samples: the game's player starting it
+// again on its own clock finds it playing and leaves it be, so nothing is cut and nothing waits.
+TEST_F(SoundMixerTest, MusicLoopsOnTheDevicesOwnCountAndAStartAgainLeavesItPlaying) {
     mixer.play(1, "musicMain", 1, false);
     std::vector<int16_t> heard = mix(kFrames + 400);
+    EXPECT_TRUE(mixer.isPlaying(1));
     std::vector<int16_t> want = expected("musicMain", 0, kFrames, 128);
-    want.resize(heard.size(), 0);
-    EXPECT_EQ(heard, want);
-    EXPECT_FALSE(mixer.isPlaying(1));
-    EXPECT_EQ(mixer.sounding(), 0);
-    mixer.play(1, "musicMain", 1, false);
-    EXPECT_EQ(mix(600), expected("musicMain", 0, 600, 128));
+    std::vector<int16_t> wrap = expected("musicMain", 0, 400, 128);
+    want.insert(want.end(), wrap.begin(), wrap.end());
+    EXPECT_LE(largestDifference(heard, want, fadeFrames()), 1);
+    mixer.play(1, "musicMain", 1, false);  // the player's start again
+    heard = mix(600);
+    EXPECT_LE(largestDifference(heard, expected("musicMain", 400, 600, 128), 0), 1)
+        << "went on where it was";
+    EXPECT_EQ(mixer.sounding(), 1);
 }
 
 // Nothing is made ahead: music is at once ready, with no samples of its own held beyond one
@@ -102,7 +126,7 @@ TEST_F(SoundMixerTest, AnEffectPlaysItsSamplesOnceAndEnds) {
                        static_cast<Uint32>(pcm.size()), 77);
     mixer.play(4, "tikses", 77 / 128.0f, false);
     EXPECT_TRUE(mixer.isPlaying(4));
-    EXPECT_EQ(mix(mono.size() + 100), want);
+    EXPECT_LE(largestDifference(mix(mono.size() + 100), want, 0), 1);
     EXPECT_FALSE(mixer.isPlaying(4));
     EXPECT_EQ(mixer.sounding(), 0);
 }

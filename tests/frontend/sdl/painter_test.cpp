@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "frontend/sdl/icons.h"
@@ -150,7 +152,8 @@ TEST_F(PainterTest, TranslucentImagesBlendWithWhatIsUnder) {
     EXPECT_EQ(at(0, 300), kBackground);
 }
 
-TEST_F(PainterTest, WideTargetGetsLetterboxBarsAndTheCanvasInTheMiddle) {
+// The scene's own backdrop fills the sides of a wide target: no black bars.
+TEST_F(PainterTest, WideTargetGetsTheBackdropsColourOnItsSidesAndTheCanvasInTheMiddle) {
     SoftwareTarget wide(1280, 720);
     Painter p(wide.renderer(), testFont());
     image(*root, "tile", {0, 0, 0}, {200, 200}, {1, 0, 0, 1}, Shape::Rect);
@@ -159,12 +162,24 @@ TEST_F(PainterTest, WideTargetGetsLetterboxBarsAndTheCanvasInTheMiddle) {
     ASSERT_EQ(v.h, 720);
     p.draw(*root, v, 1280, 720);
     View::Rect c = v.canvasRect();
-    EXPECT_EQ(rgbOf(wide.pixel(10, 360)), kBars);
-    EXPECT_EQ(rgbOf(wide.pixel(1270, 360)), kBars);
-    EXPECT_EQ(rgbOf(wide.pixel(c.x - 1, 5)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(10, 360)), kBackground);
+    EXPECT_EQ(rgbOf(wide.pixel(1270, 360)), kBackground);
+    EXPECT_EQ(rgbOf(wide.pixel(c.x - 1, 5)), kBackground);
     EXPECT_EQ(rgbOf(wide.pixel(c.x, 5)), kBackground);
     EXPECT_EQ(rgbOf(wide.pixel(c.x + c.w - 1, 715)), kBackground);
-    EXPECT_EQ(rgbOf(wide.pixel(c.x + c.w, 715)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(c.x + c.w, 715)), kBackground);
+    EXPECT_EQ(rgbOf(wide.pixel(640, 360)), Rgb({255, 0, 0}));
+}
+
+TEST_F(PainterTest, ASceneWithoutABackdropGetsPlainBars) {
+    SoftwareTarget wide(1280, 720);
+    Painter p(wide.renderer(), testFont());
+    root->child("background")->setActive(false);
+    image(*root, "tile", {0, 0, 0}, {200, 200}, {1, 0, 0, 1}, Shape::Rect);
+    View v = View::fit(1280, 720);
+    p.draw(*root, v, 1280, 720);
+    EXPECT_EQ(rgbOf(wide.pixel(10, 360)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(1270, 360)), kBars);
     EXPECT_EQ(rgbOf(wide.pixel(640, 360)), Rgb({255, 0, 0}));
 }
 
@@ -175,7 +190,7 @@ TEST_F(PainterTest, NothingOfTheSceneLeaksIntoTheBars) {
     image(*root, "wide", {0, 0, 0}, {2000, 100}, {0, 1, 0, 1}, Shape::Rect);
     View v = View::fit(1280, 720);
     p.draw(*root, v, 1280, 720);
-    EXPECT_EQ(rgbOf(wide.pixel(100, 360)), kBars);
+    EXPECT_EQ(rgbOf(wide.pixel(100, 360)), kBackground);
     EXPECT_EQ(rgbOf(wide.pixel(640, 360)), Rgb({0, 255, 0}));
 }
 
@@ -245,6 +260,60 @@ TEST_F(PainterTest, ParticlesBurstWhilePlayingTheSameEveryRun) {
     p.advance(1);  // past its lifetime
     draw();
     EXPECT_EQ(painter.stats().sprites, 0);
+}
+
+// A merged block: its tile, its number, its glow and its burst, as the board dresses one.
+class EffectOverLabelTest : public PainterTest {
+  protected:
+    EffectOverLabelTest() {
+        Object& t = image(*root, "tile", {0, 0, 0}, {116, 116}, {234 / 255.f, 105 / 255.f, 0, 1});
+        label(t, "512", {104, 80}, 50);
+        light = &t.createChild("glow").addLight();
+        light->color = {234 / 255.f, 105 / 255.f, 0, 0.8f};
+        light->radius = 90;
+        burst = &t.createChild("burst").addParticles();
+        burst->color = {1, 1, 1, 1};
+        burst->count = 24;
+        burst->size = 16;
+    }
+    // The picture of the label's box, canvas units round the tile's centre.
+    std::vector<Rgb> labelBox() {
+        std::vector<Rgb> out;
+        for (int y = -24; y <= 24; ++y)
+            for (int x = -44; x <= 44; ++x) out.push_back(at(static_cast<float>(x), y));
+        return out;
+    }
+    static int largestChange(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            most = std::max({most, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g),
+                             std::abs(a[i].b - b[i].b)});
+        return most;
+    }
+    Light2D* light;
+    Particles* burst;
+};
+
+TEST_F(EffectOverLabelTest, TheGlowRingsTheNumberAndLeavesItAsItWas) {
+    draw();
+    const std::vector<Rgb> plain = labelBox();
+    const Rgb edge = at(0, 46);  // on the tile over the number, where the glow shows
+    light->enabled = true;
+    draw();
+    EXPECT_LE(largestChange(plain, labelBox()), 12);
+    EXPECT_GT(at(0, 46).g, edge.g + 15) << "the glow no longer shows round the number";
+}
+
+TEST_F(EffectOverLabelTest, SparksComeOutFromBehindTheNumber) {
+    draw();
+    const std::vector<Rgb> plain = labelBox();
+    burst->play();
+    burst->advance(0.05f);  // the sparks still over the number
+    draw();
+    EXPECT_LE(largestChange(plain, labelBox()), 12);
+    burst->advance(0.15f);  // flown out past the tile: full strength there
+    draw();
+    EXPECT_GT(whiteIn(0, 0, 240, 240), 20);
 }
 
 TEST_F(PainterTest, EveryIconDrawsInsideItsBox) {

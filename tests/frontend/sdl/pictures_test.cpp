@@ -132,4 +132,16 @@ TEST_F(PicturesTest, TheGameOverPanel) {
     picture("game_over");
 }
 
+// The milestone panel while its burst comes out from behind the new block, and the claim's
+// fly-in on its way to the balance over the tap-to-continue panel.
+TEST_F(PicturesTest, TheMilestonePanelAndTheClaim) {
+    startProcess();
+    startMilestone();
+    frames(6);
+    picture("milestone");
+    tap("claimB");
+    frames(2);
+    picture("claim_fly_in");
+}
+
 }  // namespace

@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "frontend/sdl/app_icon.h"
+#include "frontend/sdl/font_file.h"
 #include "frontend/sdl/pixels.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +108,30 @@ TEST_F(WindowProcess, UnderXvfbTakesClicksAndDragsAndClosesOnTheCloseButton) {
     int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read("script") << read("log");
     EXPECT_NE(read("log").find("window: closed after"), std::string::npos) << read("log");
+}
+
+TEST_F(WindowProcess, UnderXvfbTheWindowsIconIsTheLaunchersIcon) {
+    for (const char* tool : {"xvfb-run", "xdotool", "xprop", "python3"}) {
+        if (have(tool)) continue;
+        if (std::getenv("CI")) FAIL() << tool << " is missing (scripts/setup installs it)";
+        GTEST_SKIP() << tool << " is missing";
+    }
+    frontend::FontFile font;
+    std::string error;
+    ASSERT_TRUE(frontend::loadFont("", font, error)) << error;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(frontend::drawAppIcon(64, font, pixels, error)) << error;
+    {
+        std::ofstream expected(dir / "expected");
+        expected << "64, 64";
+        for (uint32_t p : pixels) expected << ", " << p;
+    }
+    std::string script =
+        std::string(UPMERGE_SOURCE_DIR) + "/tests/frontend/sdl/window_icon_test.sh";
+    std::string cmd = "bash '" + script + "' '" + UPMERGE_BINARY + "' '" + dir.string() + "' >'" +
+                      (dir / "script").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read("script") << read("log");
 }
 
 TEST_F(WindowProcess, UnderXvfbTheMainScreensPanelsWorkAndExitYesClosesCleanly) {

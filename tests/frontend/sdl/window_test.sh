@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the demo scene in a real window under Xvfb: a click on the button, a drag of the tile, a
-# resize to a wide window (letterbox) and a click through it, then the close button.
+# resize to a wide window (its sides in the scene's background) and a click beside the canvas, then the close button.
 #   window_test.sh UPMERGE_BINARY WORK_DIR
 # Exits 0 when every step showed on screen and the game closed cleanly; the game's log is left
 # in WORK_DIR/log.
@@ -14,12 +14,11 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../../support/window_session.sh"
 start_window "window test" --scene demo --data-dir "$WORK/data"
 
-# Colours by kind: the demo's background, the letterbox bars, the magenta tile, the orange tile.
+# Colours by kind: the demo's background, the magenta tile, the orange tile.
 is() {
     local r=$2 g=$3 b=$4
     case $1 in
         background) [ "$r" -ge 15 ] && [ "$r" -le 21 ] && [ "$b" -ge 20 ] && [ "$b" -le 26 ] ;;
-        bars) [ "$r" -le 12 ] && [ "$g" -le 12 ] && [ "$b" -le 15 ] ;;
         magenta) [ "$r" -ge 200 ] && [ "$g" -le 130 ] && [ "$b" -ge 200 ] ;;
         orange) [ "$r" -ge 200 ] && [ "$g" -ge 60 ] && [ "$g" -le 150 ] && [ "$b" -le 60 ] ;;
     esac
@@ -44,9 +43,9 @@ for x in 250 280 310 330; do xdotool mousemove --window "$WID" "$x" 337; done
 waitFor 330 310 orange "a drag on the pad moves the tile with the pointer"
 xdotool mouseup 1
 
-xdotool windowsize "$WID" 1000 800                         # wide: bars of 275 on each side
-waitFor 100 400 bars "a wide window letterboxes the canvas"
-waitFor 480 728 magenta "the canvas sits between the bars"
+xdotool windowsize "$WID" 1000 800                         # wide: 275 on each side
+waitFor 100 400 background "a wide window's sides take the scene's background"
+waitFor 480 728 magenta "the canvas sits in the middle"
 xdotool mousemove --window "$WID" 594 606 click 1          # the button, 275 further right
 waitFor 480 728 background "a click through the letterbox reaches the button"
 

@@ -45,14 +45,18 @@ TEST_F(DisplaySettingsTest, SwitchedOnTheyAreStoredAndTheNextProcessStartsWithTh
     EXPECT_FALSE(rt->presentation().reducedMotion);
     EXPECT_FALSE(rt->presentation().fullscreen);
     tap("settingsB");
-    EXPECT_EQ(picture("reducedMotionB"), "motionOff");
-    EXPECT_EQ(picture("fullscreenB"), "fullscreenOff");
+    EXPECT_EQ(picture("reducedMotionB"), "motion");
+    EXPECT_EQ(picture("fullscreenB"), "fullscreen");
+    EXPECT_EQ(rt->find("reducedMotionBState")->text()->text, "OFF");
+    EXPECT_EQ(rt->find("fullscreenBState")->text()->text, "OFF");
     tap("reducedMotionB");
     tap("fullscreenB");
     EXPECT_TRUE(rt->presentation().reducedMotion);
     EXPECT_TRUE(rt->presentation().fullscreen);
-    EXPECT_EQ(picture("reducedMotionB"), "motion");
+    EXPECT_EQ(picture("reducedMotionB"), "motionOff");
     EXPECT_EQ(picture("fullscreenB"), "fullscreen");
+    EXPECT_EQ(rt->find("reducedMotionBState")->text()->text, "ON");
+    EXPECT_EQ(rt->find("fullscreenBState")->text()->text, "ON");
     EXPECT_EQ(stored("reducedmotion"), 1);
     EXPECT_EQ(stored("fullscreen"), 1);
 
@@ -61,7 +65,7 @@ TEST_F(DisplaySettingsTest, SwitchedOnTheyAreStoredAndTheNextProcessStartsWithTh
     EXPECT_TRUE(rt->presentation().reducedMotion);
     EXPECT_TRUE(rt->presentation().fullscreen);
     tap("settingsB");
-    EXPECT_EQ(picture("reducedMotionB"), "motion");
+    EXPECT_EQ(picture("reducedMotionB"), "motionOff");
     tap("fullscreenB");
     EXPECT_EQ(stored("fullscreen"), 0);
     start();
@@ -75,7 +79,7 @@ TEST_F(DisplaySettingsTest, TheWindowsOwnFullscreenChangeIsStoredByTheNextFrame)
     frames(1);
     EXPECT_EQ(stored("fullscreen"), 1);
     tap("settingsB");
-    EXPECT_EQ(picture("fullscreenB"), "fullscreen") << "the open panel follows";
+    EXPECT_EQ(rt->find("fullscreenBState")->text()->text, "ON") << "the open panel follows";
 }
 
 TEST_F(DisplaySettingsTest, TheCommandLineTurnsReducedMotionOnWithoutStoringIt) {
@@ -83,7 +87,7 @@ TEST_F(DisplaySettingsTest, TheCommandLineTurnsReducedMotionOnWithoutStoringIt) 
     EXPECT_TRUE(rt->presentation().reducedMotion);
     EXPECT_EQ(stored("reducedmotion"), -1);
     tap("settingsB");
-    EXPECT_EQ(picture("reducedMotionB"), "motion");
+    EXPECT_EQ(picture("reducedMotionB"), "motionOff");
     tap("reducedMotionB");  // the player's own choice wins for this run and is kept
     EXPECT_FALSE(rt->presentation().reducedMotion);
     EXPECT_EQ(stored("reducedmotion"), 0);

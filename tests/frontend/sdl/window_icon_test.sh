@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The window's icon under Xvfb is the launcher's: its _NET_WM_ICON holds the 64-pixel icon the
+# test drew with the launcher icon's own code, pixel for pixel.
+#   window_icon_test.sh UPMERGE_BINARY WORK_DIR   (WORK_DIR/expected: "64, 64, ARGB, ...")
+set -u
+if [ "${1:-}" != "--inner" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
+fi
+BIN=$2
+WORK=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../../support/window_session.sh"
+start_window "window icon test" --scene demo --data-dir "$WORK/data"
+got=
+for _ in $(seq 50); do
+    # Every value in a row, not xprop's picture of the icon.
+    got=$(xprop -id "$WID" -notype -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>/dev/null |
+        sed -n 's/^_NET_WM_ICON = //p')
+    [ -n "$got" ] && break
+    sleep 0.1
+done
+[ -n "$got" ] || fail "the window has no icon"
+[ "$got" = "$(cat "$WORK/expected")" ] || fail "the window's icon is not the launcher's: ${got:0:60}..."
+close_window
+wait "$PID"
+echo "window icon test: passed"
