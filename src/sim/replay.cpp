@@ -140,7 +140,7 @@ bool applyDriver(engine::Runtime& rt, const json& cmd, std::string& why) {
 
 }  // namespace
 
-ReplayResult replay(const recording::Recording& rec, bool check) {
+ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatch& watch) {
     ReplayResult r;
     ScratchFolder folder("replay");
     if (!folder.error().empty()) {
@@ -210,7 +210,10 @@ ReplayResult replay(const recording::Recording& rec, bool check) {
                     why = "frames after the end of the process";
                     break;
                 }
-                for (uint64_t i = 0; i < line.count; ++i) rt.frame(line.dt);
+                for (uint64_t i = 0; i < line.count; ++i) {
+                    rt.frame(line.dt);
+                    if (watch) watch(rt);
+                }
                 frame += line.count;
                 break;
             case Line::Kind::Input:

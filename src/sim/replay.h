@@ -1,11 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/recording.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace sim {
 
@@ -26,8 +31,9 @@ struct ReplayResult {
 
 // Plays a recording headless on a scratch copy of the data folder it started from. With `check`,
 // compares the digest every time the recording has one, and the full state at every end of the
-// process.
-ReplayResult replay(const recording::Recording& rec, bool check);
+// process. `watch`, when given, looks at the game after every frame (a verifier of scores).
+using FrameWatch = std::function<void(engine::Runtime&)>;
+ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatch& watch = nullptr);
 
 // The `upmerge replay FILE [--check]` command: prints the final state on `out` as one JSON line
 // and, with the check, a verdict on `err`. 0 when played (and agreeing), 1 on a difference,
