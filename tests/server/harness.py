@@ -122,14 +122,15 @@ class Server:
         self.start()
 
     def start(self):
-        log = open(self.log_path, "a")
-        self.proc = subprocess.Popen(
-            [self.binary, "--listen", "127.0.0.1:0", "--database", self.database] + self.args,
-            stdout=subprocess.PIPE, stderr=log, text=True)
+        with open(self.log_path, "a") as log:
+            self.proc = subprocess.Popen(
+                [self.binary, "--listen", "127.0.0.1:0", "--database", self.database] + self.args,
+                stdout=subprocess.PIPE, stderr=log, text=True)
         line = self.proc.stdout.readline().strip()
         if not line.startswith("http://"):
             self.proc.wait(timeout=30)
-            raise RuntimeError("upmerge-server did not start:\n" + open(self.log_path).read())
+            raise RuntimeError("upmerge-server did not start:\n" + self.log())
+        self.proc.stdout.close()
         self.url = line
 
     def stop(self):
@@ -144,7 +145,8 @@ class Server:
             self.proc.wait(timeout=30)
 
     def log(self):
-        return open(self.log_path).read()
+        with open(self.log_path) as f:
+            return f.read()
 
 
 def call(url, method="GET", body=None, token=None, raw=None, timeout=60):
@@ -176,7 +178,8 @@ def recorded_game(game, seed, folder, bot="greedy"):
         header = f.readline().strip().split(",")
         row = f.readline().strip().split(",")
     score = int(float(row[header.index("score")]))
-    return open(record).read(), score
+    with open(record) as f:
+        return f.read(), score
 
 
 def options(argv):
