@@ -33,3 +33,12 @@ if(UPMERGE_TESTS)
     set_tests_properties(server.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
   endforeach()
 endif()
+
+# The game's online games service (src/online): on the game and its recorder, its desktop
+# transport on cpp-httplib. The browser build leaves out httplib_transport.cpp and plugs its own
+# transport (emscripten_fetch) into online/transport.h.
+file(GLOB_RECURSE ONLINE_SOURCES CONFIGURE_DEPENDS src/online/*.cpp)
+add_library(upmerge_online STATIC ${ONLINE_SOURCES})
+target_link_libraries(upmerge_online PUBLIC upmerge_sim PRIVATE PkgConfig::HTTPLIB upmerge_warnings)
+target_link_libraries(upmerge PRIVATE upmerge_online)
+target_compile_definitions(upmerge PRIVATE UPMERGE_VERSION="${PROJECT_VERSION}")

@@ -33,9 +33,14 @@ std::string checkRecording(const sim::recording::Recording& rec, const std::stri
     if (h.version != version)
         return "recorded by build " + (h.version.empty() ? std::string("(none)") : h.version) +
                "; this server verifies build " + version;
-    if (!h.prefs.empty() || !h.files.empty())
+    // A fresh folder's settings database is there, empty, from the process's first look at it:
+    // its bytes are never used (the replay starts from an empty folder), so it proves nothing.
+    size_t stored = 0;
+    for (const auto& [name, bytes] : h.files)
+        if (name != "prefs.sqlite3" && name != "prefs.sqlite3-wal") ++stored;
+    if (!h.prefs.empty() || stored)
         return "the recording starts from a stored data folder (" + std::to_string(h.prefs.size()) +
-               " stored keys, " + std::to_string(h.files.size()) +
+               " stored keys, " + std::to_string(stored) +
                " files); only a game from a fresh start counts";
     uint64_t frames = 0;
     for (const Line& line : rec.lines) {
@@ -75,6 +80,7 @@ Verdict verifyRecording(const std::string& text, int64_t score, const std::strin
         v.reason = why;
         return v;
     }
+    rec.header.files.clear();
     // What a full state holds beyond the digest (the services' views, the log) is not part of
     // the proof: the digests are.
     for (Line& line : rec.lines)

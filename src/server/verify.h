@@ -22,9 +22,10 @@ struct Verdict {
 // The largest frame step a recording may hold: the window's own cap on a stalled frame.
 inline constexpr float kMaxFrameStep = 0.1f;
 
-// What can be judged without playing: the build, a fresh start (no stored keys and no files of
-// a data folder), nothing but a player's input, app events and the services' own answers (no
-// driver command that sets the game's state), within the caps. Empty when it may be played.
+// What can be judged without playing: the build, a fresh start (no stored keys, no board file;
+// the settings database's bytes are dropped and the replay starts from an empty folder), nothing
+// but a player's input, app events and the services' own answers (no driver command that sets the
+// game's state), within the caps. Empty when it may be played.
 std::string checkRecording(const sim::recording::Recording& rec, const std::string& version,
                            const Caps& caps);
 

@@ -29,6 +29,9 @@ class Recorder : public engine::RuntimeObserver {
     // with the recorded readings, in order).
     std::function<int64_t()> recordingClock(std::function<int64_t()> clock);
     uint64_t frames() const { return frames_; }
+    // Writes out the run of frames not yet written, the current frame's included: for a reader
+    // that takes the recording as it stands in the middle of a frame.
+    void flushPending() { flushFrames(); }
 
     void processStarted(engine::Runtime&, const std::string& firstScene) override;
     void processStopping(engine::Runtime&) override;

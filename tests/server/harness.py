@@ -114,8 +114,9 @@ class Cluster:
 class Server:
     """upmerge-server on 127.0.0.1 and a free port, its log in a file."""
 
-    def __init__(self, binary, database, *args, log_dir=None):
+    def __init__(self, binary, database, *args, log_dir=None, port=0):
         self.binary, self.database, self.args = binary, database, list(args)
+        self.port = port
         self.log_path = os.path.join(log_dir or tempfile.gettempdir(),
                                      "upmerge-server-%d.log" % os.getpid())
         self.proc = None
@@ -124,7 +125,8 @@ class Server:
     def start(self):
         with open(self.log_path, "a") as log:
             self.proc = subprocess.Popen(
-                [self.binary, "--listen", "127.0.0.1:0", "--database", self.database] + self.args,
+                [self.binary, "--listen", "127.0.0.1:%d" % self.port, "--database", self.database]
+                + self.args,
                 stdout=subprocess.PIPE, stderr=log, text=True)
         line = self.proc.stdout.readline().strip()
         if not line.startswith("http://"):

@@ -1,0 +1,112 @@
+"""The game's online games service against the real server: the first sign-in makes the account,
+a new best goes with its recording and is verified into the board, the view shows the online top
+ten with the player's own row, and through an outage the report is kept, the view falls back to
+this machine's scores with a line that says so, and the report is sent once the server is back."""
+import glob
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from game_client import Game  # noqa: E402
+
+ARGS = None
+
+
+def shown(score):
+    """A score as the view writes it: "." between groups of three digits."""
+    return "{:,}".format(score).replace(",", ".")
+
+
+class Client(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.cluster = harness.Cluster()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.cluster.close()
+
+    def setUp(self):
+        self.server = harness.Server(ARGS.server, self.cluster.url, port=harness.free_port())
+        self.folder = tempfile.mkdtemp(prefix="upmerge-client-")
+        self.game = None
+
+    def tearDown(self):
+        if self.game:
+            self.game.close()
+        self.server.stop()
+
+    def start_game(self, player):
+        self.game = Game(ARGS.game, self.folder, "--seed", "7", "--scene", "Oyun_Ekrani",
+                         "--games-server", self.server.url, "--games-player", player)
+        self.assertIsNotNone(self.game.until(lambda g: g.signed_in(), 600), "never signed in")
+        with open(os.path.join(self.folder, "online.json")) as f:
+            return json.load(f)["token"]
+
+    def waiting(self):
+        return len(glob.glob(os.path.join(self.folder, "online-outbox", "*.json")))
+
+    def verdict_of(self, token, name):
+        rows = self.cluster.sql("SELECT s.id FROM submissions s JOIN players p ON "
+                                "p.id = s.player_id WHERE p.name = '%s'" % name)
+        self.assertEqual(len(rows), 1, rows)
+        status, body = harness.call(self.server.url + "/v1/submissions/%s?wait=30" % rows[0][0],
+                                    token=token)
+        self.assertEqual(status, 200, body)
+        return body
+
+    def open_view(self):
+        """The main screen's leaderboard view, once its answer came."""
+        g = self.game
+        g.cmd(cmd="load", scene="Ana_Ekran")
+        g.frames(2)
+        g.cmd(cmd="tap", object="leaderboardB")
+        shown = g.until(lambda g: g.state("games")["games"]["view"]["shown"], 600)
+        self.assertIsNotNone(shown, "the view never opened")
+        return g.state("games")["games"]["view"]
+
+    def test_sign_in_report_and_the_online_view(self):
+        token = self.start_game("Online Ana")
+        score = self.game.play_to_game_over()
+        v = self.verdict_of(token, "Online Ana")
+        self.assertEqual((v["state"], v["score"]), ("accepted", score), v)
+        self.assertIsNotNone(self.game.until(lambda g: self.waiting() == 0, 100, step=5))
+        view = self.open_view()
+        self.assertTrue(view["subtitle"].startswith("Online"), view)
+        own = [r for r in view["rows"] if r["own"]]
+        self.assertEqual(len(own), 1, view)
+        status, online = harness.call(self.server.url + "/v1/leaderboards/upmerge.best_score",
+                                      token=token)
+        self.assertEqual((own[0]["rank"], own[0]["score"]),
+                         (str(online["own"]["rank"]), shown(score)))
+        self.game.cmd(cmd="snapshot", path=os.path.join(self.folder, "online-view.png"))
+        # The token never leaves but to its server: not in the proof, not in the log.
+        proof = self.cluster.sql("SELECT convert_from(recording, 'UTF8') FROM submissions")
+        self.assertNotIn(token, "".join(r[0] for r in proof))
+        self.assertNotIn(token, json.dumps(self.game.state("log")))
+
+    def test_an_outage_keeps_the_report_and_sends_it_later(self):
+        token = self.start_game("Offline Bo")
+        self.server.stop()
+        score = self.game.play_to_game_over()
+        self.game.frames(5)
+        self.assertEqual(self.waiting(), 1)
+        view = self.open_view()
+        self.assertTrue(view["subtitle"].startswith("Offline"), view)
+        self.assertEqual([r["score"] for r in view["rows"] if r["own"]], [shown(score)])
+        self.server.start()
+        # Tried again every few seconds of play: frames until the outbox is empty.
+        self.assertIsNotNone(self.game.until(lambda g: self.waiting() == 0, 200, step=30),
+                             "the kept report was never sent")
+        v = self.verdict_of(token, "Offline Bo")
+        self.assertEqual((v["state"], v["score"]), ("accepted", score), v)
+
+
+if __name__ == "__main__":
+    ARGS = harness.options(sys.argv[1:])
+    harness.need_postgres()
+    unittest.main(argv=[sys.argv[0], "-v"] + ARGS.rest)
