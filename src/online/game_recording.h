@@ -5,20 +5,26 @@
 #include <string>
 
 #include "engine/observer.h"
+#include "engine/storage.h"
 #include "sim/recorder.h"
 
 namespace online {
 
 // The game as it is played, recorded for the reports' proof: everything that reaches the game
-// from outside since the process started (its restarts within this runtime included), in the
-// `--record` format, held in memory up to a cap. Past the cap the recording stops growing and
-// says it is cut: a proof cut short proves nothing. It listens beside any other observer (the
-// `--record` file) through `attach`.
+// from outside since its data folder was new, in the `--record` format, held in memory up to a
+// cap. Past the cap the recording stops growing and says it is cut: a proof cut short proves
+// nothing. A process that ends cleanly leaves it in the data folder (kFile) and the next one
+// goes on with it, so a game spans restarts of the app; one that was killed leaves none (what
+// was left would no longer match the folder), and the next starts a recording of its own. It
+// listens beside any other observer (the `--record` file) through `attach`.
 class GameRecording : public engine::RuntimeObserver {
   public:
     static constexpr size_t kDefaultCap = 8u << 20;
     GameRecording(std::string version, size_t cap = kDefaultCap);
 
+    static constexpr const char* kFile = "online-recording.jsonl";
+    // Goes on with what the last process left in `folder`, if it ended cleanly. Before attach.
+    void resume(const engine::DataFolder& folder, std::string& note);
     // Listens to `rt` beside the observer it already has, which stays first.
     void attach(engine::Runtime& rt);
     // The recording up to now, the current frame included; empty once it outgrew the cap.
@@ -37,6 +43,7 @@ class GameRecording : public engine::RuntimeObserver {
     class CappedBuffer : public std::streambuf {
       public:
         explicit CappedBuffer(size_t cap) : cap_(cap) {}
+        size_t cap() const { return cap_; }
         bool full = false;
         std::string text;
 

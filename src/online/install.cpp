@@ -1,5 +1,7 @@
 #include "online/install.h"
 
+#include <iostream>
+
 #include "engine/runtime.h"
 #include "online/httplib_transport.h"
 #include "online/online_games_service.h"
@@ -27,6 +29,9 @@ void install(engine::Runtime& rt, const Setup& setup, std::string& note) {
     OnlineOptions options{setup.player, setup.version, setup.clock};
     auto service = std::make_unique<OnlineGamesService>(
         rt, std::make_unique<HttplibTransport>(settings.server), settings, options);
+    std::string resumed;
+    service->recording().resume(rt.data(), resumed);
+    if (!resumed.empty()) std::cerr << "upmerge: " << resumed << "\n";
     service->recording().attach(rt);
     note = "the games service is the server " + settings.server;
     rt.setGamesService(std::move(service));

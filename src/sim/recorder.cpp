@@ -69,7 +69,10 @@ void Recorder::flushFrames() {
 void Recorder::processStarted(engine::Runtime& rt, const std::string& firstScene) {
     if (started_) {
         flushFrames();
-        write({{"frame", frames_}, {"start", firstScene}});
+        ojson line = {{"frame", frames_}, {"start", firstScene}};
+        if (continued_) line["seed"] = rt.options().seed;
+        continued_ = false;
+        write(line);
         return;
     }
     started_ = true;

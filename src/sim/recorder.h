@@ -32,6 +32,13 @@ class Recorder : public engine::RuntimeObserver {
     // Writes out the run of frames not yet written, the current frame's included: for a reader
     // that takes the recording as it stands in the middle of a frame.
     void flushPending() { flushFrames(); }
+    // Goes on with a recording that an earlier process on the same data folder wrote up to its
+    // end, `frames` frames in: this process's start is written as a restart, with its own seed.
+    void continueAfter(uint64_t frames) {
+        started_ = true;
+        frames_ = frames;
+        continued_ = true;
+    }
 
     void processStarted(engine::Runtime&, const std::string& firstScene) override;
     void processStopping(engine::Runtime&) override;
@@ -47,6 +54,7 @@ class Recorder : public engine::RuntimeObserver {
     std::ostream& out_;
     std::string version_;
     bool started_ = false;
+    bool continued_ = false;  // the next start is another process's, with a seed of its own
     uint64_t frames_ = 0;
     // The run of frames not yet written: `runCount_` frames of `runDt_` from `runFrom_`.
     uint64_t runFrom_ = 0, runCount_ = 0;

@@ -242,6 +242,9 @@ ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatc
                 break;
             }
             case Line::Kind::Start:
+                // Another process of the data folder, with its own seed.
+                if (line.event.contains("seed"))
+                    rt.random().seed(line.event["seed"].get<uint64_t>());
                 if (!rt.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
                 since.push_back(describe(line));
                 break;

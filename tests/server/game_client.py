@@ -39,12 +39,15 @@ class Game:
     def signed_in(self):
         return self.state("games")["games"]["signedIn"]
 
-    def play_to_game_over(self, seed=1, limit=400):
-        """Throws into random columns until the game-over panel shows; the score then."""
+    def play_throws(self, count, seed=1, stop_at_game_over=False):
+        """Up to `count` throws into random columns; True when the game-over panel shows."""
         rng = random.Random(seed)
-        for _ in range(limit):
-            if self.state("panels")["panels"]["panelGameOver"]:
-                return int(round(self.state("progress")["progress"]["puanrak"]))
+        thrown = 0
+        for _ in range(count * 20):
+            if thrown >= count:
+                return False
+            if stop_at_game_over and self.state("panels")["panels"]["panelGameOver"]:
+                return True
             if not self.state("touch")["touch"]:
                 self.frames(10)
                 continue
@@ -52,7 +55,14 @@ class Game:
             self.frames(1)
             self.cmd(cmd="release")
             self.frames(30)
-        raise RuntimeError("no game over in %d throws" % limit)
+            thrown += 1
+        return False
+
+    def play_to_game_over(self, seed=1, limit=400):
+        """Throws into random columns until the game-over panel shows; the score then."""
+        if not self.play_throws(limit, seed, stop_at_game_over=True):
+            raise RuntimeError("no game over in %d throws" % limit)
+        return int(round(self.state("progress")["progress"]["puanrak"]))
 
     def close(self):
         if self.proc.poll() is None:

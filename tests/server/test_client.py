@@ -40,8 +40,8 @@ class Client(unittest.TestCase):
             self.game.close()
         self.server.stop()
 
-    def start_game(self, player):
-        self.game = Game(ARGS.game, self.folder, "--seed", "7", "--scene", "Oyun_Ekrani",
+    def start_game(self, player, seed=7):
+        self.game = Game(ARGS.game, self.folder, "--seed", str(seed), "--scene", "Oyun_Ekrani",
                          "--games-server", self.server.url, "--games-player", player)
         self.assertIsNotNone(self.game.until(lambda g: g.signed_in(), 600), "never signed in")
         with open(os.path.join(self.folder, "online.json")) as f:
@@ -58,6 +58,13 @@ class Client(unittest.TestCase):
                                     token=token)
         self.assertEqual(status, 200, body)
         return body
+
+    def proofs(self, name):
+        """The recordings a player sent, their lines joined by "|"."""
+        rows = self.cluster.sql(
+            "SELECT replace(convert_from(recording, 'UTF8'), E'\\n', '|') FROM submissions s "
+            "JOIN players p ON p.id = s.player_id WHERE p.name = '%s'" % name)
+        return [r[0] for r in rows]
 
     def open_view(self):
         """The main screen's leaderboard view, once its answer came."""
@@ -85,8 +92,8 @@ class Client(unittest.TestCase):
                          (str(online["own"]["rank"]), shown(score)))
         self.game.cmd(cmd="snapshot", path=os.path.join(self.folder, "online-view.png"))
         # The token never leaves but to its server: not in the proof, not in the log.
-        proof = self.cluster.sql("SELECT convert_from(recording, 'UTF8') FROM submissions")
-        self.assertNotIn(token, "".join(r[0] for r in proof))
+        proof = self.proofs("Online Ana")
+        self.assertNotIn(token, "".join(proof))
         self.assertNotIn(token, json.dumps(self.game.state("log")))
 
     def test_an_outage_keeps_the_report_and_sends_it_later(self):
@@ -104,6 +111,23 @@ class Client(unittest.TestCase):
                              "the kept report was never sent")
         v = self.verdict_of(token, "Offline Bo")
         self.assertEqual((v["state"], v["score"]), ("accepted", score), v)
+
+    def test_a_game_across_restarts_of_the_app_is_one_proof(self):
+        token = self.start_game("Restarter", seed=7)
+        self.game.play_throws(6, seed=3)
+        self.game.close()
+        # Another process on the same folder, with a seed of its own, resumes the board.
+        self.start_game("Restarter", seed=99)
+        self.game.play_throws(4, seed=4)
+        self.game.close()
+        self.start_game("Restarter", seed=5)
+        score = self.game.play_to_game_over(seed=5)
+        v = self.verdict_of(token, "Restarter")
+        self.assertEqual((v["state"], v["score"]), ("accepted", score), v)
+        proof = self.proofs("Restarter")
+        self.assertEqual(len(proof), 1)
+        starts = [json.loads(line) for line in proof[0].split("|") if '"start"' in line]
+        self.assertEqual([s.get("seed") for s in starts], [99, 5])
 
 
 if __name__ == "__main__":
