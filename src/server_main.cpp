@@ -120,13 +120,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < o.verifiers; ++i)
         if (pid_t pid = spawnVerifier(o); pid > 0) verifiers[pid] = true;
 
-    server::ConnectionPool pool(o.database, o.threads);
+    server::ConnectionPool pool(o.database, o.connections);
     httplib::Server http;
     const int threads = o.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // The largest report: its recording, escaped in JSON, and the rest of the body.
     http.set_payload_max_length(o.api.caps.maxBytes * 2 + 4096);
     http.set_keep_alive_max_count(1000);
+    // Small answers go out at once, not after the peer's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
     server::addRoutes(http, pool, o.api);
     const int bound =

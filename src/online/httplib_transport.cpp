@@ -33,6 +33,7 @@ void HttplibTransport::run() {
     client.set_read_timeout(10, 0);
     client.set_write_timeout(10, 0);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     for (;;) {
         std::pair<HttpRequest, Done> job;
         {

@@ -103,13 +103,23 @@ class Api {
             return n && *n > limit;
         };
         const std::string token = bearer(req);
-        if (over("a:" + req.remote_addr, o_.perAddress) ||
+        if (over("a:" + clientAddress(req), o_.perAddress) ||
             (looksLikeToken(token) && over("t:" + sha256Hex(token).substr(0, 32), o_.perToken))) {
             res.set_header("Retry-After", "60");
             fail(res, 429, "too many requests; try again in a minute");
             return false;
         }
         return true;
+    }
+
+    // The address a request came from: the connection's, or the proxy's word for it.
+    std::string clientAddress(const httplib::Request& req) const {
+        if (!o_.forwardedFor || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+        std::string chain = req.get_header_value("X-Forwarded-For");
+        const size_t comma = chain.rfind(',');
+        std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
+        const size_t from = last.find_first_not_of(' ');
+        return from == std::string::npos ? req.remote_addr : last.substr(from);
     }
 
     void signUp(const httplib::Request& req, httplib::Response& res) {

@@ -17,6 +17,9 @@ struct ApiOptions {
     Caps caps;                           // the largest recording a report may carry
     // Requests a minute an address, and a token, may make; 0: no limit.
     long long perAddress = 6000, perToken = 600;
+    // Behind a reverse proxy: the client's address is the last one the proxy added to
+    // X-Forwarded-For, not the connection's (the proxy's own).
+    bool forwardedFor = false;
     int topRows = 10;    // the view's best scores
     int aroundRows = 2;  // the player's neighbours on either side
     bool quiet = false;

@@ -63,6 +63,58 @@ CREATE UNLOGGED TABLE rate_counts (
     PRIMARY KEY (key, minute)
 );
 )sql"},
+        {2, "score buckets: a player's rank without counting every row ahead", R"sql(
+-- Scores fall into buckets of their top nine bits (below 512 a bucket a score): a few thousand
+-- buckets in all, in the order of the scores. A rank is the rows of the buckets above, summed
+-- from this table, plus the rows ahead in its own bucket, counted in the index.
+CREATE FUNCTION score_bucket(s bigint) RETURNS integer LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+DECLARE
+    m bigint := greatest(s, 0);
+    shift integer := 0;
+BEGIN
+    WHILE m >= 512 LOOP
+        m := m >> 1;
+        shift := shift + 1;
+    END LOOP;
+    RETURN 256 * shift + m;
+END $$;
+-- The highest score of the bucket `s` falls in.
+CREATE FUNCTION bucket_top(s bigint) RETURNS bigint LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+DECLARE
+    m bigint := greatest(s, 0);
+    shift integer := 0;
+BEGIN
+    WHILE m >= 512 LOOP
+        m := m >> 1;
+        shift := shift + 1;
+    END LOOP;
+    RETURN ((m + 1) << shift) - 1;
+END $$;
+CREATE TABLE score_buckets (
+    leaderboard text NOT NULL,
+    bucket integer NOT NULL,
+    n bigint NOT NULL,
+    PRIMARY KEY (leaderboard, bucket)
+);
+CREATE FUNCTION count_score_buckets() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP IN ('UPDATE', 'DELETE') THEN
+        UPDATE score_buckets SET n = n - 1
+            WHERE leaderboard = OLD.leaderboard AND bucket = score_bucket(OLD.score);
+    END IF;
+    IF TG_OP IN ('INSERT', 'UPDATE') THEN
+        INSERT INTO score_buckets AS k (leaderboard, bucket, n)
+            VALUES (NEW.leaderboard, score_bucket(NEW.score), 1)
+            ON CONFLICT (leaderboard, bucket) DO UPDATE SET n = k.n + 1;
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER best_scores_buckets AFTER INSERT OR DELETE OR UPDATE OF score, leaderboard
+    ON best_scores FOR EACH ROW EXECUTE FUNCTION count_score_buckets();
+INSERT INTO score_buckets (leaderboard, bucket, n)
+    SELECT leaderboard, score_bucket(score), count(*) FROM best_scores
+    GROUP BY leaderboard, score_bucket(score);
+)sql"},
     };
     return all;
 }

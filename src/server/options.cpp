@@ -35,7 +35,12 @@ int parseServerOptions(int argc, char** argv, const std::string& version, Server
                    "elsewhere)")
         ->capture_default_str()
         ->check(CLI::Range(0, 256));
-    app.add_option("--threads", out.threads, "HTTP threads")
+    app.add_option("--threads", out.threads,
+                   "HTTP threads: the connections served at once (a kept-alive one holds one)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 4096));
+    app.add_option("--db-connections", out.connections,
+                   "Database connections the HTTP threads share")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
     app.add_option("--leaderboard", boards, "A leaderboard id reports may name (repeatable)")
@@ -46,6 +51,8 @@ int parseServerOptions(int argc, char** argv, const std::string& version, Server
     app.add_option("--rate-token", out.api.perToken,
                    "Requests a minute with one token (0: no limit)")
         ->capture_default_str();
+    app.add_flag("--forwarded-for", out.api.forwardedFor,
+                 "Behind a reverse proxy: rate-limit by the address it adds to X-Forwarded-For");
     app.add_option("--wait-database", out.waitDatabase, "Seconds to wait at start for the database")
         ->capture_default_str();
     auto* verify = app.add_subcommand(

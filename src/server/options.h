@@ -12,8 +12,10 @@ struct ServerOptions {
     bool verifyOnly = false;  // `upmerge-server verify`: one verifier, no HTTP
     std::string database;     // a libpq URL; empty: libpq's defaults (PGHOST, PGPORT …)
     std::string listen = "127.0.0.1:8080";
-    int verifiers = 2;         // verifier processes this server starts
-    int threads = 16;          // HTTP worker threads, each with a database connection
+    int verifiers = 2;  // verifier processes this server starts
+    // HTTP threads: one a connection being served (a kept-alive connection holds its thread).
+    int threads = 64;
+    int connections = 16;      // database connections the threads share
     double waitDatabase = 10;  // seconds to wait at start for the database to answer
     int parent = 0;            // a verifier started by a server: it ends with that process
     ApiOptions api;

@@ -138,10 +138,13 @@ std::optional<std::vector<BoardRow>> top(pg::Connection& db, const std::string& 
 
 std::optional<std::vector<BoardRow>> around(pg::Connection& db, const std::string& leaderboard,
                                             long long player, int span, StoreError& error) {
-    // The player's row, and its rank: one more than the rows ahead of it, counted in the index.
+    // The player's row, and its rank: one more than the rows ahead of it, which are those of the
+    // buckets above (summed) and those ahead in its own bucket (counted in the index).
     pg::Result own = db.exec(
-        "SELECT b.neg_score, b.submission_id, (SELECT count(*) FROM best_scores a WHERE "
-        "a.leaderboard = b.leaderboard AND (a.neg_score, a.submission_id) < (b.neg_score, "
+        "SELECT b.neg_score, b.submission_id, coalesce((SELECT sum(k.n) FROM score_buckets k "
+        "WHERE k.leaderboard = b.leaderboard AND k.bucket > score_bucket(b.score)), 0) + "
+        "(SELECT count(*) FROM best_scores a WHERE a.leaderboard = b.leaderboard AND "
+        "a.neg_score >= -bucket_top(b.score) AND (a.neg_score, a.submission_id) < (b.neg_score, "
         "b.submission_id)) FROM best_scores b WHERE b.leaderboard = $1 AND b.player_id = $2",
         {leaderboard, std::to_string(player)});
     if (failed(own, error)) return std::nullopt;

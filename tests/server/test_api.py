@@ -75,7 +75,9 @@ class Api(unittest.TestCase):
                          [["Zoë Quill"]])
 
     def test_view_ranks_and_neighbours(self):
-        # Scores straight into the table: the view's reading is what is tested here.
+        # Scores straight into the table: the view's reading is what is tested here. Pairs of
+        # equal scores (the earlier submission ahead), some in one bucket of the rank count.
+        scores = [5000 - (i // 2) * 3 for i in range(14)]
         names = ["Rank%02d" % i for i in range(14)]
         ids = []
         for n in names:
@@ -85,8 +87,7 @@ class Api(unittest.TestCase):
         for i, (pid, _) in enumerate(ids):
             self.cluster.sql(
                 "INSERT INTO best_scores (leaderboard, player_id, score, submission_id, "
-                "achieved_at) VALUES ('%s', %d, %d, %d, now())" % (BOARD, pid, 1000 - i * 10,
-                                                                    pid))
+                "achieved_at) VALUES ('%s', %d, %d, %d, now())" % (BOARD, pid, scores[i], pid))
         status, view = harness.call(self.url + "/v1/leaderboards/" + BOARD, token=ids[11][1])
         self.assertEqual(status, 200, view)
         self.assertEqual([r["name"] for r in view["top"]], names[:10])
