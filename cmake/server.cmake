@@ -2,7 +2,9 @@
 # cpp-httplib, its data in PostgreSQL through libpq, display names checked with ICU, tokens hashed
 # with OpenSSL.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(OpenSSL REQUIRED)
@@ -34,11 +36,3 @@ if(UPMERGE_TESTS)
   endforeach()
 endif()
 
-# The game's online games service (src/online): on the game and its recorder, its desktop
-# transport on cpp-httplib. The browser build leaves out httplib_transport.cpp and plugs its own
-# transport (emscripten_fetch) into online/transport.h.
-file(GLOB_RECURSE ONLINE_SOURCES CONFIGURE_DEPENDS src/online/*.cpp)
-add_library(upmerge_online STATIC ${ONLINE_SOURCES})
-target_link_libraries(upmerge_online PUBLIC upmerge_sim PRIVATE PkgConfig::HTTPLIB upmerge_warnings)
-target_link_libraries(upmerge PRIVATE upmerge_online)
-target_compile_definitions(upmerge PRIVATE UPMERGE_VERSION="${PROJECT_VERSION}")

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // The largest report: its recording, escaped in JSON, and the rest of the body.
     http.set_payload_max_length(o.api.caps.maxBytes * 2 + 4096);
-    http.set_keep_alive_max_count(1000);
+    http.set_keep_alive_max_count(1000000);
     // Small answers go out at once, not after the peer's delayed acknowledgement.
     http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
