@@ -68,6 +68,7 @@ bool GameRecording::cut() const {
 void GameRecording::processStarted(engine::Runtime& rt, const std::string& scene) {
     if (before_) before_->processStarted(rt, scene);
     recorder_.processStarted(rt, scene);
+    serviceCommand({{"cmd", "games"}, {"sign_in_result", false}});
     // From now on the one in memory is the recording: a kill would leave the file behind the
     // folder.
     std::error_code ec;

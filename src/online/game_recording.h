@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -27,6 +28,10 @@ class GameRecording : public engine::RuntimeObserver {
     void resume(const engine::DataFolder& folder, std::string& note);
     // Listens to `rt` beside the observer it already has, which stays first.
     void attach(engine::Runtime& rt);
+    // A change of the games service's state, as the driver's "games" command writes one: the
+    // replay's stand-in follows it. At each start the stand-in is told that its own sign-ins
+    // fail, so that only these lines sign it in.
+    void serviceCommand(const nlohmann::json& cmd) { recorder_.serviceEvent(cmd); }
     // The recording up to now, the current frame included; empty once it outgrew the cap.
     std::string text();
     bool cut() const;

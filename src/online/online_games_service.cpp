@@ -68,6 +68,13 @@ struct OnlineGamesService::State {
           recording(options.version),
           outbox(r.data()) {}
 
+    // The signed-in state as the game sees it, written into the recording where it changes, so
+    // that a replay's own stand-in service is signed in exactly when this one was.
+    void setSignedIn(bool v) {
+        signedIn = v;
+        recording.serviceCommand({{"cmd", "games"}, {"signed_in", v}});
+    }
+
     void log(const std::string& line) {
         if (config.debugLog) rt.log().info("games: " + line);
     }
@@ -101,7 +108,7 @@ struct OnlineGamesService::State {
                      s.settings.player = body.value("player", 0LL);
                      s.settings.tokenServer = s.transport->server();
                      s.saveSettings();
-                     s.signedIn = true;
+                     s.setSignedIn(true);
                      s.offline = false;
                      s.log("signed in as a new player \"" + s.settings.name + "\"");
                      if (done) done(true);
@@ -155,7 +162,7 @@ struct OnlineGamesService::State {
                  if (r.status == 401) {
                      // The account is gone: the next sign-in makes a new one, which sends it.
                      s.settings.token.clear();
-                     s.signedIn = false;
+                     s.setSignedIn(false);
                      s.log("the server no longer knows this player; kept the report");
                      return;
                  }
@@ -247,7 +254,7 @@ void OnlineGamesService::signIn(Done done) {
         State& st = *self;
         json body = json::parse(r.body, nullptr, false);
         if (r.status == 200 && body.is_object()) {
-            st.signedIn = true;
+            st.setSignedIn(true);
             st.offline = false;
             st.settings.name = body.value("name", st.settings.name);
             st.log("signed in as \"" + st.settings.name + "\"");
@@ -259,7 +266,7 @@ void OnlineGamesService::signIn(Done done) {
             st.createAccount(self, st.baseName(), 0, done);
         } else {
             // The account is known: play goes on signed in, and what is reported waits.
-            st.signedIn = true;
+            st.setSignedIn(true);
             st.offline = true;
             st.log("the server did not answer (" + errorOf(r) + "); signed in offline");
             if (done) done(true);

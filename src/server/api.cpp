@@ -174,6 +174,14 @@ class Api {
         bool duplicate = false;
         StoreError e;
         auto db = pool_.take();
+        // Each report costs a replay: a player's waiting ones are few.
+        std::optional<long long> waiting = store::queuedOf(*db, p->id, e);
+        if (!waiting) return unavailable(res, e);
+        if (*waiting >= o_.maxQueuedPerPlayer) {
+            res.set_header("Retry-After", "10");
+            return fail(res, 429,
+                        std::to_string(*waiting) + " reports of yours wait for verification");
+        }
         std::optional<Submission> s =
             store::submit(*db, p->id, board, score, recording, duplicate, e);
         if (!s) return unavailable(res, e);

@@ -17,6 +17,7 @@ struct ApiOptions {
     Caps caps;                           // the largest recording a report may carry
     // Requests a minute an address, and a token, may make; 0: no limit.
     long long perAddress = 6000, perToken = 600;
+    long long maxQueuedPerPlayer = 8;  // reports of one player waiting for verification
     // Behind a reverse proxy: the client's address is the last one the proxy added to
     // X-Forwarded-For, not the connection's (the proxy's own).
     bool forwardedFor = false;

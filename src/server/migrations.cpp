@@ -115,6 +115,9 @@ INSERT INTO score_buckets (leaderboard, bucket, n)
     SELECT leaderboard, score_bucket(score), count(*) FROM best_scores
     GROUP BY leaderboard, score_bucket(score);
 )sql"},
+        {3, "a player's waiting reports, counted at each report", R"sql(
+CREATE INDEX submissions_queued_player ON submissions (player_id) WHERE state = 'queued';
+)sql"},
     };
     return all;
 }

@@ -51,6 +51,9 @@ int parseServerOptions(int argc, char** argv, const std::string& version, Server
     app.add_option("--rate-token", out.api.perToken,
                    "Requests a minute with one token (0: no limit)")
         ->capture_default_str();
+    app.add_option("--max-queued", out.api.maxQueuedPerPlayer,
+                   "Reports of one player that may wait for verification")
+        ->capture_default_str();
     app.add_flag("--forwarded-for", out.api.forwardedFor,
                  "Behind a reverse proxy: rate-limit by the address it adds to X-Forwarded-For");
     app.add_option("--wait-database", out.waitDatabase, "Seconds to wait at start for the database")

@@ -123,6 +123,14 @@ std::optional<Submission> submission(pg::Connection& db, long long id, StoreErro
     return submissionOf(r, 0);
 }
 
+std::optional<long long> queuedOf(pg::Connection& db, long long player, StoreError& error) {
+    pg::Result r =
+        db.exec("SELECT count(*) FROM submissions WHERE state = 'queued' AND player_id = $1",
+                {std::to_string(player)});
+    if (failed(r, error)) return std::nullopt;
+    return r.integer(0, 0);
+}
+
 std::optional<std::vector<BoardRow>> top(pg::Connection& db, const std::string& leaderboard,
                                          int count, StoreError& error) {
     pg::Result r = db.exec(std::string("SELECT ") + kRowColumns +

@@ -80,6 +80,8 @@ std::optional<Submission> submit(pg::Connection& db, long long player,
                                  const std::string& leaderboard, long long score,
                                  const std::string& recording, bool& duplicate, StoreError& error);
 std::optional<Submission> submission(pg::Connection& db, long long id, StoreError& error);
+// How many of a player's reports wait for verification.
+std::optional<long long> queuedOf(pg::Connection& db, long long player, StoreError& error);
 // The best `count` of a leaderboard, ranked.
 std::optional<std::vector<BoardRow>> top(pg::Connection& db, const std::string& leaderboard,
                                          int count, StoreError& error);

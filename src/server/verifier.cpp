@@ -198,6 +198,9 @@ int runVerifier(const VerifierOptions& o, const std::atomic<bool>& stop) {
         pg::Result done = t.exec(
             "UPDATE submissions SET state = $2, reason = $3, verified_at = now() WHERE id = $1",
             {std::to_string(job.id), std::string(v.accepted ? "accepted" : "refused"), v.reason});
+        if (done.ok())
+            done = t.exec("DELETE FROM verification_attempts WHERE submission_id = $1",
+                          {std::to_string(job.id)});
         if (done.ok() && v.accepted)
             done = t.exec(
                 "INSERT INTO best_scores (leaderboard, player_id, score, submission_id, "

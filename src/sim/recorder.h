@@ -25,6 +25,10 @@ class Recorder : public engine::RuntimeObserver {
     void attach(engine::Runtime& rt);
     // A driver command that changes the game other than through its input; others are ignored.
     void driverCommand(const nlohmann::json& cmd);
+    // A change the game's services made of themselves (a sign-in's answer), written as a driver
+    // command that a replay carries out: inside a frame, as if it came just before that frame
+    // (where the service's answer reached the game); between frames, before the next.
+    void serviceEvent(const nlohmann::json& cmd);
     // The wall clock as the game's services read it, each reading recorded (a replay answers
     // with the recorded readings, in order).
     std::function<int64_t()> recordingClock(std::function<int64_t()> clock);
@@ -55,6 +59,7 @@ class Recorder : public engine::RuntimeObserver {
     std::string version_;
     bool started_ = false;
     bool continued_ = false;  // the next start is another process's, with a seed of its own
+    bool inFrame_ = false;    // between frameStarting and frameEnded
     uint64_t frames_ = 0;
     // The run of frames not yet written: `runCount_` frames of `runDt_` from `runFrom_`.
     uint64_t runFrom_ = 0, runCount_ = 0;

@@ -176,6 +176,20 @@ class RateLimits(unittest.TestCase):
         self.assertEqual(by_token, [200] * 5 + [429])
         self.assertEqual(by_address, [200] * 5 + [429])
 
+    def test_waiting_reports_of_a_player_are_few(self):
+        # No verifier runs here: what is reported stays queued.
+        server = harness.Server(ARGS.server, self.cluster.url, "--verifiers", "0",
+                                "--max-queued", "2")
+        try:
+            status, body = harness.call(server.url + "/v1/players", "POST", {"name": "Eager"})
+            got = [harness.call(server.url + "/v1/leaderboards/%s/scores" % BOARD, "POST",
+                                {"score": 10, "recording": "game %d" % i}, body["token"])
+                   for i in range(3)]
+        finally:
+            server.stop()
+        self.assertEqual([g[0] for g in got], [202, 202, 429])
+        self.assertIn("wait for verification", got[2][1]["error"])
+
 
 if __name__ == "__main__":
     ARGS = harness.options(sys.argv[1:])

@@ -18,7 +18,7 @@ class Forgeries(unittest.TestCase):
     def setUpClass(cls):
         cls.cluster = harness.Cluster()
         cls.server = harness.Server(ARGS.server, cls.cluster.url, "--verifiers", "3",
-                                    "--max-frames", str(MAX_FRAMES))
+                                    "--max-frames", str(MAX_FRAMES), "--max-queued", "50")
         cls.folder = tempfile.mkdtemp(prefix="upmerge-forge-")
         cls.text, cls.score = harness.recorded_game(ARGS.game, 11, cls.folder)
 
