@@ -214,7 +214,8 @@ def main():
         server = harness.Server(a.server, cluster.url, "--quiet", "--verifiers",
                                 str(a.verifiers), "--threads", str(a.clients + 56),
                                 "--db-connections", "64", "--rate-address", "0",
-                                "--rate-token", "1000000", log_dir=folder)
+                                "--rate-token", "1000000", "--max-queued", "100000",
+                                log_dir=folder)
         _, seeding = timed(lambda: seed_scores(cluster, a.scores))
         db, api, rank = query_figures(cluster, server, a.scores)
         verify, games = verification_figures(cluster, server, a.game, folder, a.games,

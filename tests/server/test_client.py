@@ -51,6 +51,9 @@ class Client(unittest.TestCase):
         return len(glob.glob(os.path.join(self.folder, "online-outbox", "*.json")))
 
     def verdict_of(self, token, name):
+        # The report goes out on the transport's thread; its answer empties the outbox.
+        self.assertIsNotNone(self.game.until(lambda g: self.waiting() == 0, 400, step=5),
+                             "the report was never sent")
         rows = self.cluster.sql("SELECT s.id FROM submissions s JOIN players p ON "
                                 "p.id = s.player_id WHERE p.name = '%s'" % name)
         self.assertEqual(len(rows), 1, rows)
@@ -81,7 +84,6 @@ class Client(unittest.TestCase):
         score = self.game.play_to_game_over()
         v = self.verdict_of(token, "Online Ana")
         self.assertEqual((v["state"], v["score"]), ("accepted", score), v)
-        self.assertIsNotNone(self.game.until(lambda g: self.waiting() == 0, 100, step=5))
         view = self.open_view()
         self.assertTrue(view["subtitle"].startswith("Online"), view)
         own = [r for r in view["rows"] if r["own"]]
