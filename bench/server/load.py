@@ -134,7 +134,7 @@ def verification_figures(cluster, server, game, folder, count, verifiers):
             "verdicts": dict((r[0], int(r[1])) for r in verdicts)}, games
 
 
-def wrk_script(path, url, tokens, games):
+def wrk_script(path, url, tokens, games, every):
     bodies = [json.dumps({"score": score, "recording": text}) for text, score in games]
     with open(path, "w") as f:
         f.write("local tokens = %s\n" % lua_list(tokens))
@@ -154,13 +154,13 @@ function request()
   local token = tokens[(counter % #tokens) + 1]
   local headers = { ["Authorization"] = "Bearer " .. token,
                     ["Content-Type"] = "application/json" }
-  if counter % 10 == 0 then
-    local body = bodies[(math.floor(counter / 10) % #bodies) + 1]
+  if EVERY > 0 and counter % EVERY == 0 then
+    local body = bodies[(math.floor(counter / EVERY) % #bodies) + 1]
     return wrk.format("POST", "/v1/leaderboards/BOARD/scores", headers, body)
   end
   return wrk.format("GET", "/v1/leaderboards/BOARD", headers)
 end
-""".replace("BOARD", BOARD))
+""".replace("BOARD", BOARD).replace("EVERY", str(every)))
 
 
 def lua_list(items):
@@ -171,9 +171,9 @@ def lua_string(s):
     return "[==[" + s + "]==]"
 
 
-def load_figures(server, tokens, games, clients, seconds, folder):
+def load_figures(server, tokens, games, clients, seconds, folder, every):
     script = os.path.join(folder, "load.lua")
-    wrk_script(script, server.url, tokens, games)
+    wrk_script(script, server.url, tokens, games, every)
     out = subprocess.run(["wrk", "-t", "8", "-c", str(clients), "-d", "%ds" % seconds,
                           "--timeout", "10s", "--latency", "-s", script, server.url],
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
@@ -204,6 +204,8 @@ def main():
     p.add_argument("--scores", type=int, default=1000000)
     p.add_argument("--games", type=int, default=120, help="distinct games verified")
     p.add_argument("--verifiers", type=int, default=4)
+    p.add_argument("--report-every", type=int, default=10,
+                   help="one request in this many is a report (0: views only)")
     a = p.parse_args()
     if not shutil.which("wrk"):
         sys.exit("load: wrk is not installed (scripts/setup installs it)")
@@ -225,7 +227,8 @@ def main():
             status, body = harness.call(server.url + "/v1/players", "POST",
                                         {"name": "Load %d" % i})
             tokens.append(body["token"])
-        load = load_figures(server, tokens, games[:20], a.clients, a.seconds, folder)
+        load = load_figures(server, tokens, games[:20], a.clients, a.seconds, folder,
+                            a.report_every)
         queued = cluster.sql("SELECT state, count(*) FROM submissions GROUP BY state")
     finally:
         if server:
@@ -244,9 +247,10 @@ def main():
           % (verify["games"], verify["frames"], verify["seconds"], verify["verifiers"],
              verify["games"] / verify["seconds"],
              verify["games"] / verify["seconds"] / verify["verifiers"], verify["verdicts"]))
-    print("| load: %d clients for %d s, 90 %% views / 10 %% reports | %.0f requests/s, "
-          "p50 %s, p99 %s, %d requests, non-2xx %d, socket errors %s |"
-          % (a.clients, a.seconds, load["requests_per_second"], load["p50"], load["p99"],
+    print("| load: %d clients for %d s, one report in %d requests, the rest views | %.0f "
+          "requests/s, p50 %s, p99 %s, %d requests, non-2xx %d, socket errors %s |"
+          % (a.clients, a.seconds, a.report_every, load["requests_per_second"], load["p50"],
+             load["p99"],
              load["requests"], load["non_2xx"], load["socket_errors"]))
     print("| submissions after the load | %s |" % dict((r[0], int(r[1])) for r in queued))
     for name, (ms, plan) in db.items():
