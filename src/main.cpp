@@ -15,6 +15,7 @@
 #include "engine/user_folder.h"
 #include "frontend/sdl/window.h"
 #include "game/game.h"
+#include "online/install.h"
 
 namespace {
 
@@ -93,6 +94,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     games.clock = recording.clock(games.clock);
+    if (std::string why = online::checkServerSetting(line.gamesServer); !why.empty()) {
+        std::cerr << "upmerge: " << why << "\n";
+        return 2;
+    }
+    // The online service, when a server is set (now or before), in place of the local one.
+    online::Setup onlineSetup{line.gamesServer, line.gamesPlayer, UPMERGE_VERSION, games.clock};
+    auto goOnline = [onlineSetup](engine::Runtime& rt) {
+        std::string note;
+        online::install(rt, onlineSetup, note);
+        if (!note.empty()) std::cerr << "upmerge: " << note << "\n";
+    };
     if (line.headless) {
         cli::HeadlessRun run;
         run.script = line.script;
@@ -104,6 +116,7 @@ int main(int argc, char** argv) {
         run.games = games;
         run.reducedMotion = line.reducedMotion;
         run.ads = ads;
+        run.prepare = goOnline;
         return finished(cli::runHeadless(run, recording), recording);
     }
     if (!line.script.empty()) {
@@ -136,7 +149,9 @@ int main(int argc, char** argv) {
     w.games = games;
     w.reducedMotion = line.reducedMotion;
     w.ads = ads;
-    if (recording.recorder())
-        w.prepare = [&recording](engine::Runtime& rt) { recording.attach(rt); };
+    w.prepare = [&recording, goOnline](engine::Runtime& rt) {
+        if (recording.recorder()) recording.attach(rt);
+        goOnline(rt);
+    };
     return finished(frontend::runWindow(w), recording);
 }

@@ -84,6 +84,9 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->default_str("ok");
     app.add_option("--games-player", out.gamesPlayer,
                    "The games service's display name (default: the login name)");
+    app.add_option("--games-server", out.gamesServer,
+                   "The online leaderboard's server (http://HOST:PORT), remembered in the data "
+                   "folder; \"local\" goes back to this machine's own");
     app.add_option("--ads", out.adsOutcome,
                    "How the simulated ads end: reward, close (before the reward), fail (to "
                    "show) or unfilled (never load)")

@@ -19,7 +19,7 @@ struct CommandLine {
     std::string script, dataDir, scene, screen = "720x1280", font, recordFile;
     uint64_t seed = 0;
     int frames = -1;
-    std::string gamesOutcome = "ok", gamesPlayer;
+    std::string gamesOutcome = "ok", gamesPlayer, gamesServer;
     std::string adsOutcome = "reward";
     std::vector<std::string> snapshot;  // empty, or a frame number and a file
     bool reducedMotion = false;

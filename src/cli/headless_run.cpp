@@ -34,6 +34,7 @@ int runHeadless(const HeadlessRun& run, RecordingFile& recording) {
     game::registerGame(runtime);
     rewards::useSimulatedAds(runtime, run.ads);
     recording.attach(runtime);
+    if (run.prepare) run.prepare(runtime);
     std::string first = run.scene.empty() ? game::firstScene() : run.scene;
     if (!runtime.hasScene(first)) {
         std::cerr << "upmerge: unknown scene \"" << first << "\"\n";

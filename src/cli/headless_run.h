@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/ads_simulated.h"
 #include "engine/games_service.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace cli {
 
@@ -19,6 +24,8 @@ struct HeadlessRun {
     engine::LocalGamesSettings games;
     bool reducedMotion = false;
     engine::AdOutcome ads = engine::AdOutcome::Reward;
+    // Runs once the services and the recording are in place, before the game starts.
+    std::function<void(engine::Runtime&)> prepare;
 };
 
 // Runs the game under the JSON-lines driver until its commands end. Returns the exit code.

@@ -82,7 +82,7 @@ void LocalGamesService::showLeaderboard() {
         std::vector<LeaderboardPage> pages;
         for (const std::string& id : state->config.leaderboards)
             pages.push_back({id, state->settings.playerName, table.best(id, kViewRows),
-                             table.bestOf(id, state->settings.playerName)});
+                             table.bestOf(id, state->settings.playerName), ""});
         state->config.drawView(pages);
     });
 }

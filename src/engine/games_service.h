@@ -17,6 +17,7 @@ struct LeaderboardPage {
     std::string player;            // the signed-in player's display name
     std::vector<RankedScore> top;  // the best scores, best first
     RankedScore own;               // the player's own best and its place; rank 0: none yet
+    std::string note;  // a line about where the scores come from ("Offline · …"); may be empty
 };
 
 // How the service is set up when the game activates it.

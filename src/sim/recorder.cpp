@@ -91,7 +91,10 @@ void Recorder::flushFrames() {
 void Recorder::processStarted(engine::Runtime& rt, const std::string& firstScene) {
     if (started_) {
         flushFrames();
-        write({{"frame", frames_}, {"start", firstScene}});
+        ojson line = {{"frame", frames_}, {"start", firstScene}};
+        if (continued_) line["seed"] = rt.options().seed;
+        continued_ = false;
+        write(line);
         return;
     }
     started_ = true;
@@ -131,6 +134,7 @@ void Recorder::processStopping(engine::Runtime& rt) {
 
 void Recorder::frameStarting(engine::Runtime&, float dt) {
     if (!started_) return;
+    inFrame_ = true;
     if (runCount_ > 0 && dt == runDt_) {
         ++runCount_;
         return;
@@ -143,6 +147,7 @@ void Recorder::frameStarting(engine::Runtime&, float dt) {
 
 void Recorder::frameEnded(engine::Runtime& rt) {
     if (!started_) return;
+    inFrame_ = false;
     ++frames_;
     if (frames_ % recording::kDigestEvery != 0) return;
     flushFrames();
@@ -225,6 +230,24 @@ void Recorder::driverCommand(const json& cmd) {
     if (!recording::isRecordedCommand(cmd["cmd"])) return;
     flushFrames();
     write({{"frame", frames_}, {"driver", ojson::parse(cmd.dump())}});
+}
+
+void Recorder::serviceEvent(const json& cmd) {
+    if (!started_) return;
+    const ojson line = ojson::parse(cmd.dump());
+    if (inFrame_ && runCount_ > 0) {
+        // The current frame is the last of the run not yet written: the frames before it, the
+        // event, then the current frame again.
+        --runCount_;
+        flushFrames();
+        write({{"frame", frames_}, {"driver", line}});
+        runFrom_ = frames_;
+        runCount_ = 1;
+        return;
+    }
+    flushFrames();
+    // A frame already written out (a reader took the recording in it) has the event after it.
+    write({{"frame", inFrame_ ? frames_ + 1 : frames_}, {"driver", line}});
 }
 
 }  // namespace sim

@@ -25,6 +25,10 @@ class Recorder : public engine::RuntimeObserver {
     void attach(engine::Runtime& rt);
     // A driver command that changes the game other than through its input; others are ignored.
     void driverCommand(const nlohmann::json& cmd);
+    // A change the game's services made of themselves (a sign-in's answer), written as a driver
+    // command that a replay carries out: inside a frame, as if it came just before that frame
+    // (where the service's answer reached the game); between frames, before the next.
+    void serviceEvent(const nlohmann::json& cmd);
     // The wall clock as the game's services read it, each reading recorded (a replay answers
     // with the recorded readings, in order).
     std::function<int64_t()> recordingClock(std::function<int64_t()> clock);
@@ -37,6 +41,16 @@ class Recorder : public engine::RuntimeObserver {
     int failedErrno() const { return failedErrno_; }
     // Called once, at the failure, with a line for the player.
     void onFailure(std::function<void(const std::string&)> tell) { tell_ = std::move(tell); }
+    // Writes out the run of frames not yet written, the current frame's included: for a reader
+    // that takes the recording as it stands in the middle of a frame.
+    void flushPending() { flushFrames(); }
+    // Goes on with a recording that an earlier process on the same data folder wrote up to its
+    // end, `frames` frames in: this process's start is written as a restart, with its own seed.
+    void continueAfter(uint64_t frames) {
+        started_ = true;
+        frames_ = frames;
+        continued_ = true;
+    }
 
     void processStarted(engine::Runtime&, const std::string& firstScene) override;
     void processStopping(engine::Runtime&) override;
@@ -54,6 +68,8 @@ class Recorder : public engine::RuntimeObserver {
     std::ostream& out_;
     std::string version_;
     bool started_ = false;
+    bool continued_ = false;  // the next start is another process's, with a seed of its own
+    bool inFrame_ = false;    // between frameStarting and frameEnded
     uint64_t frames_ = 0;
     // The run of frames not yet written: `runCount_` frames of `runDt_` from `runFrom_`.
     uint64_t runFrom_ = 0, runCount_ = 0;

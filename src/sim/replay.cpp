@@ -150,7 +150,7 @@ bool applyDriver(engine::Runtime& rt, const json& cmd, std::string& why) {
 
 }  // namespace
 
-ReplayResult replay(const recording::Recording& rec, bool check,
+ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatch& watch,
                     const std::function<bool()>& stop) {
     ReplayResult r;
     ScratchFolder folder("replay");
@@ -228,6 +228,7 @@ ReplayResult replay(const recording::Recording& rec, bool check,
                         break;
                     }
                     rt.frame(line.dt);
+                    if (watch) watch(rt);
                 }
                 break;
             case Line::Kind::Input:
@@ -256,6 +257,9 @@ ReplayResult replay(const recording::Recording& rec, bool check,
                 break;
             }
             case Line::Kind::Start:
+                // Another process of the data folder, with its own seed.
+                if (line.event.contains("seed"))
+                    rt.random().seed(line.event["seed"].get<uint64_t>());
                 if (!rt.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
                 since.push_back(describe(line));
                 break;
@@ -309,7 +313,7 @@ int replayCommand(const std::string& file, bool check, const std::string& versio
     if (rec.header.version != version)
         err << "replay: recorded by upmerge " << forTerminal(rec.header.version) << ", played by "
             << version << "; a change of the game between them may show as a difference\n";
-    ReplayResult r = replay(rec, check, [] { return engine::StopSignals::caught() != 0; });
+    ReplayResult r = replay(rec, check, nullptr, [] { return engine::StopSignals::caught() != 0; });
     if (r.interrupted) {
         const int signal = engine::StopSignals::caught();
         err << "replay: " << strsignal(signal) << " at frame " << r.frames << "; stopped\n";

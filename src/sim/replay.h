@@ -8,6 +8,10 @@
 
 #include "sim/recording.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace sim {
 
 struct ReplayResult {
@@ -28,8 +32,10 @@ struct ReplayResult {
 
 // Plays a recording headless on a scratch copy of the data folder it started from. With `check`,
 // compares the digest every time the recording has one, and the full state at every end of the
-// process. `stop`, when given, is asked between frames: true ends the replay there.
-ReplayResult replay(const recording::Recording& rec, bool check,
+// process. `watch`, when given, looks at the game after every frame (a verifier of scores).
+// `stop`, when given, is asked between frames: true ends the replay there.
+using FrameWatch = std::function<void(engine::Runtime&)>;
+ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatch& watch = nullptr,
                     const std::function<bool()>& stop = {});
 
 // The `upmerge replay FILE [--check]` command: prints the final state on `out` as one JSON line

@@ -70,7 +70,9 @@ void LeaderboardPanel::Show(const std::vector<engine::LeaderboardPage>& pages) {
         setColor(r.score, own ? look.ownText : look.text);
     }
     show(empty, page.top.empty());
-    setText(subtitle, page.player.empty() ? "" : "Signed in as " + shortName(page.player));
+    setText(subtitle, !page.note.empty()    ? page.note
+                      : page.player.empty() ? ""
+                                            : "Signed in as " + shortName(page.player));
     setText(yourBest, page.own.rank > 0 ? "Your best  " + wholeNumberDisplay(page.own.row.score) +
                                               "  ·  #" + std::to_string(page.own.rank)
                                         : "Finish a game to post your first score");
