@@ -1,0 +1,45 @@
+# The browser build: the engine and the game as the desktop has them, the desktop's painter,
+# event router and sound, the headless driver (behind the page's test flag) and the web frontend,
+# linked into upmerge.js + upmerge.wasm, and the site around them in build/web/site.
+
+# The desktop frontend's files the page uses: all but the window's own (its loop, its place on a
+# desktop, its X11 and icon code) and the two that need a library the page does without (PNG
+# files and fontconfig: the font ships with the page).
+file(GLOB web_sdl_sources CONFIGURE_DEPENDS src/frontend/sdl/*.cpp)
+foreach(desktop_only window window_manager window_placement window_icon app_icon startup_clock
+        png_file font_fontconfig)
+  list(REMOVE_ITEM web_sdl_sources ${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/sdl/${desktop_only}.cpp)
+endforeach()
+file(GLOB web_sources CONFIGURE_DEPENDS src/frontend/web/*.cpp)
+add_executable(upmerge_web ${web_sdl_sources} ${web_sources} src/frontend/headless/driver.cpp
+               src/sim/digest.cpp)
+target_link_libraries(upmerge_web PRIVATE upmerge_game SDL2_ttf::SDL2_ttf SDL2::SDL2
+                      upmerge_warnings)
+upmerge_precompile(upmerge_web src/engine/runtime.h)
+
+set(site "${CMAKE_BINARY_DIR}/site")
+set(web_page "${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web/page")
+set(UPMERGE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
+    "The font packed with the page (fonts-dejavu-core)")
+set_target_properties(upmerge_web PROPERTIES OUTPUT_NAME upmerge RUNTIME_OUTPUT_DIRECTORY "${site}")
+target_link_options(upmerge_web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_FUNCTIONS=_main,_upmerge_command,_upmerge_pump,_upmerge_hidden,_upmerge_back,_upmerge_leave"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString,addRunDependency,removeRunDependency"
+  --pre-js "${web_page}/persist.js" --js-library "${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web/library.js"
+  --preload-file "${UPMERGE_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+  $<$<CONFIG:Release>:-O3>)
+set_property(TARGET upmerge_web APPEND PROPERTY LINK_DEPENDS "${web_page}/persist.js"
+             "${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web/library.js")
+
+# The page's own files, copied beside the module.
+file(GLOB page_files CONFIGURE_DEPENDS "${web_page}/*")
+list(REMOVE_ITEM page_files "${web_page}/persist.js")
+set(copied "")
+foreach(f ${page_files})
+  get_filename_component(name ${f} NAME)
+  add_custom_command(OUTPUT "${site}/${name}" COMMAND ${CMAKE_COMMAND} -E copy ${f} "${site}/${name}"
+                     DEPENDS ${f} VERBATIM)
+  list(APPEND copied "${site}/${name}")
+endforeach()
+add_custom_target(upmerge_site ALL DEPENDS ${copied})
