@@ -9,6 +9,7 @@
 #include "frontend/headless/driver.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
+#include "sim/digest.h"
 #include "sim/recorder.h"
 
 namespace cli {
@@ -36,6 +37,10 @@ int runHeadless(const HeadlessRun& run, RecordingFile& recording) {
         return 2;
     }
     frontend::Driver driver(runtime, first);
+    // The fingerprint the recordings carry, for comparing runs (the browser build's too).
+    driver.addCommand("digest", [&runtime](const nlohmann::json&) {
+        return nlohmann::json{{"ok", true}, {"digest", sim::digestOf(runtime).toJson()}};
+    });
     if (sim::Recorder* r = recording.recorder())
         driver.setCommandListener([r](const nlohmann::json& cmd) { r->driverCommand(cmd); });
     if (run.script.empty()) return driver.run(std::cin, std::cout, std::cerr);
