@@ -34,7 +34,7 @@ set_property(TARGET upmerge_web APPEND PROPERTY LINK_DEPENDS "${web_page}/persis
 
 # The page's own files, copied beside the module.
 file(GLOB page_files CONFIGURE_DEPENDS "${web_page}/*")
-list(REMOVE_ITEM page_files "${web_page}/persist.js")
+list(REMOVE_ITEM page_files "${web_page}/persist.js" "${web_page}/sw.js.in")
 set(copied "")
 foreach(f ${page_files})
   get_filename_component(name ${f} NAME)
@@ -42,4 +42,29 @@ foreach(f ${page_files})
                      DEPENDS ${f} VERBATIM)
   list(APPEND copied "${site}/${name}")
 endforeach()
-add_custom_target(upmerge_site ALL DEPENDS ${copied})
+
+# The home-screen icons, drawn by the game's own painter: the desktop build's icon tool (the
+# browser build cannot run a program of its own making).
+find_program(UPMERGE_ICON_TOOL upmerge_render_icon
+             PATHS "${CMAKE_CURRENT_SOURCE_DIR}/build/release/packaging"
+                   "${CMAKE_CURRENT_SOURCE_DIR}/build/debug/packaging" NO_DEFAULT_PATH)
+if(NOT UPMERGE_ICON_TOOL)
+  message(FATAL_ERROR "the web build draws its icons with the desktop's upmerge_render_icon: "
+          "build it first (cmake --build --preset release --target upmerge_render_icon), or "
+          "pass -DUPMERGE_ICON_TOOL=PATH")
+endif()
+foreach(size 192 512)
+  add_custom_command(OUTPUT "${site}/icon-${size}.png"
+                     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+                             "${UPMERGE_ICON_TOOL}" ${size} "${site}/icon-${size}.png"
+                     DEPENDS "${UPMERGE_ICON_TOOL}" VERBATIM)
+  list(APPEND copied "${site}/icon-${size}.png")
+endforeach()
+
+# The service worker last: it lists every file with a digest of them all.
+add_custom_command(OUTPUT "${site}/sw.js"
+                   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${web_page}/sw.js.in
+                           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake
+                   DEPENDS ${copied} upmerge_web "${web_page}/sw.js.in"
+                           ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake VERBATIM)
+add_custom_target(upmerge_site ALL DEPENDS "${site}/sw.js")

@@ -49,6 +49,7 @@
     // Leaving the page is the app's quit; a page the browser kept and shows again starts anew.
     window.addEventListener('pagehide', function () {
       Module._upmerge_leave();
+      Module['upmergeLeaving']();
     });
     window.addEventListener('pageshow', function (e) {
       if (e.persisted) location.reload();

@@ -4,11 +4,18 @@
 // transaction. A transaction is all or nothing and they complete in order, so whatever moment a
 // tab is killed at, the next visit finds the folder as it stood after some frame: what a killed
 // desktop process leaves on its disk.
+// Leaving the page is the one moment a transaction may not get to complete (the page goes away
+// under it): what the last frame wrote is then also kept in localStorage, synchronously, and
+// the next visit takes it if it is newer than what IndexedDB holds. Every stored folder
+// carries a generation for that comparison.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var DIR = '/data';
   var STORE = 'files';
-  var state = {dirty: false, written: 0, durable: 0, failed: 0, db: null, error: ''};
+  var GENERATION = ':generation';  // not a name the game gives a file
+  var LEFT = 'upmerge-left:' + (Module['upmergeDatabase'] || 'upmerge');
+  var state = {dirty: false, written: 0, durable: 0, failed: 0, db: null, error: '',
+               generation: 0, fromLeft: false, left: 0};
   Module['upmergeStore'] = state;
   FS.mkdir(DIR);
 
@@ -57,6 +64,10 @@ Module['preRun'].push(function () {
     return out;
   }
   function restore(key, bytes) {
+    if (key === GENERATION) {
+      state.generation = Number(new TextDecoder().decode(bytes)) || 0;
+      return;
+    }
     var parts = key.split('/');
     for (var i = 1; i < parts.length; ++i) {
       var dir = DIR + '/' + parts.slice(0, i).join('/');
@@ -78,8 +89,12 @@ Module['preRun'].push(function () {
   Module['upmergeAfterFrame'] = function () {
     if (!state.dirty || !state.db) return;
     state.dirty = false;
-    var all = files(DIR, '', {});
+    store(files(DIR, '', {}));
+  };
+
+  function store(all) {
     var n = ++state.written;
+    var generation = ++state.generation;
     var tx;
     try {
       tx = state.db.transaction(STORE, 'readwrite', {durability: 'strict'});
@@ -88,20 +103,79 @@ Module['preRun'].push(function () {
       state.dirty = true;
       return;
     }
-    var store = tx.objectStore(STORE);
-    store.clear();
+    var objects = tx.objectStore(STORE);
+    objects.clear();
     Object.keys(all).forEach(function (key) {
-      store.put(all[key], key);
+      objects.put(all[key], key);
     });
+    objects.put(new TextEncoder().encode(String(generation)), GENERATION);
     tx.oncomplete = function () {
       state.durable = n;
+      if (state.left && state.left <= generation) {
+        localStorage.removeItem(LEFT);
+        state.left = 0;
+      }
     };
     // Tried again after the next frame, with what the folder holds then.
     tx.onabort = function () {
       state.failed++;
       state.dirty = true;
     };
+  }
+
+  function base64(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+  function unbase64(text) {
+    var s = atob(text), out = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) out[i] = s.charCodeAt(i);
+    return out;
+  }
+
+  // The page is going away: the folder as the last frame left it, unless IndexedDB has it.
+  Module['upmergeLeaving'] = function () {
+    if (!state.db) return;
+    Module['upmergeAfterFrame']();
+    if (state.durable === state.written) return;
+    var all = files(DIR, '', {}), out = {};
+    Object.keys(all).forEach(function (key) {
+      out[key] = base64(all[key]);
+    });
+    try {
+      localStorage.setItem(LEFT, JSON.stringify({generation: state.generation, files: out}));
+    } catch (e) {
+      console.error('upmerge: the last moment before leaving could not be kept: ' + e);
+    }
   };
+
+  // What a page left behind in localStorage, when it is newer than IndexedDB's folder.
+  function takeLeft() {
+    var left;
+    try {
+      left = JSON.parse(localStorage.getItem(LEFT) || 'null');
+    } catch (e) {
+      left = null;
+    }
+    if (!left || !left.files || !(left.generation > state.generation)) {
+      if (left) localStorage.removeItem(LEFT);
+      return;
+    }
+    FS.readdir(DIR).forEach(function (name) {
+      if (name !== '.' && name !== '..' && FS.isFile(FS.stat(DIR + '/' + name).mode))
+        FS.unlink(DIR + '/' + name);
+    });
+    Object.keys(left.files).forEach(function (key) {
+      restore(key, unbase64(left.files[key]));
+    });
+    state.generation = left.generation - 1;
+    state.left = left.generation;
+    state.fromLeft = true;
+    // Into IndexedDB at once; localStorage lets go once that is done.
+    store(files(DIR, '', {}));
+  }
 
   addRunDependency('upmerge-data');
   var request;
@@ -128,6 +202,7 @@ Module['preRun'].push(function () {
       c.continue();
     };
     tx.oncomplete = function () {
+      takeLeft();
       ready('');
     };
     tx.onabort = function () {
