@@ -68,3 +68,19 @@ add_custom_command(OUTPUT "${site}/sw.js"
                    DEPENDS ${copied} upmerge_web "${web_page}/sw.js.in"
                            ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake VERBATIM)
 add_custom_target(upmerge_site ALL DEPENDS "${site}/sw.js")
+
+# The browser tests (tests/web): Debian's chromium driven through playwright-core against this
+# site, beside the desktop binary they compare with. A file whose tools are missing skips (77);
+# in CI it fails.
+set(UPMERGE_DESKTOP_BINARY "${CMAKE_CURRENT_SOURCE_DIR}/build/debug/upmerge" CACHE FILEPATH
+    "The desktop build's upmerge the browser tests compare with")
+find_program(UPMERGE_NODE node)
+enable_testing()
+file(GLOB web_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/*.test.mjs)
+foreach(t ${web_tests})
+  get_filename_component(name ${t} NAME_WE)
+  add_test(NAME browser.${name} COMMAND ${UPMERGE_NODE} ${t}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests/web)
+  set_tests_properties(browser.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+    ENVIRONMENT "UPMERGE_SITE=${site};UPMERGE_BINARY=${UPMERGE_DESKTOP_BINARY};UPMERGE_WEB_OUT=${CMAKE_BINARY_DIR}/test-output")
+endforeach()
