@@ -84,3 +84,16 @@ foreach(t ${web_tests})
   set_tests_properties(browser.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
     ENVIRONMENT "UPMERGE_SITE=${site};UPMERGE_BINARY=${UPMERGE_DESKTOP_BINARY};UPMERGE_WEB_OUT=${CMAKE_BINARY_DIR}/test-output")
 endforeach()
+
+# The yardstick for the page's CPU a frame (bench/web-budgets.mjs): the bare SDL2 program of the
+# desktop's side-by-side, built for the web, beside the site (not in it).
+add_executable(bench_bare_window_web bench/bare_window.cpp)
+target_link_libraries(bench_bare_window_web PRIVATE SDL2_ttf::SDL2_ttf SDL2::SDL2 upmerge_warnings)
+set_target_properties(bench_bare_window_web PROPERTIES OUTPUT_NAME bare
+                      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+target_link_options(bench_bare_window_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  --preload-file "${UPMERGE_WEB_FONT}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+  $<$<CONFIG:Release>:-O3>)
+add_custom_command(TARGET bench_bare_window_web POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/bench/web/bare.html
+                           ${CMAKE_BINARY_DIR}/bench/bare.html VERBATIM)

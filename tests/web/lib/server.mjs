@@ -1,8 +1,10 @@
 // A static server for the site on 127.0.0.1, as any static host serves it: the right types,
-// gzip when the browser asks, and a switch that makes it answer nothing (the network off).
+// gzip when the browser asks, validators (ETag: a file asked for again unchanged is a 304), and
+// a switch that makes it answer nothing (the network off). It counts what it sends.
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize} from 'node:path';
+import {createHash} from 'node:crypto';
 import {gzipSync} from 'node:zlib';
 
 const TYPES = {
@@ -34,8 +36,14 @@ export async function serve(root, {port = 0} = {}) {
     try {
       if (!(await stat(file)).isFile()) throw new Error('not a file');
       let body = await readFile(file);
+      const etag = '"' + createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';
       const headers = {'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-                       'Cache-Control': 'no-cache'};
+                       'Cache-Control': 'no-cache', 'ETag': etag};
+      if (req.headers['if-none-match'] === etag) {
+        state.requests.push(path);
+        res.writeHead(304, headers).end();
+        return;
+      }
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
         if (!zipped.has(file) || zipped.get(file).size !== body.length)
           zipped.set(file, {size: body.length, gz: gzipSync(body, {level: 9})});
