@@ -200,6 +200,7 @@ void WebApp::gameFrame() {
 }
 
 void WebApp::afterFrame() {
+    releaseBack();
     // What the frame committed to the data folder goes to IndexedDB as one transaction.
     tellPage("upmergeAfterFrame", 0);
     if (rt_->quitRequested()) leave();
@@ -239,9 +240,16 @@ void WebApp::setHidden(bool hidden) {
 }
 
 void WebApp::back() {
-    if (closed_) return;
+    if (closed_ || backHeld_) return;
     router_.handle(backKey(true), *rt_);
+    backHeld_ = true;
+    backFrame_ = rt_->time().frameCount();
+}
+
+void WebApp::releaseBack() {
+    if (!backHeld_ || rt_->time().frameCount() == backFrame_) return;
     router_.handle(backKey(false), *rt_);
+    backHeld_ = false;
 }
 
 void WebApp::leave() {

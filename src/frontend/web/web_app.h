@@ -46,7 +46,8 @@ class WebApp {
     // The page was hidden (true) or shown again: the app's pause and resume. While hidden the
     // browser runs no frames, so the pause is heard by a frame run at once.
     void setHidden(bool hidden);
-    // The browser's back gesture: the back key, pressed and let go.
+    // The browser's back gesture: the back key, held for one frame (the game reads it held, as
+    // a real key is held for a while) and let go after it.
     void back();
     // The page is being left: the app's quit, carried by one last frame that saves.
     void leave();
@@ -60,6 +61,8 @@ class WebApp {
     void afterFrame();
     void relayout();
     void close();
+    // Lets go of the back key once a frame has run since it went down.
+    void releaseBack();
 
     WebOptions options_;
     SDL_Window* window_ = nullptr;
@@ -74,6 +77,8 @@ class WebApp {
     RepaintGate gate_;
     int winW_ = 0, winH_ = 0, pixW_ = 0, pixH_ = 0;
     bool closed_ = false;
+    bool backHeld_ = false;
+    uint64_t backFrame_ = 0;
     int painted_ = 0;
 };
 

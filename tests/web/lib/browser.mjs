@@ -19,10 +19,10 @@ export function findChromium() {
 export const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
                       isMobile: true};
 
-export async function launch(userDataDir) {
+export async function launch(userDataDir, extra = []) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--autoplay-policy=no-user-gesture-required'];
+                ...extra];
   const options = {executablePath: findChromium(), headless: true, args};
   // A persistent profile, so a second visit finds the service worker and IndexedDB.
   return chromium.launchPersistentContext(userDataDir, {...options, ...PHONE});

@@ -38,10 +38,10 @@ export function tempDir(name) {
 }
 
 // One browser (a profile of its own) and the site's server, for one test file.
-export async function startBrowser(name) {
+export async function startBrowser(name, args = []) {
   const server = await serve(SITE);
   const profile = tempDir(name);
-  const context = await launch(profile);
+  const context = await launch(profile, args);
   return {
     server, context,
     async close() {
