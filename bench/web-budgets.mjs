@@ -121,7 +121,8 @@ for (let r = 0; r < rounds; ++r) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const game = new Game(page, cdp);
-  // Play, then the restored board at rest. playB sits at the main screen's centre, a little below (the driver's tap answers 360, 630).
+  // Play, then the restored board at rest. playB is at (360, 630) of the main screen's view,
+  // as the driver's tap answers.
   const view = await game.pagePoint(0, 0);
   const k = view.viewW / 720;
   const playAt = await game.pagePoint(360 * k, 630 * k);

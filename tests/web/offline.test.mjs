@@ -62,10 +62,9 @@ test('a second tab of the game says it is open elsewhere and touches nothing', a
   assert.match(seen.text, /open in another tab/);
   assert.deepEqual(await databaseFiles(second.page, 'two'), stored, 'the stored folder is untouched');
 
-  // The first tab plays on; once it is closed, the other one can have the game.
+  // The first tab plays on; once it is closed, the other one starts, on what it left.
   assert.equal((await first.state(['scene'])).scene, 'howtoplay');
   await first.page.close();
-  await second.page.reload();
   await second.page.waitForFunction(() => window.upmerge.running, null, {timeout: 20000});
   await second.frames(2);
   assert.equal((await second.state(['scene'])).scene, 'Ana_Ekran');

@@ -107,16 +107,24 @@
   }
 
   // One tab a data folder, as one process a folder on the desktop: a second tab says so and
-  // touches nothing. The lock goes with the tab, however it ends.
+  // touches nothing until the first one is closed, then starts. The lock goes with the tab,
+  // however it ends.
   if (navigator.locks) {
-    navigator.locks.request('upmerge:' + database, {ifAvailable: true}, function (lock) {
-      if (!lock) {
-        upmerge.blocked = true;
-        say('Upmerge is already open in another tab or window. Close it there to play here.');
-        return undefined;
-      }
+    var name = 'upmerge:' + database;
+    var hold = function () {
       start();
       return new Promise(function () {});
+    };
+    navigator.locks.request(name, {ifAvailable: true}, function (lock) {
+      if (lock) return hold();
+      upmerge.blocked = true;
+      say('Upmerge is already open in another tab or window. It starts here once that one is closed.');
+      navigator.locks.request(name, function () {
+        upmerge.blocked = false;
+        say('Loading…');
+        return hold();
+      });
+      return undefined;
     });
   } else {
     start();
