@@ -80,10 +80,17 @@ test('the mouse is the finger', async () => {
   await game.page.close();
 });
 
-test('Escape and the back gesture are the back key', async () => {
+test('the back gesture and Escape are the back key', async () => {
   const game = await Game.open(browser, {db: 'back'});
   await game.frames(2);
   const panels = async () => (await game.state(['panels'])).panels;
+  await game.page.goBack();
+  await game.page.waitForTimeout(100);
+  await game.pump();
+  await game.frames(1);
+  await game.pump();
+  await game.frames(1);
+  const afterBack = await panels();
   // A key is held for a while, as a finger holds it: down over a frame, then up.
   await game.page.keyboard.down('Escape');
   await game.pump();
@@ -92,22 +99,14 @@ test('Escape and the back gesture are the back key', async () => {
   await game.pump();
   await game.frames(1);
   const afterEscape = await panels();
-  await game.page.goBack();
-  await game.page.waitForTimeout(100);
-  await game.pump();
-  await game.frames(1);
-  await game.pump();
-  await game.frames(1);
-  const afterBack = await panels();
   assert.equal(await game.page.evaluate(() => window.upmerge.running), true, 'the page stayed');
   await game.page.close();
 
   const escape = [{cmd: 'key', name: 'escape', down: true}, {cmd: 'frames', n: 1},
                   {cmd: 'key', name: 'escape', down: false}, {cmd: 'frames', n: 1}];
-  const want = desktop([{cmd: 'frames', n: 2}, ...escape, {cmd: 'state'},
-                        ...escape, {cmd: 'state'}],
+  const want = desktop([{cmd: 'frames', n: 2}, ...escape, {cmd: 'state'}, ...escape, {cmd: 'state'}],
                        {dataDir: tempDir('back')}).filter((a) => a.state).map((a) => a.state.panels);
-  assert.equal(afterEscape.panelExit, true, 'Escape asks whether to leave');
-  assert.deepEqual(afterEscape, want[0]);
-  assert.deepEqual(afterBack, want[1], 'the back gesture answered it as the back key does');
+  assert.equal(afterBack.panelExit, true, 'the back gesture asks whether to leave');
+  assert.deepEqual(afterBack, want[0]);
+  assert.deepEqual(afterEscape, want[1], 'Escape answered it as the back key does');
 });

@@ -196,7 +196,8 @@ void WebApp::paint() {
 }
 
 void WebApp::gameFrame() {
-    rt_->frame(clock_.tick(SDL_GetPerformanceCounter()));
+    // A driven page's frames are the driver's fixed steps, the last one (leaving) too.
+    rt_->frame(driver_ ? FrameClock::kFirstStep : clock_.tick(SDL_GetPerformanceCounter()));
 }
 
 void WebApp::afterFrame() {
