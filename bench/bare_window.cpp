@@ -5,6 +5,9 @@
 //   bench_bare_window [--size WxH] [--frames N] [--font FILE]
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +43,37 @@ SDL_Texture* roundedTile(SDL_Renderer* r, int size) {
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
+
+// What a frame draws, redrawn whole every frame.
+struct Board {
+    SDL_Renderer* renderer;
+    SDL_Texture* tileTexture;
+    std::vector<SDL_Texture*> labels;
+    int left, top, cell, gap, tile;
+    int drawn = 0;
+    bool running = true;
+
+    void frame() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) running = false;
+
+        SDL_SetRenderDrawColor(renderer, 24, 26, 38, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < 35; ++i) {
+            SDL_Rect at{left + (i % 5) * cell + gap, top + (i / 5) * cell + gap, tile, tile};
+            SDL_SetTextureColorMod(tileTexture, Uint8(60 + i * 5), Uint8(200 - i * 4),
+                                   Uint8(90 + (i * 37) % 160));
+            SDL_RenderCopy(renderer, tileTexture, nullptr, &at);
+            int w = 0, h = 0;
+            SDL_QueryTexture(labels[i], nullptr, nullptr, &w, &h);
+            SDL_Rect text{at.x + (tile - w) / 2, at.y + (tile - h) / 2, w, h};
+            SDL_RenderCopy(renderer, labels[i], nullptr, &text);
+        }
+        SDL_RenderPresent(renderer);
+        if (++drawn == 1) std::fprintf(stderr, "bare_window: first frame presented\n");
+    }
+};
 
 }  // namespace
 
@@ -95,32 +129,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    int drawn = 0;
-    bool running = true;
-    while (running && (frames < 0 || drawn < frames)) {
+    Board board{renderer, tileTexture, labels, left, top, cell, gap, tile};
+#ifdef __EMSCRIPTEN__
+    // main does not come back from here: the page's frame callback runs the board from now on,
+    // which therefore lives on the heap.
+    emscripten_set_main_loop_arg([](void* b) { static_cast<Board*>(b)->frame(); }, new Board(board),
+                                 0, true);
+#endif
+    while (board.running && (frames < 0 || board.drawn < frames)) {
         Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) running = false;
-
-        SDL_SetRenderDrawColor(renderer, 24, 26, 38, 255);
-        SDL_RenderClear(renderer);
-        for (int i = 0; i < 35; ++i) {
-            SDL_Rect at{left + (i % 5) * cell + gap, top + (i / 5) * cell + gap, tile, tile};
-            SDL_SetTextureColorMod(tileTexture, Uint8(60 + i * 5), Uint8(200 - i * 4),
-                                   Uint8(90 + (i * 37) % 160));
-            SDL_RenderCopy(renderer, tileTexture, nullptr, &at);
-            int w = 0, h = 0;
-            SDL_QueryTexture(labels[i], nullptr, nullptr, &w, &h);
-            SDL_Rect text{at.x + (tile - w) / 2, at.y + (tile - h) / 2, w, h};
-            SDL_RenderCopy(renderer, labels[i], nullptr, &text);
-        }
-        SDL_RenderPresent(renderer);
-        if (++drawn == 1) std::fprintf(stderr, "bare_window: first frame presented\n");
-
+        board.frame();
         double spent = double(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
         if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
     }
+    const int drawn = board.drawn;
     std::fprintf(stderr, "bare_window: closed after %d frames\n", drawn);
 
     for (SDL_Texture* t : labels) SDL_DestroyTexture(t);

@@ -11,6 +11,7 @@
 #include "frontend/headless/driver.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
+#include "sim/digest.h"
 #include "sim/recorder.h"
 
 namespace cli {
@@ -49,6 +50,10 @@ int runHeadless(const HeadlessRun& run, RecordingFile& recording) {
     // as usual (a start stuck on a damaged store can still be stopped).
     const engine::StopSignals signals;
     frontend::Driver driver(runtime, first);
+    // The fingerprint the recordings carry, for comparing runs (the browser build's too).
+    driver.addCommand("digest", [&runtime](const nlohmann::json&) {
+        return nlohmann::json{{"ok", true}, {"digest", sim::digestOf(runtime).toJson()}};
+    });
     if (sim::Recorder* r = recording.recorder())
         driver.setCommandListener([r](const nlohmann::json& cmd) { r->driverCommand(cmd); });
     driver.setStopRequest([] { return engine::StopSignals::caught() != 0; });

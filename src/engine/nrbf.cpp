@@ -1,13 +1,22 @@
 #include "engine/nrbf.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 
 namespace engine::nrbf {
 namespace {
+
+// The same bits as another type of the same size (std::bit_cast, which the browser build's
+// standard library lacks).
+template <class To, class From>
+To sameBits(From v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
 
 // Record types (MS-NRBF RecordTypeEnumeration) that these two lists use; anything else is refused.
 enum Record : std::uint8_t {
@@ -167,7 +176,7 @@ void appendFloatList(std::vector<std::uint8_t>& out, const std::vector<float>& l
     putI32(out, kArrayId);
     putI32(out, capacity);
     putU8(out, kSingle);
-    for (float f : list) putI32(out, std::bit_cast<std::int32_t>(f));
+    for (float f : list) putI32(out, sameBits<std::int32_t>(f));
     out.insert(out.end(), static_cast<std::size_t>(capacity - count) * 4, 0);
     putU8(out, kMessageEnd);
 }
@@ -211,7 +220,7 @@ bool Reader::i32(std::int32_t& v) {
 bool Reader::f32(float& v) {
     std::int32_t bits;
     if (!i32(bits)) return false;
-    v = std::bit_cast<float>(bits);
+    v = sameBits<float>(bits);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/float_chars.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
@@ -16,8 +17,7 @@ namespace {
 // Floats as their shortest exact text, so equal values always hash alike.
 void put(std::string& out, float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    out.append(buf, engine::floatChars(buf, buf + sizeof buf, v));
     out += ' ';
 }
 

@@ -1,7 +1,5 @@
 #include "frontend/sdl/font_file.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +9,6 @@ namespace frontend {
 namespace {
 
 constexpr const char* kFontName = "DejaVuSans-Bold.ttf";
-constexpr const char* kFamily = "DejaVu Sans";
 
 bool readAll(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -46,35 +43,6 @@ std::vector<std::string> fontCandidates() {
     std::vector<std::string> out;
     for (auto& d : dirs) out.push_back(d + "/" + kFontName);
     return out;
-}
-
-std::string fontconfigFont() {
-    // A configuration of its own for the one question, so nothing of fontconfig stays behind.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
-    std::string found;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-        FcChar8* family = nullptr;
-        FcChar8* file = nullptr;
-        int weight = 0;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)) == kFamily &&
-            weight >= FC_WEIGHT_BOLD)
-            found = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return found;
 }
 
 bool loadFont(const std::string& path, FontFile& out, std::string& error,

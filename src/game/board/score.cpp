@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/float_chars.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
@@ -48,8 +49,7 @@ std::string KoordKontrol::plainText(float deger) {
     if (std::isfinite(deger) && deger == std::floor(deger) && std::fabs(deger) < 1e18f)
         return std::to_string(static_cast<long long>(deger));
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, deger);
-    return std::string(buf, res.ptr);
+    return std::string(buf, engine::floatChars(buf, buf + sizeof buf, deger));
 }
 
 void KoordKontrol::VPuanEkle(Ref merged) {

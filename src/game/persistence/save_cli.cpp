@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "engine/atomic_file.h"
+#include "engine/float_chars.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace {
@@ -18,7 +19,7 @@ void putFloats(std::ostream& out, const std::vector<float>& values) {
     out << '[';
     for (std::size_t i = 0; i < values.size(); ++i) {
         char buf[32];
-        auto end = std::to_chars(buf, buf + sizeof buf, values[i]).ptr;
+        auto end = engine::floatChars(buf, buf + sizeof buf, values[i]);
         if (i) out << ',';
         out.write(buf, end - buf);
     }
