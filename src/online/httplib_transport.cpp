@@ -6,6 +6,12 @@ namespace online {
 
 HttplibTransport::HttplibTransport(std::string server) : server_(std::move(server)) {
     while (!server_.empty() && server_.back() == '/') server_.pop_back();
+    client_ = std::make_unique<httplib::Client>(server_);
+    client_->set_connection_timeout(2, 0);
+    client_->set_read_timeout(10, 0);
+    client_->set_write_timeout(10, 0);
+    client_->set_keep_alive(true);
+    client_->set_tcp_nodelay(true);
     worker_ = std::thread([this] { run(); });
 }
 
@@ -16,6 +22,8 @@ HttplibTransport::~HttplibTransport() {
         queue_.clear();
     }
     wake_.notify_all();
+    // A request under way ends now, not at its time-out: the game is closing.
+    client_->stop();
     worker_.join();
 }
 
@@ -28,12 +36,7 @@ void HttplibTransport::send(HttpRequest request, Done done) {
 }
 
 void HttplibTransport::run() {
-    httplib::Client client(server_);
-    client.set_connection_timeout(2, 0);
-    client.set_read_timeout(10, 0);
-    client.set_write_timeout(10, 0);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
+    httplib::Client& client = *client_;
     for (;;) {
         std::pair<HttpRequest, Done> job;
         {
