@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "engine/display_name.h"
 #include "engine/log.h"
 
 namespace engine {
 
+// Names are kept as one clean line (display_name.h), so a stored name is what is shown.
 bool MemoryScoreTable::add(const ScoreRow& row) {
     rows_.push_back(row);
+    rows_.back().name = cleanDisplayName(row.name);
     return true;
 }
 
@@ -31,7 +34,8 @@ std::vector<RankedScore> MemoryScoreTable::best(const std::string& board, int co
     return out;
 }
 
-RankedScore MemoryScoreTable::bestOf(const std::string& board, const std::string& name) {
+RankedScore MemoryScoreTable::bestOf(const std::string& board, const std::string& raw) {
+    const std::string name = cleanDisplayName(raw);
     std::vector<ScoreRow> all = ranked(board);
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].name == name) return {all[i], static_cast<int>(i) + 1};
@@ -392,6 +396,7 @@ bool SqliteScoreTable::recovered() {
 
 bool SqliteScoreTable::add(const ScoreRow& row) {
     waiting_.push_back(row);
+    waiting_.back().name = cleanDisplayName(row.name);
     ready();
     if (recovered()) ready();
     // Written in report order: once this one is out of the queue, it is in the database.
@@ -412,7 +417,8 @@ std::vector<RankedScore> SqliteScoreTable::best(const std::string& board, int co
     return Ranking(file.get(), waiting_, board, log_).best(count);
 }
 
-RankedScore SqliteScoreTable::bestOf(const std::string& board, const std::string& name) {
+RankedScore SqliteScoreTable::bestOf(const std::string& board, const std::string& raw) {
+    const std::string name = cleanDisplayName(raw);
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = ready();
         if (!db) break;

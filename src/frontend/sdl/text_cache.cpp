@@ -6,6 +6,149 @@
 
 namespace frontend {
 
+namespace {
+
+enum class Strength { Ltr, Rtl, Neutral };
+
+// Hebrew, Arabic and their presentation forms read right to left; letters elsewhere left to
+// right; spaces, digits and punctuation take the direction round them.
+Strength strengthOf(uint32_t cp) {
+    if ((cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) ||
+        (cp >= 0xFE70 && cp <= 0xFEFF))
+        return Strength::Rtl;
+    if (cp < 0x80 && !((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z')) return Strength::Neutral;
+    if (cp >= 0x2000 && cp <= 0x2BFF) return Strength::Neutral;
+    return Strength::Ltr;
+}
+
+struct Run {
+    std::string text;
+    bool rtl;
+};
+
+// The line cut into runs of one direction; neutrals between two right-to-left runs join them,
+// others go with the line's own direction (that of its first strong character).
+std::vector<Run> runsOf(const std::string& text, bool& lineRtl) {
+    struct Piece {
+        std::string bytes;
+        Strength s;
+    };
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        pieces.push_back({text.substr(i, n), strengthOf(cp)});
+        i += n;
+    }
+    lineRtl = false;
+    for (const Piece& p : pieces)
+        if (p.s != Strength::Neutral) {
+            lineRtl = p.s == Strength::Rtl;
+            break;
+        }
+    // Each neutral takes the direction of its strong neighbours when they agree, else the line's.
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].s != Strength::Neutral) continue;
+        Strength before = Strength::Neutral, after = Strength::Neutral;
+        for (size_t j = i; j-- > 0;)
+            if (pieces[j].s != Strength::Neutral) {
+                before = pieces[j].s;
+                break;
+            }
+        for (size_t j = i + 1; j < pieces.size(); ++j)
+            if (pieces[j].s != Strength::Neutral) {
+                after = pieces[j].s;
+                break;
+            }
+        const bool rtl =
+            before == after && before != Strength::Neutral ? before == Strength::Rtl : lineRtl;
+        pieces[i].s = rtl ? Strength::Rtl : Strength::Ltr;
+    }
+    std::vector<Run> runs;
+    for (const Piece& p : pieces) {
+        const bool rtl = p.s == Strength::Rtl;
+        if (runs.empty() || runs.back().rtl != rtl) runs.push_back({"", rtl});
+        runs.back().text += p.bytes;
+    }
+    return runs;
+}
+
+// Shapes a run in its direction; the font is left left-to-right.
+SDL_Surface* renderRun(TTF_Font* f, const Run& r, SDL_Color c) {
+    if (r.rtl) {
+        TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+        TTF_SetFontScriptName(f, "Arab");
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), c);
+    if (r.rtl) {
+        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(f, "Zzzz");
+    }
+    return s;
+}
+
+}  // namespace
+
+bool TextCache::hasRightToLeft(const std::string& text) {
+    bool rtl = false;
+    for (const Run& r : runsOf(text, rtl))
+        if (r.rtl) return true;
+    return false;
+}
+
+bool TextCache::sizeMixed(TTF_Font* f, const std::string& text, int& w, int& h) {
+    bool lineRtl = false;
+    w = 0;
+    h = TTF_FontHeight(f);
+    for (const Run& r : runsOf(text, lineRtl)) {
+        int rw = 0, rh = 0;
+        if (r.rtl) {
+            TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+            TTF_SetFontScriptName(f, "Arab");
+        }
+        const int failed = TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh);
+        if (r.rtl) {
+            TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+            TTF_SetFontScriptName(f, "Zzzz");
+        }
+        if (failed != 0) return false;
+        w += rw;
+    }
+    return true;
+}
+
+SDL_Surface* TextCache::renderMixed(TTF_Font* f, const std::string& text, SDL_Color c) {
+    bool lineRtl = false;
+    std::vector<Run> runs = runsOf(text, lineRtl);
+    // A right-to-left line puts its first run on the right.
+    if (lineRtl) std::reverse(runs.begin(), runs.end());
+    std::vector<SDL_Surface*> parts;
+    int w = 0;
+    for (const Run& r : runs) {
+        SDL_Surface* s = renderRun(f, r, c);
+        if (s) w += s->w;
+        parts.push_back(s);
+    }
+    SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, TTF_FontHeight(f), 32,
+                                                              SDL_PIXELFORMAT_ARGB8888)
+                             : nullptr;
+    int x = 0;
+    for (SDL_Surface* s : parts) {
+        if (!s) continue;
+        if (out) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect to{x, 0, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, out, &to);
+        }
+        x += s->w;
+        SDL_FreeSurface(s);
+    }
+    return out;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile, uint32_t format)
     : renderer_(renderer), format_(format), file_(std::move(fontFile)) {
     if (file_.empty()) {
@@ -53,7 +196,9 @@ bool TextCache::measure(const std::string& text, int px, int& w, int& h) {
         size_t end = text.find('\n', start);
         std::string line = text.substr(start, end == std::string::npos ? end : end - start);
         int lw = 0, lh = 0;
-        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &lw, &lh) != 0) return false;
+        if (!line.empty() && (hasRightToLeft(line) ? !sizeMixed(f, line, lw, lh)
+                                                   : TTF_SizeUTF8(f, line.c_str(), &lw, &lh) != 0))
+            return false;
         w = std::max(w, lw);
         ++lines;
         if (end == std::string::npos) break;
@@ -232,7 +377,8 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
         SDL_Color c{rgb.r, rgb.g, rgb.b, 255};
         SDL_Surface* s = nullptr;
         if (text.find('\n') == std::string::npos) {
-            s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
+            s = hasRightToLeft(text) ? renderMixed(f, text, c)
+                                     : TTF_RenderUTF8_Blended(f, text.c_str(), c);
         } else {
             TTF_SetFontWrappedAlign(f, align == engine::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                        : align == engine::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -63,6 +63,11 @@ class TextCache {
     bool measure(const std::string& text, int px, int& w, int& h);
     int fit(const std::string& text, int px, int boxW, int boxH);
     static SDL_Surface* withShadow(SDL_Surface* text, int offset, uint8_t alpha);
+    // A line with right-to-left script in it (a player's Arabic or Hebrew name): shaped run by
+    // run, each run in its own direction, the runs laid out in the line's.
+    static bool hasRightToLeft(const std::string& text);
+    static SDL_Surface* renderMixed(TTF_Font* f, const std::string& text, SDL_Color c);
+    static bool sizeMixed(TTF_Font* f, const std::string& text, int& w, int& h);
     static SDL_Surface* withOutline(SDL_Surface* text, int radius, SDL_Color rgb);
 
     SDL_Renderer* renderer_;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/display_name.h"
 #include "engine/runtime.h"
 #include "game/values/number_display.h"
 
@@ -64,7 +65,8 @@ void LeaderboardPanel::Show(const std::vector<engine::LeaderboardPage>& pages) {
         setColor(r.badge, s.rank <= 3 ? look.medals[s.rank - 1] : look.badge);
         setText(r.rank, std::to_string(s.rank));
         setColor(r.rank, s.rank <= 3 ? look.rankOnMedal : look.rankText);
-        setText(r.name, shortName(s.row.name) + (own ? "  (you)" : ""));
+        // Rows kept before names were cleaned read as one line too.
+        setText(r.name, shortName(engine::cleanDisplayName(s.row.name)) + (own ? "  (you)" : ""));
         setText(r.date, dateText(s.row.time));
         setText(r.score, wholeNumberDisplay(s.row.score));
         setColor(r.score, own ? look.ownText : look.text);

@@ -54,11 +54,14 @@ std::function<void()> offerAd(Object& scope, const std::string& name) {
 }
 
 void buildGameScreenAds(Object& canvas, OyunYonet& m, OE_Butonlar& h) {
-    // From the middle of the screen up over the balance, top right: above local y 613 it lands.
-    constexpr Vec3 kHome{0, 120, 0};
+    // From over the board, clear of the tap-to-continue card under it, up over the balance, top
+    // right: above local y 613 it lands. Its last stretch is the line from (0.25 s, 160) to
+    // (0.95 s, 624), so it lands on the frame it always did.
+    constexpr Vec3 kHome{0, 300, 0};
     const float x = m.elmastext ? m.elmastext->worldPosition().x : 252;
-    m.odul100Anim = &flyIn(canvas, "odul100Anim", kHome, {{0, 0}, {0.25f, 0}, {0.95f, x}},
-                           {{0, kHome.y}, {0.25f, kHome.y + 40}, {0.95f, 624}});
+    m.odul100Anim = &flyIn(
+        canvas, "odul100Anim", kHome, {{0, 0}, {0.25f, 0}, {0.95f, x}},
+        {{0, kHome.y}, {0.25f, kHome.y + 40}, {0.9f, 160 + 464 * 0.65f / 0.7f}, {0.95f, 624}});
 
     auto& plus = placement<AdOeOdullu100>(canvas, kAdOeOdullu100);
     plus.panelTapContAd100 = m.panelTapToContinue;
@@ -84,10 +87,13 @@ void buildMainScreenAd(Object& canvas, AS_Yonetim& m, Object& notice) {
     // up onto it, landing once above local y −12.
     Object& onto = node(canvas, "odul100Cer", {0, 0, 0});
     if (Object* balance = m.asElmasText.get()) onto.setWorldPosition(balance->worldPosition());
-    // It pops between the title and Play.
-    const Vec3 home{-onto.localPosition.x, 110 - onto.localPosition.y, 0};
-    Object& fly = flyIn(onto, "odul100Anim", home, {{0, home.x}, {0.25f, home.x}, {0.95f, 0}},
-                        {{0, home.y}, {0.25f, home.y + 16}, {0.95f, 0}});
+    // It pops under the balance, clear of the +100 button and the title, and rises onto it; its
+    // last stretch is the line it always ended on, so it lands on the frame it always did.
+    const Vec3 home{0, -140, 0};
+    const float start = 110 - onto.localPosition.y + 16;  // where that line began
+    Object& fly = flyIn(
+        onto, "odul100Anim", home, {{0, 0}, {0.25f, 0}, {0.95f, 0}},
+        {{0, home.y}, {0.25f, home.y + 16}, {0.9f, start - start * 0.65f / 0.7f}, {0.95f, 0}});
 
     auto& ad = placement<AdAsOdullu>(canvas, kAdAsOdullu);
     ad.odul100Anim = &fly;

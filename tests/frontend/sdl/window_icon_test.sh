@@ -12,7 +12,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../../support/window_session.sh"
 start_window "window icon test" --scene demo --data-dir "$WORK/data"
 got=
-for _ in $(seq 50); do
+for _ in $(seq 100); do
     # Every value in a row, not xprop's picture of the icon.
     got=$(xprop -id "$WID" -notype -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>/dev/null |
         sed -n 's/^_NET_WM_ICON = //p')

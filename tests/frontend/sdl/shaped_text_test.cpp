@@ -1,0 +1,82 @@
+// Right-to-left names are drawn as they are read: Arabic letters joined and in their order from
+// the right, and a right-to-left run inside a left-to-right line kept as one piece.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "frontend/sdl/painter.h"
+#include "frontend/sdl/software_target.h"
+
+namespace {
+
+using engine::Object;
+
+class ShapedTextTest : public ::testing::Test {
+  protected:
+    // Draws `text` white on black, canvas-sized at one unit a pixel; returns which columns and
+    // rows hold ink.
+    void draw(const std::string& text) {
+        root = Object::create("root");
+        Object& bg = root->createChild("bg");
+        bg.addImage() = {{0, 0, 0, 1}, {720, 1280}, engine::Shape::Rect, "", false};
+        Object& l = root->createChild("label");
+        l.addText() = {text, 120, {1, 1, 1, 1}, engine::Align::Center, {700, 200}};
+        painter.draw(*root, frontend::View{0, 0, 720, 1280}, 720, 1280);
+        columns.assign(720, 0);
+        for (int y = 540; y < 740; ++y)
+            for (int x = 0; x < 720; ++x)
+                if (((target.pixel(x, y) >> 8) & 0xFF) > 128) ++columns[static_cast<size_t>(x)];
+    }
+    // The ink's first and last column, and the columns of blank between them.
+    int first() const {
+        for (int x = 0; x < 720; ++x)
+            if (columns[static_cast<size_t>(x)]) return x;
+        return -1;
+    }
+    int last() const {
+        for (int x = 719; x >= 0; --x)
+            if (columns[static_cast<size_t>(x)]) return x;
+        return -1;
+    }
+    int gaps() const {
+        int n = 0;
+        for (int x = first(); x < last(); ++x) n += columns[static_cast<size_t>(x)] == 0;
+        return n;
+    }
+    // The column of the tallest stroke.
+    int tallest() const {
+        int best = 0;
+        for (int x = 0; x < 720; ++x)
+            if (columns[static_cast<size_t>(x)] > columns[static_cast<size_t>(best)]) best = x;
+        return best;
+    }
+
+    frontend::SoftwareTarget target{720, 1280};
+    frontend::Painter painter{target.renderer(), [] {
+                                  frontend::FontFile f;
+                                  std::string error;
+                                  EXPECT_TRUE(frontend::loadFont("", f, error)) << error;
+                                  return f;
+                              }()};
+    std::shared_ptr<Object> root;
+    std::vector<int> columns;
+};
+
+TEST_F(ShapedTextTest, ArabicReadsFromTheRight) {
+    // Alef (a tall stroke) then beh: read from the right, the alef is on the right.
+    draw("\u0627\u0628");
+    ASSERT_GE(first(), 0);
+    EXPECT_GT(tallest(), (first() + last()) / 2) << "alef drawn on the left: the word is reversed";
+}
+
+TEST_F(ShapedTextTest, ArabicLettersJoin) {
+    // Beh, beh, beh: joined they are one stroke along the baseline, no blank column in it.
+    draw("\u0628\u0628\u0628");
+    ASSERT_GE(first(), 0);
+    EXPECT_EQ(gaps(), 0) << "the letters stand apart, unjoined";
+}
+
+}  // namespace
