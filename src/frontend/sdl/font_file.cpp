@@ -22,6 +22,15 @@ bool readAll(const std::string& path, std::vector<unsigned char>& out) {
 
 }  // namespace
 
+std::vector<std::string> fallbackFontPaths() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                          "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"})
+        if (std::filesystem::is_regular_file(p, ec)) out.push_back(p);
+    return out;
+}
+
 std::vector<std::string> fontCandidates() {
     std::vector<std::string> dirs = {
         "/usr/share/fonts/truetype/dejavu",  // Debian, Ubuntu

@@ -21,6 +21,10 @@ std::vector<std::string> fontCandidates();
 // fitted to DejaVu's shapes).
 std::string fontconfigFont();
 
+// Fonts for the letters DejaVu has not (Chinese, Japanese and Korean; emoji and symbols), from
+// Debian's fonts-wqy-zenhei and fonts-symbola, in the order they are tried: those installed.
+std::vector<std::string> fallbackFontPaths();
+
 // Loads `path`, or when it is empty the first of `places` that exists, then what fontconfig
 // finds. Returns false with a one-line reason (naming what was tried) when no font can be read.
 bool loadFont(const std::string& path, FontFile& out, std::string& error,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace frontend {
@@ -24,7 +25,17 @@ Strength strengthOf(uint32_t cp) {
 struct Run {
     std::string text;
     bool rtl;
+    TTF_Font* face = nullptr;  // null: the label font
 };
+
+uint32_t codePointAt(const std::string& text, size_t i, size_t& n) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
+    for (size_t k = 1; k < n && i + k < text.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return cp;
+}
 
 // The line cut into runs of one direction; neutrals between two right-to-left runs join them,
 // others go with the line's own direction (that of its first strong character).
@@ -35,11 +46,8 @@ std::vector<Run> runsOf(const std::string& text, bool& lineRtl) {
     };
     std::vector<Piece> pieces;
     for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (size_t k = 1; k < n && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        size_t n = 1;
+        const uint32_t cp = codePointAt(text, i, n);
         pieces.push_back({text.substr(i, n), strengthOf(cp)});
         i += n;
     }
@@ -76,16 +84,17 @@ std::vector<Run> runsOf(const std::string& text, bool& lineRtl) {
     return runs;
 }
 
-// Shapes a run in its direction; the font is left left-to-right.
+// Shapes a run in its direction with its face; the face is left left-to-right.
 SDL_Surface* renderRun(TTF_Font* f, const Run& r, SDL_Color c) {
+    TTF_Font* face = r.face ? r.face : f;
     if (r.rtl) {
-        TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
-        TTF_SetFontScriptName(f, "Arab");
+        TTF_SetFontDirection(face, TTF_DIRECTION_RTL);
+        TTF_SetFontScriptName(face, "Arab");
     }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), c);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(face, r.text.c_str(), c);
     if (r.rtl) {
-        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(f, "Zzzz");
+        TTF_SetFontDirection(face, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(face, "Zzzz");
     }
     return s;
 }
@@ -99,20 +108,77 @@ bool TextCache::hasRightToLeft(const std::string& text) {
     return false;
 }
 
-bool TextCache::sizeMixed(TTF_Font* f, const std::string& text, int& w, int& h) {
+bool TextCache::needsRuns(TTF_Font* f, const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        const uint32_t cp = codePointAt(text, i, n);
+        i += n;
+        if (cp < 0x80) continue;
+        if (strengthOf(cp) == Strength::Rtl || !TTF_GlyphIsProvided32(f, cp)) return true;
+    }
+    return false;
+}
+
+TTF_Font* TextCache::faceFor(TTF_Font* f, int px, uint32_t cp) {
+    if (cp < 0x80 || TTF_GlyphIsProvided32(f, cp)) return f;
+    for (size_t i = 0; i < fallbackPaths_.size(); ++i) {
+        auto it = fallbacks_.find({i, px});
+        if (it == fallbacks_.end()) {
+            TTF_Font* face = TTF_OpenFont(fallbackPaths_[i].c_str(), px);
+            if (face) TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+            it = fallbacks_.emplace(std::make_pair(i, px), FontEntry{face, frame_}).first;
+        }
+        it->second.lastUsed = frame_;
+        if (it->second.font && TTF_GlyphIsProvided32(it->second.font, cp)) return it->second.font;
+    }
+    return f;  // no font has it: the label font's empty box says so
+}
+
+namespace {
+
+// Each run cut further where the face that has its letters changes; in a right-to-left run
+// the pieces stand right to left.
+std::vector<Run> byFace(const std::vector<Run>& runs,
+                        const std::function<TTF_Font*(uint32_t)>& faceOf, TTF_Font* f) {
+    std::vector<Run> out;
+    for (const Run& r : runs) {
+        std::vector<Run> pieces;
+        for (size_t i = 0; i < r.text.size();) {
+            size_t n = 1;
+            const uint32_t cp = codePointAt(r.text, i, n);
+            TTF_Font* face = faceOf(cp);
+            if (face == f) face = nullptr;
+            // Spaces and punctuation stay with the run they stand in.
+            if (!pieces.empty() && (face == pieces.back().face || cp < 0x80))
+                pieces.back().text += r.text.substr(i, n);
+            else
+                pieces.push_back({r.text.substr(i, n), r.rtl, face});
+            i += n;
+        }
+        if (r.rtl) std::reverse(pieces.begin(), pieces.end());
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TextCache::sizeMixed(TTF_Font* f, int px, const std::string& text, int& w, int& h) {
     bool lineRtl = false;
     w = 0;
     h = TTF_FontHeight(f);
-    for (const Run& r : runsOf(text, lineRtl)) {
+    auto faceOf = [this, f, px](uint32_t cp) { return faceFor(f, px, cp); };
+    for (const Run& r : byFace(runsOf(text, lineRtl), faceOf, f)) {
+        TTF_Font* face = r.face ? r.face : f;
         int rw = 0, rh = 0;
         if (r.rtl) {
-            TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
-            TTF_SetFontScriptName(f, "Arab");
+            TTF_SetFontDirection(face, TTF_DIRECTION_RTL);
+            TTF_SetFontScriptName(face, "Arab");
         }
-        const int failed = TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh);
+        const int failed = TTF_SizeUTF8(face, r.text.c_str(), &rw, &rh);
         if (r.rtl) {
-            TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
-            TTF_SetFontScriptName(f, "Zzzz");
+            TTF_SetFontDirection(face, TTF_DIRECTION_LTR);
+            TTF_SetFontScriptName(face, "Zzzz");
         }
         if (failed != 0) return false;
         w += rw;
@@ -120,11 +186,14 @@ bool TextCache::sizeMixed(TTF_Font* f, const std::string& text, int& w, int& h) 
     return true;
 }
 
-SDL_Surface* TextCache::renderMixed(TTF_Font* f, const std::string& text, SDL_Color c) {
+SDL_Surface* TextCache::renderMixed(TTF_Font* f, int px, const std::string& text, SDL_Color c) {
     bool lineRtl = false;
     std::vector<Run> runs = runsOf(text, lineRtl);
     // A right-to-left line puts its first run on the right.
     if (lineRtl) std::reverse(runs.begin(), runs.end());
+    // (A right-to-left run's pieces were put right to left already.)
+    auto faceOf = [this, f, px](uint32_t cp) { return faceFor(f, px, cp); };
+    runs = byFace(runs, faceOf, f);
     std::vector<SDL_Surface*> parts;
     int w = 0;
     for (const Run& r : runs) {
@@ -132,15 +201,17 @@ SDL_Surface* TextCache::renderMixed(TTF_Font* f, const std::string& text, SDL_Co
         if (s) w += s->w;
         parts.push_back(s);
     }
-    SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, TTF_FontHeight(f), 32,
-                                                              SDL_PIXELFORMAT_ARGB8888)
-                             : nullptr;
+    const int height = TTF_FontHeight(f);
+    SDL_Surface* out =
+        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, height, 32, SDL_PIXELFORMAT_ARGB8888)
+              : nullptr;
     int x = 0;
     for (SDL_Surface* s : parts) {
         if (!s) continue;
         if (out) {
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_Rect to{x, 0, s->w, s->h};
+            // Another font's line may be taller: its middle on the label font's.
+            SDL_Rect to{x, (height - s->h) / 2, s->w, s->h};
             SDL_BlitSurface(s, nullptr, out, &to);
         }
         x += s->w;
@@ -160,6 +231,7 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile, uint32_t format)
         return;
     }
     ttfStarted_ = true;
+    fallbackPaths_ = fallbackFontPaths();
     valid_ = font(32) != nullptr;
     if (!valid_) error_ = file_.path + " is not a TrueType font SDL_ttf can read";
 }
@@ -168,6 +240,8 @@ TextCache::~TextCache() {
     for (auto& [key, e] : labels_)
         if (e.label.texture) SDL_DestroyTexture(e.label.texture);
     for (auto& [px, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
+    for (auto& [key, f] : fallbacks_)
         if (f.font) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();
 }
@@ -196,8 +270,8 @@ bool TextCache::measure(const std::string& text, int px, int& w, int& h) {
         size_t end = text.find('\n', start);
         std::string line = text.substr(start, end == std::string::npos ? end : end - start);
         int lw = 0, lh = 0;
-        if (!line.empty() && (hasRightToLeft(line) ? !sizeMixed(f, line, lw, lh)
-                                                   : TTF_SizeUTF8(f, line.c_str(), &lw, &lh) != 0))
+        if (!line.empty() && (needsRuns(f, line) ? !sizeMixed(f, px, line, lw, lh)
+                                                 : TTF_SizeUTF8(f, line.c_str(), &lw, &lh) != 0))
             return false;
         w = std::max(w, lw);
         ++lines;
@@ -377,8 +451,8 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
         SDL_Color c{rgb.r, rgb.g, rgb.b, 255};
         SDL_Surface* s = nullptr;
         if (text.find('\n') == std::string::npos) {
-            s = hasRightToLeft(text) ? renderMixed(f, text, c)
-                                     : TTF_RenderUTF8_Blended(f, text.c_str(), c);
+            s = needsRuns(f, text) ? renderMixed(f, fitted, text, c)
+                                   : TTF_RenderUTF8_Blended(f, text.c_str(), c);
         } else {
             TTF_SetFontWrappedAlign(f, align == engine::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                        : align == engine::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -447,6 +521,14 @@ void TextCache::endFrame() {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.font) TTF_CloseFont(it->second.font);
             it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fallbacks_.begin(); it != fallbacks_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fallbacks_.erase(it);
         } else {
             ++it;
         }

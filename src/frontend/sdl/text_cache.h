@@ -63,11 +63,16 @@ class TextCache {
     bool measure(const std::string& text, int px, int& w, int& h);
     int fit(const std::string& text, int px, int boxW, int boxH);
     static SDL_Surface* withShadow(SDL_Surface* text, int offset, uint8_t alpha);
-    // A line with right-to-left script in it (a player's Arabic or Hebrew name): shaped run by
-    // run, each run in its own direction, the runs laid out in the line's.
+    // A line with right-to-left script in it (a player's Arabic or Hebrew name), or with letters
+    // the label font has not (Chinese, Japanese, emoji): shaped run by run, each run in its own
+    // direction and in the first font that has its letters, the runs laid out in the line's.
     static bool hasRightToLeft(const std::string& text);
-    static SDL_Surface* renderMixed(TTF_Font* f, const std::string& text, SDL_Color c);
-    static bool sizeMixed(TTF_Font* f, const std::string& text, int& w, int& h);
+    bool needsRuns(TTF_Font* f, const std::string& text);
+    SDL_Surface* renderMixed(TTF_Font* f, int px, const std::string& text, SDL_Color c);
+    bool sizeMixed(TTF_Font* f, int px, const std::string& text, int& w, int& h);
+    // The face that draws `cp` at `px`: the label font when it has it, else the first fallback
+    // font (opened from its file the first time one is needed) that does.
+    TTF_Font* faceFor(TTF_Font* f, int px, uint32_t cp);
     static SDL_Surface* withOutline(SDL_Surface* text, int radius, SDL_Color rgb);
 
     SDL_Renderer* renderer_;
@@ -78,6 +83,8 @@ class TextCache {
     std::string error_;
     std::unordered_map<std::string, Entry> labels_;
     std::map<int, FontEntry> fonts_;
+    std::vector<std::string> fallbackPaths_;
+    std::map<std::pair<size_t, int>, FontEntry> fallbacks_;  // (fallback, px)
     uint64_t frame_ = 0;
     int renders_ = 0;
 };

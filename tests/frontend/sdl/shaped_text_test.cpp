@@ -1,5 +1,6 @@
-// Right-to-left names are drawn as they are read: Arabic letters joined and in their order from
-// the right, and a right-to-left run inside a left-to-right line kept as one piece.
+// Names are drawn as they are read: Arabic letters joined and in their order from the right, a
+// right-to-left run inside a left-to-right line kept as one piece, and letters the label font
+// has not (Chinese, emoji) drawn by a font that has them, not as empty boxes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "frontend/sdl/font_file.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/software_target.h"
 
@@ -63,6 +65,11 @@ class ShapedTextTest : public ::testing::Test {
                               }()};
     std::shared_ptr<Object> root;
     std::vector<int> columns;
+    // Every ink column's height, for telling two drawings apart.
+    std::vector<int> ink(const std::string& text) {
+        draw(text);
+        return columns;
+    }
 };
 
 TEST_F(ShapedTextTest, ArabicReadsFromTheRight) {
@@ -78,5 +85,31 @@ TEST_F(ShapedTextTest, ArabicLettersJoin) {
     ASSERT_GE(first(), 0);
     EXPECT_EQ(gaps(), 0) << "the letters stand apart, unjoined";
 }
+
+// Two letters the label font has not: drawn as its empty box, both would look the same.
+struct Missing {
+    const char* name;
+    const char* a;
+    const char* b;
+};
+void PrintTo(const Missing& m, std::ostream* os) {
+    *os << m.name;
+}
+class FallbackFonts : public ShapedTextTest, public ::testing::WithParamInterface<Missing> {};
+
+TEST_P(FallbackFonts, DrawLettersTheLabelFontHasNot) {
+    if (frontend::fallbackFontPaths().size() < 2)
+        GTEST_SKIP() << "fonts-wqy-zenhei and fonts-symbola are not installed";
+    const std::vector<int> a = ink(GetParam().a), b = ink(GetParam().b);
+    ASSERT_GE(first(), 0);
+    EXPECT_NE(a, b) << "both drawn alike: the label font's empty box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FallbackFonts,
+                         ::testing::Values(Missing{"Chinese", "\u540d", "\u524d"},
+                                           Missing{"Japanese", "\u3042", "\u30ab"},
+                                           Missing{"Emoji", "\U0001F680", "\U0001F34E"},
+                                           Missing{"AmongLatin", "Li \u540d", "Li \u524d"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
