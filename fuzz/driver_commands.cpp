@@ -84,8 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(a.is_object() && a.contains("ok") && a["ok"].is_boolean());
         if (!a["ok"].get<bool>()) {
             check(a.contains("error") && a["error"].is_string());
-            check(a["error"].get<std::string>().find(frontend::Driver::kUncheckedInput) ==
-                  std::string::npos);
+            // The driver's guard words it "<command>: unchecked input: …"; the same words inside
+            // an answer that echoes what was sent (a path, a name) are no find.
+            json cmd = json::parse(line, nullptr, false);
+            auto c = cmd.is_object() ? cmd.find("cmd") : cmd.end();
+            if (cmd.is_object() && c != cmd.end() && c->is_string()) {
+                const std::string guard =
+                    c->get<std::string>() + ": " + frontend::Driver::kUncheckedInput;
+                check(a["error"].get<std::string>().rfind(guard, 0) != 0);
+            }
         }
     }
     return 0;
