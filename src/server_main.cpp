@@ -127,9 +127,6 @@ int main(int argc, char** argv) {
     // The largest report: its recording, escaped in JSON, and the rest of the body.
     http.set_payload_max_length(o.api.caps.maxBytes * 2 + 4096);
     http.set_keep_alive_max_count(1000000);
-    // A client that pauses between requests (a phone between two games, a proxy's pool) keeps
-    // its connection: closed under it, its next request would fail in flight.
-    http.set_keep_alive_timeout(60);
     // Small answers go out at once, not after the peer's delayed acknowledgement.
     http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
