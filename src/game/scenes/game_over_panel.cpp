@@ -84,9 +84,10 @@ void buildGameOverPanel(engine::Runtime& rt, Object& canvas, OyunYonet& m, Koord
     g.goverElmasText = &label(gems, "goverElmasText", {16, 0, 0}, "0", 30, kWhite, {150, 42});
 
     // What a revive does and what the next one costs, over the revive buttons.
-    label(c, "goverReviveHint", {0, 6, 0}, "Revive clears the 3 lowest rows", 26, kWhite,
+    label(c, "goverReviveHint", {0, 16, 0}, "Revive clears the 3 lowest rows", 26, kWhite,
           {560, 34});
-    why.reviveNote = &label(c, "goverReviveNote", {0, -30, 0}, "", 26, kMuted, {580, 32});
+    // Clear of the revive buttons' top edge (y −46) by a line's leading.
+    why.reviveNote = &label(c, "goverReviveNote", {0, -18, 0}, "", 26, kMuted, {580, 32});
 
     // For diamonds or by an ad, side by side; from the fourth game over one wide button.
     Object& gem = reviveButton(c, "revElmasB", -140, 260, kViolet,
