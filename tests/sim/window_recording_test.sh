@@ -6,7 +6,9 @@
 #   window_recording_test.sh UPMERGE_BINARY WORK_DIR
 set -u
 if [ "${1:-}" != "--inner" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
+    # One X server at a time: two xvfb-run -a started together can pick the same display.
+    exec flock "${TMPDIR:-/tmp}/upmerge-xvfb.lock" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
 fi
 BIN=$2
 WORK=$3
