@@ -5,16 +5,11 @@
 # another column must be caught by --check at a frame.
 #   window_recording_test.sh UPMERGE_BINARY WORK_DIR
 set -u
-if [ "${1:-}" != "--inner" ]; then
-    # One X server at a time: two xvfb-run -a started together can pick the same display.
-    exec flock "${TMPDIR:-/tmp}/upmerge-xvfb.lock" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
-fi
+source "$(cd "$(dirname "$0")" && pwd)/../support/window_session.sh"
+under_xvfb "$0" "$@"
 BIN=$2
 WORK=$3
-HERE=$(cd "$(dirname "$0")" && pwd)
 REC="$WORK/game.jsonl"
-source "$HERE/../support/window_session.sh"
 start_window "window recording test" --data-dir "$WORK/data" --scene Oyun_Ekrani --seed 7 --record "$REC"
 # The recording is flushed at every digest: the first one says the game runs.
 for _ in $(seq 100); do

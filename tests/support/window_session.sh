@@ -3,7 +3,18 @@
 #                                     WORK), sets PID, and waits for its window: WID
 #   fail "reason"                     stops the game and ends the test with the reason
 #   pixel X Y / close_window           one pixel of the window as "R G B" / its close button
+# and, before BIN and WORK: under_xvfb "$0" "$@" runs the calling script again inside an Xvfb of
+# its own (with --inner first), unless it is already there.
 XWIN="$(cd "$(dirname "${BASH_SOURCE[0]}")/../frontend/sdl" && pwd)/xwin.py"
+
+under_xvfb() {
+    local script=$1
+    shift
+    [ "${1:-}" = "--inner" ] && return 0
+    # One X server at a time: two xvfb-run -a started together can pick the same display.
+    exec flock "${TMPDIR:-/tmp}/upmerge-xvfb.lock" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inner "$@"
+}
 
 fail() {
     echo "$WINDOW_TEST: $*" >&2

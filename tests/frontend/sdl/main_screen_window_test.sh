@@ -7,16 +7,11 @@
 # Exits 0 when every step showed on screen and the game ended with status 0; the game's log is
 # left in WORK_DIR/log.
 set -u
-if [ "${1:-}" != "--inner" ]; then
-    # One X server at a time: two xvfb-run -a started together can pick the same display.
-    exec flock "${TMPDIR:-/tmp}/upmerge-xvfb.lock" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
-fi
+source "$(cd "$(dirname "$0")" && pwd)/../../support/window_session.sh"
+under_xvfb "$0" "$@"
 BIN=$2
 WORK=$3
 SHOTS=${4:-}
-HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../../support/window_session.sh"
 start_window "main screen window test" --data-dir "$WORK/data"
 
 is() {

@@ -3,15 +3,10 @@
 # test drew with the launcher icon's own code, pixel for pixel.
 #   window_icon_test.sh UPMERGE_BINARY WORK_DIR   (WORK_DIR/expected: "64, 64, ARGB, ...")
 set -u
-if [ "${1:-}" != "--inner" ]; then
-    # One X server at a time: two xvfb-run -a started together can pick the same display.
-    exec flock "${TMPDIR:-/tmp}/upmerge-xvfb.lock" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
-fi
+source "$(cd "$(dirname "$0")" && pwd)/../../support/window_session.sh"
+under_xvfb "$0" "$@"
 BIN=$2
 WORK=$3
-HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../../support/window_session.sh"
 start_window "window icon test" --scene demo --data-dir "$WORK/data"
 got=
 for _ in $(seq 100); do

@@ -5,15 +5,10 @@
 # Exits 0 when every step showed on screen and the game closed cleanly; the game's log is left
 # in WORK_DIR/log.
 set -u
-if [ "${1:-}" != "--inner" ]; then
-    # One X server at a time: two xvfb-run -a started together can pick the same display.
-    exec flock "${TMPDIR:-/tmp}/upmerge-xvfb.lock" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
-fi
+source "$(cd "$(dirname "$0")" && pwd)/../../support/window_session.sh"
+under_xvfb "$0" "$@"
 BIN=$2
 WORK=$3
-HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../../support/window_session.sh"
 start_window "window test" --scene demo --data-dir "$WORK/data"
 
 # Colours by kind: the demo's background, the magenta tile, the orange tile.
