@@ -79,7 +79,7 @@ fi
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 exec python3 - "$build" "$floor" "$rounds" "$trials" "$profile" "$keep" "${cpus:-all}" <<'PY'
-import json, os, re, shutil, signal, statistics, subprocess, sys, tempfile, threading, time
+import atexit, json, os, re, shutil, signal, statistics, subprocess, sys, tempfile, threading, time
 
 build, floor = sys.argv[1], sys.argv[2]
 rounds, trials, profile, keep, cpus = (int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] == "1",
@@ -96,6 +96,8 @@ SETTLE, IDLE = 2.0, 3.0          # seconds: skipped after the first frame, then 
 AFTERMATH = 4.0                  # seconds after the throw in which its slowest frame is looked for
 work = tempfile.mkdtemp(prefix="side-by-side.")
 failures = []
+if not keep:
+    atexit.register(shutil.rmtree, work, ignore_errors=True)
 
 
 def fail(what):
@@ -408,9 +410,10 @@ def frame_cpu_ms(path, t_from, t_to):
             marks = [(k, int(w), int(c)) for k, w, c in (line.split() for line in f)]
     except (FileNotFoundError, ValueError):
         return None
-    delays = [m for m in marks if m[0] == "d"]
-    # A loop that paces itself some other way still presents once a painted frame.
-    edges = delays if len(delays) > 10 else [m for m in marks if m[0] == "p"]
+    # A painted frame ends with its present; one that paints nothing, at its sleep. (A frame over
+    # its 16.7 ms does not sleep at all: the presents still part it from the next.)
+    edges = [m for i, m in enumerate(marks)
+             if m[0] == "p" or (m[0] == "d" and i > 0 and marks[i - 1][0] == "d")]
     lo, hi = t_from * 1e9, t_to * 1e9
     frames = [(b[2] - a[2]) / 1e6 for a, b in zip(edges, edges[1:]) if lo <= b[1] <= hi]
     return max(frames) if frames else None
@@ -711,37 +714,37 @@ def report(data, tid=None):
     cmd = ["perf", "report", "-i", data, "--no-children", "--stdio", "-g", "none",
            "--sort", "comm,dso,symbol", "--percent-limit", "0.5"]
     if tid:
-        cmd += ["--tid", str(tid)]
+        cmd += ["--tid", str(tid), "--percentage", "relative"]
     out = subprocess.run(cmd, capture_output=True, text=True, timeout=120).stdout
     lines = [re.sub(r"(\s+-)+\s*$", "", l)[:150] for l in out.splitlines()
              if l.strip() and not l.startswith("#")]
     return lines[:8]
 
 
+PERF_HZ, PERF_S = 4999, 8
 if profile:
     rest_pointer()
     r = Run("game profile", game_cmd(copy_of(main_folder), "Ana_Ekran", 100000))
     if r.wait_first():
         sleep_until(r.first + SETTLE)
         data = os.path.join(work, "idle.perf")
-        p = subprocess.run(["perf", "record", "-F", "1999", "-g", "-p", str(r.p.pid), "-o", data,
-                            "--", "sleep", "5"], capture_output=True, text=True, timeout=60)
+        p = subprocess.run(["perf", "record", "-F", str(PERF_HZ), "-g", "-p", str(r.p.pid), "-o",
+                            data, "--", "sleep", str(PERF_S)], capture_output=True, text=True,
+                           timeout=60)
         pid = r.p.pid
         r.stop()
         if p.returncode != 0 or not os.path.exists(data):
             fail("perf record: " + p.stderr.strip()[-300:])
         else:
-            print("\nidle main screen (450x800), 5 s at 1999 Hz: perf report --no-children, "
-                  "whole process, top entries (comm, library, function)")
+            print(f"\nidle main screen (450x800), {PERF_S} s at {PERF_HZ} Hz: perf report "
+                  "--no-children, whole process, top entries (comm, library, function)")
             print("\n".join("    " + l.strip() for l in report(data)))
-            print("main thread only:")
+            print("main thread only (its own samples = 100 %):")
             print("\n".join("    " + l.strip() for l in report(data, pid)))
             if keep:
                 print("perf data: " + data)
 
 if keep:
     print("data folders kept in " + work)
-else:
-    shutil.rmtree(work, ignore_errors=True)
 sys.exit(1 if failures else 0)
 PY
