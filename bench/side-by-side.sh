@@ -30,7 +30,6 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 rounds=5 build="$here/../build/release" floor="" cpus="" trials=8 profile=0 keep=0
-args=("$@")
 while (($#)); do
     case "$1" in
         --rounds) rounds=${2:?}; shift 2 ;;
@@ -56,8 +55,9 @@ if [[ -z ${SIDE_BY_SIDE_IN_XVFB:-} ]]; then
     need timeout "coreutils"
     ((profile)) && need perf "apt-get install linux-perf"
     [[ -n $cpus ]] && need taskset "util-linux"
-    build=$(cd "$build" 2>/dev/null && pwd) || { echo "side-by-side: no build folder ${args[*]}" >&2; exit 1; }
-    floor=$(cd "$floor" 2>/dev/null && pwd) || { echo "side-by-side: no floor build folder" >&2; exit 1; }
+    [[ -d $build ]] || { echo "side-by-side: no build folder $build" >&2; exit 1; }
+    [[ -d $floor ]] || { echo "side-by-side: no floor build folder $floor" >&2; exit 1; }
+    build=$(cd "$build" && pwd) floor=$(cd "$floor" && pwd)
     [[ -x $build/upmerge ]] || { echo "side-by-side: $build/upmerge missing (cmake --build --preset release)" >&2; exit 1; }
     for f in bench_idle_window bench_bare_window bench_first_pixel bench_frame_times.so; do
         [[ -e $floor/$f || -e $floor/lib$f ]] ||

@@ -1,9 +1,10 @@
-// Input-to-pixel latency of an X window: waits until the window's picture has stood still, sends
-// one key press or one mouse press through the XTEST extension (as xdotool does), and reads the
-// window's image back through shared memory until any pixel differs. Prints the milliseconds
-// from the send to the first changed image, then sends the matching release.
+// Input-to-pixel latency of an X window: waits until the window's picture has stood still, then
+// a random part of a frame (so that the press falls anywhere in the program's frame, not always
+// at the same point of it), sends one key or mouse button press through the XTEST extension (as
+// xdotool does), and reads the window's image back through shared memory until any pixel
+// differs. Prints the milliseconds from the press to the first changed image, then releases.
 //   bench_first_pixel --window ID (--key KEYSYM | --click X Y) [--still MS] [--timeout MS]
-//                     [--poll-us US]
+//                     [--poll-us US] [--spread-ms MS]
 // X Y are in the window's own pixels. Exit 1 on a setup failure, 3 when the window never stood
 // still, 4 when nothing changed within the timeout.
 #include <X11/Xlib.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -83,7 +85,7 @@ struct Grabber {
 int usage(const char* me) {
     std::fprintf(stderr,
                  "usage: %s --window ID (--key KEYSYM | --click X Y) [--still MS] "
-                 "[--timeout MS] [--poll-us US]\n",
+                 "[--timeout MS] [--poll-us US] [--spread-ms MS]\n",
                  me);
     return 2;
 }
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     int clickX = -1, clickY = -1;
     double stillMs = 300, timeoutMs = 2000;
     long pollUs = 500;
+    double spreadMs = 1000.0 / 60;
     for (int i = 1; i < argc; ++i) {
         bool more = i + 1 < argc;
         if (!std::strcmp(argv[i], "--window") && more)
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
             timeoutMs = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--poll-us") && more)
             pollUs = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--spread-ms") && more)
+            spreadMs = std::atof(argv[++i]);
         else
             return usage(argv[0]);
     }
@@ -171,6 +176,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A still period that is a whole number of frames would start every trial at the same
+    // point of the program's frame.
+    std::random_device seed;
+    std::uniform_real_distribution<double> spread(0, spreadMs);
+    pause(long(spread(seed) * 1000));
     const double sent = nowMs();
     if (key)
         xt.key(dpy, keycode, True, 0);
