@@ -5,9 +5,9 @@
 #   - CPU a frame idle: the main screen, the same with music and sound off, a full board, the
 #     rewarded ad counting down (each split into main thread / audio thread / other);
 #   - CPU a frame while a 5-merge chain plays, at 450x800 and at 1080x1920, and the chain's
-#     slowest frame on the main thread at 1080x1920 (thread CPU between two frame-loop sleeps);
-#   - key press and mouse click to the first changed pixel: P and a click on the pause button
-#     (both open the pause panel), sent through XTEST and read back from the window's image;
+#     slowest frame on the main thread at 1080x1920 (its CPU clock from one present to the next);
+#   - key press and mouse press to the first changed pixel: P and a press on the pause button
+#     (the pause panel's key and its button), sent through XTEST, read back from the window;
 #   - peak RSS (VmHWM) of the window; launch to the first painted frame (warm runs).
 # The floor programs (built with the release preset from bench/floor and bench/bare_window.cpp):
 #   bench_idle_window   an SDL2 loop that only polls events and sleeps to the frame; a key or a
@@ -15,7 +15,7 @@
 #   bench_bare_window   35 labelled tiles with SDL_ttf, all redrawn every frame.
 # CPU is the whole process, every thread: the first field of /proc/PID/task/*/schedstat read at
 # two moments, over the frames drawn in between. It reports and does not judge: it fails only
-# when something could not be measured. 5 rounds take about 9 minutes (--profile adds 15 s).
+# when something could not be measured. 5 rounds take about 7 minutes (--profile adds 15 s).
 #
 #   bench/side-by-side.sh [--rounds N] [--build DIR] [--floor-build DIR] [--cpus LIST]
 #                         [--trials N] [--profile] [--keep]
