@@ -5,8 +5,10 @@
 #include <ostream>
 
 #include "engine/ads_simulated.h"
+#include "engine/app_event_names.h"
 #include "engine/atomic_file.h"
 #include "engine/input.h"
+#include "engine/input_json.h"
 #include "engine/runtime.h"
 #include "game/game.h"
 
@@ -16,22 +18,6 @@ using nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
 namespace {
-
-const char* appName(engine::AppEvent e) {
-    switch (e) {
-        case engine::AppEvent::Quit:
-            return "quit";
-        case engine::AppEvent::FocusLost:
-            return "focus_lost";
-        case engine::AppEvent::FocusGained:
-            return "focus_gained";
-        case engine::AppEvent::Pause:
-            return "pause";
-        case engine::AppEvent::Resume:
-            return "resume";
-    }
-    return "quit";
-}
 
 // Far more than the settings database and its journal ever hold.
 constexpr size_t kMaxDataFileBytes = 64 * 1024 * 1024;
@@ -159,61 +145,15 @@ void Recorder::inputEvent(engine::Runtime&, const engine::InputEvent& e) {
     // Before the start only the window's first layout comes, and the header holds the view.
     if (!started_) return;
     flushFrames();
-    using Kind = engine::InputEvent::Kind;
     ojson line = {{"frame", frames_}};
-    auto at = [&](const char* kind) {
-        line["input"] = kind;
-        line["x"] = e.at.x;
-        line["y"] = e.at.y;
-    };
-    auto key = [&](const char* kind) {
-        line["input"] = kind;
-        line["name"] = e.key;
-        line["down"] = e.down;
-    };
-    switch (e.kind) {
-        case Kind::Press:
-            at("press");
-            break;
-        case Kind::Move:
-            at("move");
-            break;
-        case Kind::Hover:
-            at("hover");
-            break;
-        case Kind::Release:
-            line["input"] = "release";
-            break;
-        case Kind::Cancel:
-            line["input"] = "cancel";
-            break;
-        case Kind::ReleaseKeys:
-            line["input"] = "release_keys";
-            break;
-        case Kind::HoverLeave:
-            line["input"] = "hover_leave";
-            break;
-        case Kind::Key:
-            key("key");
-            if (e.shift) line["shift"] = true;
-            if (e.repeat) line["repeat"] = true;
-            break;
-        case Kind::SetKey:
-            key("set_key");
-            break;
-        case Kind::View:
-            line["input"] = "view";
-            line["w"] = e.at.x;
-            line["h"] = e.at.y;
-            break;
-    }
+    engine::putInputEvent(line, e);
     write(line);
 }
 
 void Recorder::appEvent(engine::Runtime&, engine::AppEvent e) {
     if (!started_) return;
     flushFrames();
-    write({{"frame", frames_}, {"app", appName(e)}});
+    write({{"frame", frames_}, {"app", engine::appEventName(e)}});
 }
 
 std::function<int64_t()> Recorder::recordingClock(std::function<int64_t()> clock) {

@@ -3,6 +3,10 @@
 #include <istream>
 
 #include "engine/ads_simulated.h"
+#include "engine/app_event_names.h"
+#include "engine/input_json.h"
+#include "engine/pref_json.h"
+#include "sim/game_commands.h"
 
 namespace sim::recording {
 
@@ -10,45 +14,67 @@ using nlohmann::json;
 
 namespace {
 
-json prefsJson(const std::map<std::string, engine::PrefValue>& prefs) {
-    json all = json::object();
-    for (const auto& [key, value] : prefs) {
-        if (auto* i = std::get_if<int32_t>(&value))
-            all[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            all[key] = {{"type", "float"}, {"value", *f}};
-        else
-            all[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+// An optional field: absent leaves `out` as it is. False, with `why` naming the field, when it is
+// there but of another kind.
+bool optionalString(const json& j, const char* key, std::string& out, std::string& why) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_string()) {
+        why = std::string("the field \"") + key + "\" must be a string";
+        return false;
     }
-    return all;
+    out = it->get<std::string>();
+    return true;
 }
 
-bool prefsFromJson(const json& j, std::map<std::string, engine::PrefValue>& out) {
-    if (!j.is_object()) return false;
+bool optionalInt(const json& j, const char* key, int& out, std::string& why) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!engine::isInt32(*it)) {
+        why = std::string("the field \"") + key + "\" must be a whole number";
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+bool optionalFlag(const json& j, const char* key, bool& out, std::string& why) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_boolean()) {
+        why = std::string("the field \"") + key + "\" must be true or false";
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
+bool prefsFromJson(const json& j, std::map<std::string, engine::PrefValue>& out, std::string& why) {
+    if (!j.is_object()) {
+        why = "the stored settings in the header are not a key table";
+        return false;
+    }
     for (auto it = j.begin(); it != j.end(); ++it) {
         const json& v = it.value();
-        if (!v.is_object() || !v.contains("value")) return false;
-        const std::string type = v.value("type", "");
-        const json& value = v["value"];
-        if (type == "int" && value.is_number_integer())
-            out[it.key()] = value.get<int32_t>();
-        else if (type == "float" && value.is_number())
-            out[it.key()] = value.get<float>();
-        else if (type == "string" && value.is_string())
-            out[it.key()] = value.get<std::string>();
-        else
+        std::string reason = "it needs a type and a value";
+        engine::PrefValue value;
+        if (!v.is_object() || !v.contains("value") || !v.contains("type") ||
+            !v["type"].is_string() || !engine::prefFromJson(v["type"], v["value"], value, reason)) {
+            why = "the stored setting \"" + it.key() + "\" in the header: " + reason;
             return false;
+        }
+        out[it.key()] = std::move(value);
     }
     return true;
 }
 
 bool readHeader(const json& j, Header& h, std::string& why) {
-    if (!j.is_object() || j.value("upmerge", "") != kMagic) {
+    if (!j.is_object() || !j.contains("upmerge") || j["upmerge"] != kMagic) {
         why = "not an upmerge recording (its first line has no \"upmerge\": \"" +
               std::string(kMagic) + "\")";
         return false;
     }
-    if (j.value("format", 0) != kFormat) {
+    if (j.value("format", json()) != kFormat) {
         why = "recording format " + j.value("format", json()).dump() + ", this build reads " +
               std::to_string(kFormat);
         return false;
@@ -60,20 +86,18 @@ bool readHeader(const json& j, Header& h, std::string& why) {
         why = "the header needs seed, scene and view";
         return false;
     }
-    h.version = j.value("version", "");
+    if (!optionalString(j, "version", h.version, why) || !optionalInt(j, "every", h.every, why) ||
+        !optionalFlag(j, "reducedMotion", h.reducedMotion, why))
+        return false;
     h.seed = j["seed"];
     h.scene = j["scene"];
     h.viewWidth = view[0];
     h.viewHeight = view[1];
-    h.every = j.value("every", kDigestEvery);
     if (h.every <= 0) {
         why = "the digest interval must be above 0";
         return false;
     }
-    if (j.contains("prefs") && !prefsFromJson(j["prefs"], h.prefs)) {
-        why = "the stored settings in the header are not a key table";
-        return false;
-    }
+    if (j.contains("prefs") && !prefsFromJson(j["prefs"], h.prefs, why)) return false;
     if (j.contains("files")) {
         const json& files = j["files"];
         if (!files.is_object()) {
@@ -112,7 +136,6 @@ bool readHeader(const json& j, Header& h, std::string& why) {
         }
         h.ads = j["ads"].get<std::string>();
     }
-    h.reducedMotion = j.value("reducedMotion", false);
     return true;
 }
 
@@ -120,27 +143,6 @@ bool frameOf(const json& j, uint64_t& frame) {
     if (!j.contains("frame") || !j["frame"].is_number_unsigned()) return false;
     frame = j["frame"];
     return true;
-}
-
-bool isNumber(const json& j, const char* key) {
-    return j.contains(key) && j[key].is_number();
-}
-
-bool isFlag(const json& j, const char* key) {
-    return !j.contains(key) || j[key].is_boolean();
-}
-
-// The fields each kind of input needs, of the types a replay reads.
-bool inputFits(const json& j) {
-    if (!j["input"].is_string()) return false;
-    const std::string kind = j["input"];
-    if (kind == "press" || kind == "move" || kind == "hover")
-        return isNumber(j, "x") && isNumber(j, "y");
-    if (kind == "key" || kind == "set_key")
-        return j.contains("name") && j["name"].is_string() && j.contains("down") &&
-               j["down"].is_boolean() && isFlag(j, "shift") && isFlag(j, "repeat");
-    if (kind == "view") return isNumber(j, "w") && isNumber(j, "h");
-    return kind == "release" || kind == "cancel" || kind == "release_keys" || kind == "hover_leave";
 }
 
 bool readLine(const json& j, Line& line, std::string& why) {
@@ -169,7 +171,7 @@ bool readLine(const json& j, Line& line, std::string& why) {
     }
     if (j.contains("input")) {
         line.kind = Line::Kind::Input;
-        if (!inputFits(j)) {
+        if (!engine::inputEventFromJson(j, line.input)) {
             why =
                 "an input needs its kind and, as the kind asks, x and y, name and down, or w and h";
             return false;
@@ -180,6 +182,13 @@ bool readLine(const json& j, Line& line, std::string& why) {
             why = "an app event must be named";
             return false;
         }
+        const std::optional<engine::AppEvent> app =
+            engine::appEventNamed(j["app"].get_ref<const std::string&>());
+        if (!app) {
+            why = "unknown app event " + j["app"].dump();
+            return false;
+        }
+        line.app = *app;
     } else if (j.contains("driver")) {
         line.kind = Line::Kind::Driver;
         if (!j["driver"].is_object() || !j["driver"].value("cmd", json()).is_string()) {
@@ -199,6 +208,13 @@ bool readLine(const json& j, Line& line, std::string& why) {
         if (!j["start"].is_string()) {
             why = "start needs a scene name";
             return false;
+        }
+        if (j.contains("seed")) {
+            if (!j["seed"].is_number_unsigned()) {
+                why = "the field \"seed\" must be a whole number";
+                return false;
+            }
+            line.seed = j["seed"].get<uint64_t>();
         }
     } else if (j.contains("digest") || j.contains("stop")) {
         line.kind = j.contains("stop") ? Line::Kind::Stop : Line::Kind::Digest;
@@ -236,13 +252,12 @@ nlohmann::ordered_json headerJson(const Header& h) {
             {"games", games},
             {"ads", ads},
             {"reducedMotion", h.reducedMotion},
-            {"prefs", ojson::parse(prefsJson(h.prefs).dump())},
+            {"prefs", ojson::parse(engine::prefsJson(h.prefs).dump())},
             {"files", files}};
 }
 
 bool isRecordedCommand(const std::string& name) {
-    return name == "random" || name == "load" || name == "set_pref" || name == "games" ||
-           name == "ads";
+    return gameCommand(name) != nullptr;
 }
 
 bool read(std::istream& in, Recording& out, std::string& error) {
@@ -283,8 +298,8 @@ bool read(std::istream& in, Recording& out, std::string& error) {
                     }
                     if (why.empty()) r.lines.push_back(std::move(line));
                 }
-            } catch (const json::exception& e) {
-                why = std::string("a value of the wrong kind (") + e.what() + ")";
+            } catch (const json::exception&) {
+                why = "a value of the wrong kind";
             }
         }
         if (!why.empty()) {

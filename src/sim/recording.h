@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_event_names.h"
+#include "engine/input.h"
 #include "engine/prefs.h"
 #include "sim/digest.h"
 
@@ -55,6 +57,9 @@ struct Line {
     float dt = 0;
     // Input, App, Driver, Start: the event as written (Start: the scene in "start")
     nlohmann::json event;
+    engine::InputEvent input{};    // Input: the event
+    engine::AppEvent app{};        // App: the event
+    std::optional<uint64_t> seed;  // Start: the new process's seed, when it has its own
     // Clock: the wall clock's reading, in seconds since 1970
     int64_t clock = 0;
     // Digest, Stop

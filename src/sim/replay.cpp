@@ -8,11 +8,13 @@
 
 #include "engine/ads_simulated.h"
 #include "engine/atomic_file.h"
+#include "engine/input_json.h"
 #include "engine/runtime.h"
 #include "engine/stop_signals.h"
 #include "engine/store_check.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
+#include "sim/game_commands.h"
 #include "sim/recorder.h"
 #include "sim/scratch_folder.h"
 #include "sim/terminal_text.h"
@@ -43,14 +45,7 @@ bool prepareFolder(const recording::Header& h, const engine::DataFolder& folder,
     engine::Log log;
     auto store = engine::SqliteStore::open(folder.file("prefs.sqlite3"), log, error);
     if (!store) return false;
-    for (const auto& [key, value] : h.prefs) {
-        if (auto* i = std::get_if<int32_t>(&value))
-            store->setInt(key, *i);
-        else if (auto* f = std::get_if<float>(&value))
-            store->setFloat(key, *f);
-        else
-            store->setString(key, std::get<std::string>(value));
-    }
+    for (const auto& [key, value] : h.prefs) store->setValue(key, value);
     if (!store->commit()) {
         error = "cannot write the recorded settings into " + folder.root().string();
         return false;
@@ -64,88 +59,18 @@ std::string describe(const Line& line) {
     return "frame " + std::to_string(line.frame) + " " + e.dump();
 }
 
-bool applyInput(engine::Runtime& rt, const json& e, std::string& why) {
-    const std::string kind = e.value("input", "");
-    auto at = [&]() -> engine::Vec2 { return {e.value("x", 0.0f), e.value("y", 0.0f)}; };
-    engine::Input& in = rt.input();
-    if (kind == "press")
-        in.press(at());
-    else if (kind == "move")
-        in.move(at());
-    else if (kind == "release")
-        in.release();
-    else if (kind == "cancel")
-        in.cancel();
-    else if (kind == "key")
-        in.key(e.value("name", ""), e.value("down", false), e.value("shift", false),
-               e.value("repeat", false));
-    else if (kind == "set_key")
-        in.setKey(e.value("name", ""), e.value("down", false));
-    else if (kind == "release_keys")
-        in.releaseKeys();
-    else if (kind == "hover")
-        in.hover(at());
-    else if (kind == "hover_leave")
-        in.hoverLeave();
-    else if (kind == "view")
-        in.setView(e.value("w", 720.0f), e.value("h", 1280.0f));
-    else {
-        why = "unknown input \"" + kind + "\"";
-        return false;
-    }
-    return true;
-}
-
-bool applyApp(engine::Runtime& rt, const json& e, std::string& why) {
-    static const std::map<std::string, engine::AppEvent> events = {
-        {"quit", engine::AppEvent::Quit},
-        {"focus_lost", engine::AppEvent::FocusLost},
-        {"focus_gained", engine::AppEvent::FocusGained},
-        {"pause", engine::AppEvent::Pause},
-        {"resume", engine::AppEvent::Resume}};
-    auto it = e["app"].is_string() ? events.find(e["app"]) : events.end();
-    if (it == events.end()) {
-        why = "unknown app event " + e["app"].dump();
-        return false;
-    }
-    rt.postAppEvent(it->second);
-    return true;
-}
-
-// The driver's commands as the driver carries them out (they were recorded only when it had).
+// A driver command as the driver carries it out (it was recorded only when the driver had).
 bool applyDriver(engine::Runtime& rt, const json& cmd, std::string& why) {
     const std::string name = cmd.value("cmd", "");
-    if (name == "random") {
-        for (const json& v : cmd.value("next", json::array()))
-            if (v.is_number_integer()) rt.random().queue(v.get<int>());
-    } else if (name == "load") {
-        rt.loadScene(cmd.value("scene", ""));
-    } else if (name == "set_pref") {
-        const std::string key = cmd.value("key", ""), type = cmd.value("type", "");
-        const json& v = cmd.value("value", json());
-        if (type == "int" && v.is_number_integer())
-            rt.prefs().setInt(key, v.get<int32_t>());
-        else if (type == "float" && v.is_number())
-            rt.prefs().setFloat(key, v.get<float>());
-        else if (type == "string" && v.is_string())
-            rt.prefs().setString(key, v.get<std::string>());
-    } else if (name == "ads") {
-        engine::AdOutcome outcome;
-        auto* ads = dynamic_cast<engine::SimulatedAdNetwork*>(&rt.ads());
-        if (ads && cmd.contains("outcome") && engine::parseAdOutcome(cmd["outcome"], outcome))
-            ads->setOutcome(outcome);
-    } else if (name == "games") {
-        if (auto* local = dynamic_cast<engine::LocalGamesService*>(&rt.games())) {
-            if (cmd.contains("signed_in") && cmd["signed_in"].is_boolean())
-                local->setSignedIn(cmd["signed_in"].get<bool>());
-            if (cmd.contains("sign_in_result") && cmd["sign_in_result"].is_boolean())
-                local->setSignInResult(cmd["sign_in_result"].get<bool>());
-        }
-    } else {
+    GameCommand run = gameCommand(name);
+    if (!run) {
         why = "the driver command \"" + name + "\" cannot be replayed";
         return false;
     }
-    return true;
+    const json answer = run(rt, cmd);
+    if (answer.value("ok", false)) return true;
+    why = answer.value("error", name + " failed");
+    return false;
 }
 
 }  // namespace
@@ -232,10 +157,12 @@ ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatc
                 }
                 break;
             case Line::Kind::Input:
-                if (applyInput(rt, line.event, why)) since.push_back(describe(line));
+                engine::deliver(rt.input(), line.input);
+                since.push_back(describe(line));
                 break;
             case Line::Kind::App:
-                if (applyApp(rt, line.event, why)) since.push_back(describe(line));
+                rt.postAppEvent(line.app);
+                since.push_back(describe(line));
                 break;
             case Line::Kind::Driver:
                 if (applyDriver(rt, line.event["driver"], why)) since.push_back(describe(line));
@@ -258,8 +185,7 @@ ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatc
             }
             case Line::Kind::Start:
                 // Another process of the data folder, with its own seed.
-                if (line.event.contains("seed"))
-                    rt.random().seed(line.event["seed"].get<uint64_t>());
+                if (line.seed) rt.random().seed(*line.seed);
                 if (!rt.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
                 since.push_back(describe(line));
                 break;

@@ -262,10 +262,37 @@ INSTANTIATE_TEST_SUITE_P(
                      "down, or w and h"},
         BadRecording{"NamelessApp", "HEADER\n{\"frame\":0,\"app\":3}\n",
                      "line 2: an app event must be named"},
-        BadRecording{"HeaderOfTheWrongKinds",
+        BadRecording{"FormatInWords",
                      "{\"upmerge\":\"upmerge-recording\",\"format\":\"one\",\"seed\":1}\n",
-                     "line 1: a value of the wrong kind ([json.exception.type_error.302] type "
-                     "must be number, but is string)"},
+                     "line 1: recording format \"one\", this build reads 1"},
+        BadRecording{"IntervalInWords",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"every\":\"often\"}\n",
+                     "line 1: the field \"every\" must be a whole number"},
+        BadRecording{"VersionAsANumber",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"version\":2}\n",
+                     "line 1: the field \"version\" must be a string"},
+        BadRecording{"ReducedMotionAsANumber",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"reducedMotion\":1}\n",
+                     "line 1: the field \"reducedMotion\" must be true or false"},
+        BadRecording{"SettingOfANumberedType",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"prefs\":{\"puan\":{\"type\":3,\"value\":1}}}\n",
+                     "line 1: the stored setting \"puan\" in the header: it needs a type and a "
+                     "value"},
+        BadRecording{"SettingPast32Bits",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"prefs\":{\"puan\":{\"type\":\"int\","
+                     "\"value\":4294967296}}}\n",
+                     "line 1: the stored setting \"puan\" in the header: an int value must be a "
+                     "32-bit whole number"},
+        BadRecording{"RestartSeedInWords",
+                     "HEADER\n{\"frame\":0,\"start\":\"x\",\"seed\":\"new\"}\n",
+                     "line 2: the field \"seed\" must be a whole number"},
+        BadRecording{"UnknownAppEvent", "HEADER\n{\"frame\":0,\"app\":\"shake\"}\n",
+                     "line 2: unknown app event \"shake\""},
         BadRecording{"UnknownLine", "HEADER\n{\"frame\":0,\"teleport\":true}\n",
                      "line 2: no frames, input, app, driver, clock, digest, stop or start"}),
     [](const ::testing::TestParamInfo<BadRecording>& info) { return info.param.name; });
