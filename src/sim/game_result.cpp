@@ -1,5 +1,6 @@
 #include "sim/game_result.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -9,66 +10,30 @@
 
 namespace sim {
 
+// A milestone as a pair: [value, throws].
+void to_json(nlohmann::json& j, const Milestone& m) {
+    j = {m.value, m.throws};
+}
+
+void from_json(const nlohmann::json& j, Milestone& m) {
+    j.at(0).get_to(m.value);
+    j.at(1).get_to(m.throws);
+}
+
+// Every field, each one required: a worker and its parent are the same build.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(GameResult, game, seed, bot, revive, claim, smash, preview,
+                                   throws, score, highest, milestones, diamondsStart,
+                                   diamondsEarned, diamondsSpent, diamondsEnd, revives, smashes,
+                                   previews, actions, appEvents, seconds, frames, end, detail,
+                                   diamonds)
+
 nlohmann::json GameResult::toJson() const {
-    nlohmann::json ms = nlohmann::json::array(), ds = nlohmann::json::array();
-    for (const Milestone& m : milestones) ms.push_back({m.value, m.throws});
-    for (const auto& [t, b] : diamonds) ds.push_back({t, b});
-    return {{"game", game},
-            {"seed", seed},
-            {"bot", bot},
-            {"revive", revive},
-            {"claim", claim},
-            {"smash", smash},
-            {"preview", preview},
-            {"throws", throws},
-            {"score", score},
-            {"highest", highest},
-            {"milestones", ms},
-            {"diamondsStart", diamondsStart},
-            {"diamondsEarned", diamondsEarned},
-            {"diamondsSpent", diamondsSpent},
-            {"diamondsEnd", diamondsEnd},
-            {"revives", revives},
-            {"smashes", smashes},
-            {"previews", previews},
-            {"actions", actions},
-            {"appEvents", appEvents},
-            {"seconds", seconds},
-            {"frames", frames},
-            {"end", end},
-            {"detail", detail},
-            {"diamonds", ds}};
+    return *this;
 }
 
 bool GameResult::fromJson(const nlohmann::json& j, GameResult& out) {
     try {
-        GameResult r;
-        r.game = j.at("game");
-        r.seed = j.at("seed");
-        r.bot = j.at("bot");
-        r.revive = j.at("revive");
-        r.claim = j.at("claim");
-        r.smash = j.at("smash");
-        r.preview = j.at("preview");
-        r.throws = j.at("throws");
-        r.score = j.at("score");
-        r.highest = j.at("highest");
-        for (const auto& m : j.at("milestones")) r.milestones.push_back({m.at(0), m.at(1)});
-        r.diamondsStart = j.at("diamondsStart");
-        r.diamondsEarned = j.at("diamondsEarned");
-        r.diamondsSpent = j.at("diamondsSpent");
-        r.diamondsEnd = j.at("diamondsEnd");
-        r.revives = j.at("revives");
-        r.smashes = j.at("smashes");
-        r.previews = j.at("previews");
-        r.actions = j.value("actions", 0);
-        r.appEvents = j.value("appEvents", 0);
-        r.seconds = j.at("seconds");
-        r.frames = j.at("frames");
-        r.end = j.at("end");
-        r.detail = j.at("detail");
-        for (const auto& d : j.at("diamonds")) r.diamonds.push_back({d.at(0), d.at(1)});
-        out = std::move(r);
+        out = j.get<GameResult>();
         return true;
     } catch (const nlohmann::json::exception&) {
         return false;
@@ -80,32 +45,6 @@ bool GameResult::fromJson(const nlohmann::json& j, GameResult& out) {
 namespace sim::csv {
 
 namespace {
-
-constexpr const char* kColumns[] = {
-    "game",
-    "seed",
-    "bot",
-    "revive",
-    "claim",
-    "smash",
-    "preview",
-    "throws",
-    "score",
-    "highest",
-    "highest_block",
-    "milestones",
-    "diamonds_start",
-    "diamonds_earned",
-    "diamonds_spent",
-    "diamonds_end",
-    "revives",
-    "smashes",
-    "previews",
-    "seconds",
-    "frames",
-    "end",
-    "detail",
-};
 
 // Whole numbers held in floats (scores, values, diamonds) as plain digits.
 std::string whole(float v) {
@@ -167,46 +106,114 @@ bool milestonesFrom(const std::string& s, std::vector<Milestone>& out) {
     return true;
 }
 
+// One column of games.csv: its name, its text in a row, and how a row's text reads back (none
+// for a column worked out from the others).
+struct Column {
+    const char* name;
+    std::string (*write)(const GameResult& r);
+    bool (*read)(const std::string& text, GameResult& r);
+};
+
+template <auto Field>
+std::string wholeText(const GameResult& r) {
+    return std::to_string(r.*Field);
+}
+
+template <auto Field>
+bool wholeFrom(const std::string& text, GameResult& r) {
+    return number(text, r.*Field);
+}
+
+template <auto Field>
+std::string floatText(const GameResult& r) {
+    return whole(r.*Field);
+}
+
+template <auto Field>
+bool floatFrom(const std::string& text, GameResult& r) {
+    double d = 0;
+    const bool ok = number(text, d);
+    r.*Field = static_cast<float>(d);
+    return ok;
+}
+
+template <auto Field>
+std::string plainText(const GameResult& r) {
+    return r.*Field;
+}
+
+template <auto Field>
+bool plainFrom(const std::string& text, GameResult& r) {
+    r.*Field = text;
+    return true;
+}
+
+// A whole number, a float holding one, or a text column of one field.
+template <auto Field>
+constexpr Column wholeColumn(const char* name) {
+    return {name, &wholeText<Field>, &wholeFrom<Field>};
+}
+template <auto Field>
+constexpr Column floatColumn(const char* name) {
+    return {name, &floatText<Field>, &floatFrom<Field>};
+}
+template <auto Field>
+constexpr Column textColumn(const char* name) {
+    return {name, &plainText<Field>, &plainFrom<Field>};
+}
+
+using R = GameResult;
+
+constexpr Column kColumns[] = {
+    wholeColumn<&R::game>("game"),
+    wholeColumn<&R::seed>("seed"),
+    textColumn<&R::bot>("bot"),
+    textColumn<&R::revive>("revive"),
+    textColumn<&R::claim>("claim"),
+    textColumn<&R::smash>("smash"),
+    {"preview", [](const R& r) -> std::string { return r.preview ? "buy" : "never"; },
+     [](const std::string& text, R& r) {
+         r.preview = text == "buy";
+         return true;
+     }},
+    wholeColumn<&R::throws>("throws"),
+    floatColumn<&R::score>("score"),
+    floatColumn<&R::highest>("highest"),
+    {"highest_block", [](const R& r) { return label(r.highest); }, nullptr},
+    {"milestones", [](const R& r) { return milestonesText(r.milestones); },
+     [](const std::string& text, R& r) { return milestonesFrom(text, r.milestones); }},
+    floatColumn<&R::diamondsStart>("diamonds_start"),
+    floatColumn<&R::diamondsEarned>("diamonds_earned"),
+    floatColumn<&R::diamondsSpent>("diamonds_spent"),
+    floatColumn<&R::diamondsEnd>("diamonds_end"),
+    wholeColumn<&R::revives>("revives"),
+    wholeColumn<&R::smashes>("smashes"),
+    wholeColumn<&R::previews>("previews"),
+    {"seconds",
+     [](const R& r) -> std::string {
+         char seconds[32];
+         std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
+         return seconds;
+     },
+     [](const std::string& text, R& r) { return number(text, r.seconds); }},
+    wholeColumn<&R::frames>("frames"),
+    textColumn<&R::end>("end"),
+    {"detail", [](const R& r) { return quoted(r.detail); }, &plainFrom<&R::detail>},
+};
+
 }  // namespace
 
 std::string gamesHeader() {
     std::string s;
-    for (const char* c : kColumns) s += std::string(s.empty() ? "" : ",") + c;
+    for (const Column& c : kColumns) s += std::string(s.empty() ? "" : ",") + c.name;
     return s;
 }
 
 std::string gameRow(const GameResult& r) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
-    const std::string fields[] = {
-        std::to_string(r.game),
-        std::to_string(r.seed),
-        r.bot,
-        r.revive,
-        r.claim,
-        r.smash,
-        r.preview ? "buy" : "never",
-        std::to_string(r.throws),
-        whole(r.score),
-        whole(r.highest),
-        label(r.highest),
-        milestonesText(r.milestones),
-        whole(r.diamondsStart),
-        whole(r.diamondsEarned),
-        whole(r.diamondsSpent),
-        whole(r.diamondsEnd),
-        std::to_string(r.revives),
-        std::to_string(r.smashes),
-        std::to_string(r.previews),
-        seconds,
-        std::to_string(r.frames),
-        r.end,
-        quoted(r.detail),
-    };
     std::string s;
-    for (size_t i = 0; i < std::size(fields); ++i) {
-        if (i) s += ',';
-        s += fields[i];
+    for (const Column& c : kColumns) {
+        if (&c != kColumns) s += ',';
+        s += c.write(r);
     }
     return s;
 }
@@ -255,48 +262,11 @@ bool parseGameRow(const std::vector<std::string>& header, const std::vector<std:
                   GameResult& r) {
     if (fields.size() != header.size()) return false;
     bool ok = true;
-    auto field = [&](const char* name) -> const std::string* {
-        for (size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name) return &fields[i];
-        ok = false;
-        return nullptr;
-    };
-    auto num = [&](const char* name, auto& out) {
-        if (const std::string* f = field(name); f && !number(*f, out)) ok = false;
-    };
-    auto flt = [&](const char* name, float& out) {
-        double d = 0;
-        num(name, d);
-        out = static_cast<float>(d);
-    };
-    auto str = [&](const char* name, std::string& out) {
-        if (const std::string* f = field(name)) out = *f;
-    };
-    num("game", r.game);
-    num("seed", r.seed);
-    str("bot", r.bot);
-    str("revive", r.revive);
-    str("claim", r.claim);
-    str("smash", r.smash);
-    std::string preview;
-    str("preview", preview);
-    r.preview = preview == "buy";
-    num("throws", r.throws);
-    flt("score", r.score);
-    flt("highest", r.highest);
-    if (const std::string* f = field("milestones"); f && !milestonesFrom(*f, r.milestones))
-        ok = false;
-    flt("diamonds_start", r.diamondsStart);
-    flt("diamonds_earned", r.diamondsEarned);
-    flt("diamonds_spent", r.diamondsSpent);
-    flt("diamonds_end", r.diamondsEnd);
-    num("revives", r.revives);
-    num("smashes", r.smashes);
-    num("previews", r.previews);
-    num("seconds", r.seconds);
-    num("frames", r.frames);
-    str("end", r.end);
-    str("detail", r.detail);
+    for (const Column& c : kColumns) {
+        if (!c.read) continue;
+        auto at = std::find(header.begin(), header.end(), c.name);
+        if (at == header.end() || !c.read(fields[at - header.begin()], r)) ok = false;
+    }
     return ok;
 }
 

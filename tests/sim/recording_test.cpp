@@ -215,6 +215,20 @@ TEST_F(Recorded, ARecordingCutShortPlaysToItsLastFrame) {
     EXPECT_EQ(r.finalState["board"].size(), 1u);
 }
 
+TEST_F(Recorded, AReplayThatDiffersOnlyInTheFullStateAtTheEndFailsTheCheck) {
+    run([](engine::Runtime& rt) { throwInSlot(rt, 2); });
+    sim::recording::Recording rec = parse(file.str());
+    ASSERT_EQ(rec.lines.back().kind, sim::recording::Line::Kind::Stop);
+    // Every digest agrees; only the state kept at the end says another game time.
+    rec.lines.back().state["time"] = rec.lines.back().state["time"].get<double>() + 1;
+    sim::ReplayResult r = sim::replay(rec, true);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.firstDifference);
+    EXPECT_EQ(*r.firstDifference, 120u);
+    EXPECT_EQ(r.differingParts, "state");
+    EXPECT_EQ(r.lastAgreed, 120u);
+}
+
 struct BadRecording {
     const char* name;
     const char* text;
