@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/digest.h"
 #include "engine/float_chars.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
@@ -49,15 +50,7 @@ bool fromHex(const nlohmann::json& j, uint64_t& out) {
 
 }  // namespace
 
-uint64_t fnv1a(const std::string& bytes, uint64_t hash) {
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-StateDigest digestOf(engine::Runtime& rt) {
+StateDigest stateDigest(engine::Runtime& rt) {
     StateDigest d;
     d.scene = rt.sceneName();
     std::string board, queue;
@@ -76,9 +69,9 @@ StateDigest digestOf(engine::Runtime& rt) {
         queue += "| ";
         for (const engine::ObjectRef& r : k->araBloklarList) putBlock(queue, r);
     }
-    d.board = fnv1a(board);
-    d.queue = fnv1a(queue);
-    d.progress = fnv1a(game::progressSummary().dump());
+    d.board = engine::fnv1a(board);
+    d.queue = engine::fnv1a(queue);
+    d.progress = engine::fnv1a(game::progressSummary().dump());
     return d;
 }
 

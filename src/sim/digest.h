@@ -26,9 +26,7 @@ struct StateDigest {
     static bool fromJson(const nlohmann::json& j, StateDigest& out);
 };
 
-StateDigest digestOf(engine::Runtime& rt);
-
-// 64-bit FNV-1a: small, stable across builds and machines, and plenty against chance agreement.
-uint64_t fnv1a(const std::string& bytes, uint64_t hash = 14695981039346656037ull);
+// The game's state digest as it stands now.
+StateDigest stateDigest(engine::Runtime& rt);
 
 }  // namespace sim

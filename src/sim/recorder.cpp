@@ -112,7 +112,7 @@ void Recorder::processStopping(engine::Runtime& rt) {
     if (!started_) return;
     flushFrames();
     write({{"frame", frames_},
-           {"stop", ojson::parse(digestOf(rt).toJson().dump())},
+           {"stop", ojson::parse(stateDigest(rt).toJson().dump())},
            {"state",
             ojson::parse(fullState(rt).dump(-1, ' ', false, json::error_handler_t::replace))}});
     flush();
@@ -137,7 +137,7 @@ void Recorder::frameEnded(engine::Runtime& rt) {
     ++frames_;
     if (frames_ % recording::kDigestEvery != 0) return;
     flushFrames();
-    write({{"frame", frames_}, {"digest", ojson::parse(digestOf(rt).toJson().dump())}});
+    write({{"frame", frames_}, {"digest", ojson::parse(stateDigest(rt).toJson().dump())}});
     flush();
 }
 

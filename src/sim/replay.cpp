@@ -73,33 +73,23 @@ bool applyDriver(engine::Runtime& rt, const json& cmd, std::string& why) {
     return false;
 }
 
-}  // namespace
-
-ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatch& watch,
-                    const std::function<bool()>& stop) {
-    ReplayResult r;
-    ScratchFolder folder("replay");
-    if (!folder.error().empty()) {
-        r.error = folder.error();
-        return r;
-    }
-    engine::DataFolder data(folder.path());
-    if (!prepareFolder(rec.header, data, r.error)) return r;
-
+// The runtime as the recorded process had it: its seed, view and motion, its ads, and its games
+// service with the wall clock answering as it did, reading for reading.
+std::unique_ptr<engine::Runtime> recordedRuntime(const recording::Recording& rec,
+                                                 const engine::DataFolder& data) {
     engine::Runtime::Options options;
     options.data = data;
     options.seed = rec.header.seed;
     options.viewWidth = rec.header.viewWidth;
     options.viewHeight = rec.header.viewHeight;
     options.reducedMotion = rec.header.reducedMotion;
-    engine::Runtime rt(options);
+    auto rt = std::make_unique<engine::Runtime>(options);
     if (rec.header.ads) {
         engine::AdOutcome outcome = engine::AdOutcome::Reward;
         engine::parseAdOutcome(*rec.header.ads, outcome);
-        rewards::useSimulatedAds(rt, outcome);
+        rewards::useSimulatedAds(*rt, outcome);
     }
     if (rec.header.games) {
-        // The wall clock answers as it did, reading for reading.
         auto readings = std::make_shared<std::deque<int64_t>>();
         for (const Line& line : rec.lines)
             if (line.kind == Line::Kind::Clock) readings->push_back(line.clock);
@@ -112,110 +102,164 @@ ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatc
             readings->pop_front();
             return t;
         };
-        rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
+        rt->setGamesService(std::make_unique<engine::LocalGamesService>(*rt, games));
     }
-    game::registerGame(rt);
-    if (!rt.start(rec.header.scene, r.error)) return r;
+    game::registerGame(*rt);
+    return rt;
+}
 
-    uint64_t frame = 0;
-    std::vector<std::string> since;  // events since the last agreement
-    auto compare = [&](const Line& line, const StateDigest& now, const json* state) {
-        if (!check) return;
-        ++r.compared;
-        std::string parts = now.differences(line.digest);
-        if (parts.empty() && state && !line.state.is_null() && *state != line.state)
-            parts = "state";
-        if (parts.empty()) {
-            if (!r.firstDifference) {
-                r.lastAgreed = frame;
-                since.clear();
-            }
-            return;
-        }
-        if (r.firstDifference) return;
-        r.firstDifference = frame;
-        r.differingParts = parts;
-        r.suspects = since;
-    };
+// One replay under way: the lines played in their places, and with the check, what they are
+// compared with.
+class Replaying {
+  public:
+    Replaying(engine::Runtime& rt, ReplayResult& r, bool check, const FrameWatch& watch,
+              const std::function<bool()>& stop)
+        : rt_(rt), r_(r), check_(check), watch_(watch), stop_(stop) {}
 
-    // One line of the recording, in its place; `why` says what made it impossible.
-    auto apply = [&](const Line& line, std::string& why) {
-        switch (line.kind) {
-            case Line::Kind::Frames:
-                if (!rt.running()) {
-                    why = "frames after the end of the process";
-                    break;
-                }
-                for (uint64_t i = 0; i < line.count; ++i, ++frame) {
-                    if (stop && stop()) {
-                        r.interrupted = true;
-                        why = "interrupted";
-                        break;
-                    }
-                    rt.frame(line.dt);
-                    if (watch) watch(rt);
-                }
-                break;
-            case Line::Kind::Input:
-                engine::deliver(rt.input(), line.input);
-                since.push_back(describe(line));
-                break;
-            case Line::Kind::App:
-                rt.postAppEvent(line.app);
-                since.push_back(describe(line));
-                break;
-            case Line::Kind::Driver:
-                if (applyDriver(rt, line.event["driver"], why)) since.push_back(describe(line));
-                break;
-            case Line::Kind::Clock:
-                break;  // answered by the games service's clock
-            case Line::Kind::Digest:
-                if (rt.running()) compare(line, digestOf(rt), nullptr);
-                break;
-            case Line::Kind::Stop: {
-                if (!rt.running()) {
-                    why = "an end of the process when none was running";
-                    break;
-                }
-                json state = fullState(rt);
-                compare(line, digestOf(rt), &state);
-                r.finalState = state;
-                rt.stop();
-                break;
-            }
-            case Line::Kind::Start:
-                // Another process of the data folder, with its own seed.
-                if (line.seed) rt.random().seed(*line.seed);
-                if (!rt.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
-                since.push_back(describe(line));
-                break;
-        }
-    };
-
-    for (const Line& line : rec.lines) {
-        if (line.kind == Line::Kind::Clock) continue;  // its frame is the one that read it
-        if (line.frame != frame) {
-            r.error = "the recording is out of step: a line for frame " +
-                      std::to_string(line.frame) + " came at frame " + std::to_string(frame);
-            return r;
+    // Plays one line; false, with the result's error set, when it cannot be played.
+    bool play(const Line& line) {
+        if (line.kind == Line::Kind::Clock) return true;  // its frame is the one that read it
+        if (line.frame != frame_) {
+            r_.error = "the recording is out of step: a line for frame " +
+                       std::to_string(line.frame) + " came at frame " + std::to_string(frame_);
+            return false;
         }
         std::string why;
         // A hand-edited line may hold a value of the wrong kind: a message, not a crash.
         try {
             apply(line, why);
-        } catch (const json::exception& e) {
-            why = std::string("a value of the wrong kind (") + e.what() + ")";
+        } catch (const json::exception&) {
+            why = "a value of the wrong kind";
         }
-        if (!why.empty()) {
-            r.error = "frame " + std::to_string(frame) + ": " + why;
-            r.frames = frame;
-            return r;
+        if (why.empty()) return true;
+        r_.error = "frame " + std::to_string(frame_) + ": " + why;
+        r_.frames = frame_;
+        return false;
+    }
+
+    // The recording played to its end. One cut short (the game was killed) ends where its last
+    // frame did.
+    void finish() {
+        if (rt_.running()) r_.finalState = fullState(rt_);
+        r_.frames = frame_;
+        r_.ok = true;
+    }
+
+  private:
+    // One line of the recording, in its place; `why` says what made it impossible.
+    void apply(const Line& line, std::string& why) {
+        switch (line.kind) {
+            case Line::Kind::Frames:
+                playFrames(line, why);
+                break;
+            case Line::Kind::Input:
+                engine::deliver(rt_.input(), line.input);
+                since_.push_back(describe(line));
+                break;
+            case Line::Kind::App:
+                rt_.postAppEvent(line.app);
+                since_.push_back(describe(line));
+                break;
+            case Line::Kind::Driver:
+                if (applyDriver(rt_, line.event["driver"], why)) since_.push_back(describe(line));
+                break;
+            case Line::Kind::Clock:
+                break;  // answered by the games service's clock
+            case Line::Kind::Digest:
+                if (rt_.running()) compare(line, stateDigest(rt_), nullptr);
+                break;
+            case Line::Kind::Stop:
+                endProcess(line, why);
+                break;
+            case Line::Kind::Start:
+                startProcess(line, why);
+                break;
         }
     }
-    // A recording cut short (the game was killed) ends where its last frame did.
-    if (rt.running()) r.finalState = fullState(rt);
-    r.frames = frame;
-    r.ok = true;
+
+    void playFrames(const Line& line, std::string& why) {
+        if (!rt_.running()) {
+            why = "frames after the end of the process";
+            return;
+        }
+        for (uint64_t i = 0; i < line.count; ++i, ++frame_) {
+            if (stop_ && stop_()) {
+                r_.interrupted = true;
+                why = "interrupted";
+                return;
+            }
+            rt_.frame(line.dt);
+            if (watch_) watch_(rt_);
+        }
+    }
+
+    // The end of a process: its digest and its full state compared, the state kept as the last.
+    void endProcess(const Line& line, std::string& why) {
+        if (!rt_.running()) {
+            why = "an end of the process when none was running";
+            return;
+        }
+        json state = fullState(rt_);
+        compare(line, stateDigest(rt_), &state);
+        r_.finalState = state;
+        rt_.stop();
+    }
+
+    // Another process of the data folder, with its own seed.
+    void startProcess(const Line& line, std::string& why) {
+        if (line.seed) rt_.random().seed(*line.seed);
+        if (!rt_.start(line.event["start"].get<std::string>(), why)) why = "restart: " + why;
+        since_.push_back(describe(line));
+    }
+
+    // With the check: the digest (and at an end, the full state) against the recorded one; the
+    // first difference is kept with the events since the last agreement.
+    void compare(const Line& line, const StateDigest& now, const json* state) {
+        if (!check_) return;
+        ++r_.compared;
+        std::string parts = now.differences(line.digest);
+        if (parts.empty() && state && !line.state.is_null() && *state != line.state)
+            parts = "state";
+        if (parts.empty()) {
+            if (!r_.firstDifference) {
+                r_.lastAgreed = frame_;
+                since_.clear();
+            }
+            return;
+        }
+        if (r_.firstDifference) return;
+        r_.firstDifference = frame_;
+        r_.differingParts = parts;
+        r_.suspects = since_;
+    }
+
+    engine::Runtime& rt_;
+    ReplayResult& r_;
+    const bool check_;
+    const FrameWatch& watch_;
+    const std::function<bool()>& stop_;
+    uint64_t frame_ = 0;
+    std::vector<std::string> since_;  // events since the last agreement
+};
+
+}  // namespace
+
+ReplayResult replay(const recording::Recording& rec, bool check, const FrameWatch& watch,
+                    const std::function<bool()>& stop) {
+    ReplayResult r;
+    ScratchFolder folder("replay");
+    if (!folder.error().empty()) {
+        r.error = folder.error();
+        return r;
+    }
+    engine::DataFolder data(folder.path());
+    if (!prepareFolder(rec.header, data, r.error)) return r;
+    std::unique_ptr<engine::Runtime> rt = recordedRuntime(rec, data);
+    if (!rt->start(rec.header.scene, r.error)) return r;
+    Replaying replaying(*rt, r, check, watch, stop);
+    for (const Line& line : rec.lines)
+        if (!replaying.play(line)) return r;
+    replaying.finish();
     return r;
 }
 
