@@ -9,10 +9,14 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/ads_simulated.h"
 #include "engine/games_service.h"
+#include "engine/pref_json.h"
 #include "engine/runtime.h"
+#include "frontend/headless/driver.h"
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/rewards/simulated_ads.h"
 #include "sim/recorder.h"
 #include "sim/replay.h"
 #include "support/temp_folder.h"
@@ -228,6 +232,79 @@ TEST_F(Recorded, AReplayThatDiffersOnlyInTheFullStateAtTheEndFailsTheCheck) {
     EXPECT_EQ(r.differingParts, "state");
     EXPECT_EQ(r.lastAgreed, 120u);
 }
+
+// What the driver's game-changing commands touch, beside the game's own state.
+nlohmann::json probe(engine::Runtime& rt) {
+    auto* games = dynamic_cast<engine::LocalGamesService*>(&rt.games());
+    auto* ads = dynamic_cast<engine::SimulatedAdNetwork*>(&rt.ads());
+    return {{"scene", rt.sceneName()},
+            {"prefs", engine::prefsJson(rt.prefs().all())},
+            {"queued", rt.random().queued()},
+            {"player", games ? games->playerName() : "-"},
+            {"signedIn", games && games->isSignedIn()},
+            {"signInResult", games && games->signInResult()},
+            {"ads", ads ? engine::adOutcomeName(ads->outcome()) : "-"}};
+}
+
+struct GameCommandCase {
+    const char* name;
+    const char* line;
+};
+
+class GameCommands : public ::testing::TestWithParam<GameCommandCase> {};
+
+TEST_P(GameCommands, ReplayAsTheDriverCarriedThemOut) {
+    test_support::TempFolder dir("upmerge-recording");
+    std::stringstream file;
+    nlohmann::json recorded;
+    {
+        sim::Recorder recorder(file, "test");
+        engine::Runtime::Options o{.data = engine::DataFolder(dir.path())};
+        engine::Runtime rt(o);
+        engine::LocalGamesSettings games;
+        games.playerName = "Ann";
+        rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
+        rewards::useSimulatedAds(rt, engine::AdOutcome::Reward);
+        game::registerGame(rt);
+        recorder.attach(rt);
+        std::string error;
+        ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
+        frontend::Driver driver(rt, "Oyun_Ekrani");
+        driver.setCommandListener([&](const nlohmann::json& cmd) { recorder.driverCommand(cmd); });
+        for (const std::string line :
+             {"{\"cmd\":\"frames\",\"n\":3}", GetParam().line, "{\"cmd\":\"frames\",\"n\":3}"}) {
+            const nlohmann::json answer = nlohmann::json::parse(driver.handle(line));
+            ASSERT_EQ(answer["ok"], true) << line << ": " << answer.dump();
+        }
+        recorded = probe(rt);
+    }
+    std::istringstream in(file.str());
+    sim::recording::Recording rec;
+    std::string error;
+    ASSERT_TRUE(sim::recording::read(in, rec, error)) << error;
+    nlohmann::json replayed;
+    sim::ReplayResult r =
+        sim::replay(rec, true, [&](engine::Runtime& rt) { replayed = probe(rt); });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(r.firstDifference) << "frame " << *r.firstDifference << ": " << r.differingParts;
+    EXPECT_EQ(replayed, recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recording, GameCommands,
+    ::testing::Values(
+        GameCommandCase{"RandomNumbers", R"({"cmd":"random","next":[3,1,4]})"},
+        GameCommandCase{"AScene", R"({"cmd":"load","scene":"Ana_Ekran"})"},
+        GameCommandCase{"AnIntSetting", R"({"cmd":"set_pref","key":"t","type":"int","value":-7})"},
+        GameCommandCase{"AFloatSetting",
+                        R"({"cmd":"set_pref","key":"t","type":"float","value":2.5})"},
+        GameCommandCase{"AStringSetting",
+                        R"({"cmd":"set_pref","key":"t","type":"string","value":"x"})"},
+        GameCommandCase{"TheGamesServiceAndItsPlayer",
+                        R"({"cmd":"games","signed_in":false,"sign_in_result":false,)"
+                        R"("player":"Zed"})"},
+        GameCommandCase{"TheAdsOutcome", R"({"cmd":"ads","outcome":"fail"})"}),
+    [](const ::testing::TestParamInfo<GameCommandCase>& info) { return info.param.name; });
 
 struct BadRecording {
     const char* name;
