@@ -9,7 +9,7 @@
 
 #include "engine/user_folder.h"
 #include "game/game.h"
-#include "sim/play_options.h"
+#include "sim/balance/play_options.h"
 
 namespace cli {
 

@@ -11,8 +11,8 @@
 #include "frontend/headless/driver.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
-#include "sim/digest.h"
-#include "sim/recorder.h"
+#include "sim/replay/digest.h"
+#include "sim/replay/recorder.h"
 
 namespace cli {
 

@@ -1,7 +1,7 @@
 // Recordings: a game recorded as it is played replays to the same state, from the data folder it
 // started from, through restarts; a changed input is caught at the first digest after it; a
 // file that is no recording is refused with the line that is wrong.
-#include "sim/recording.h"
+#include "sim/replay/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/rewards/simulated_ads.h"
-#include "sim/recorder.h"
-#include "sim/replay.h"
+#include "sim/replay/recorder.h"
+#include "sim/replay/replay.h"
 #include "support/temp_folder.h"
 
 namespace {

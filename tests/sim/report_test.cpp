@@ -1,15 +1,15 @@
 // games.csv and the report: a row reads back as it was written, quoting and all, and the report's
 // numbers are those of the files it reads.
-#include "sim/report.h"
+#include "sim/balance/report.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "sim/game_result.h"
-#include "sim/sim_command.h"
-#include "sim/svg_chart.h"
+#include "sim/balance/game_result.h"
+#include "sim/balance/sim_command.h"
+#include "sim/balance/svg_chart.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "frontend/sdl/snapshot.h"
 #include "game/game.h"
 #include "game/summary/way_forward.h"
-#include "sim/game_commands.h"
+#include "sim/replay/game_commands.h"
 
 namespace frontend {
 

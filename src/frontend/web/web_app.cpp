@@ -11,7 +11,7 @@
 #include "frontend/sdl/font_file.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
-#include "sim/digest.h"
+#include "sim/replay/digest.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "sim/recording.h"
+#include "sim/replay/recording.h"
 
 #include <istream>
 
@@ -6,7 +6,7 @@
 #include "engine/app_event_names.h"
 #include "engine/input_json.h"
 #include "engine/pref_json.h"
-#include "sim/game_commands.h"
+#include "sim/replay/game_commands.h"
 
 namespace sim::recording {
 

@@ -10,7 +10,7 @@
 #include "engine/app_event_names.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
-#include "sim/digest.h"
+#include "sim/replay/digest.h"
 
 // A recording is JSON lines: a header (the build, the seed, the first scene, the view, the games
 // service's settings, and the data folder as the process found it: its stored keys, and its

@@ -1,4 +1,4 @@
-#include "sim/play_options.h"
+#include "sim/balance/play_options.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "sim/recorder.h"
+#include "sim/replay/recorder.h"
 
 #include <cerrno>
 #include <cstring>

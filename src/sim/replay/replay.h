@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/recording.h"
+#include "sim/replay/recording.h"
 
 namespace engine {
 class Runtime;

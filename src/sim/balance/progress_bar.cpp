@@ -1,4 +1,4 @@
-#include "sim/progress_bar.h"
+#include "sim/balance/progress_bar.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "sim/report.h"
+#include "sim/balance/report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "game/values/ladder.h"
-#include "sim/game_result.h"
-#include "sim/svg_chart.h"
+#include "sim/balance/game_result.h"
+#include "sim/balance/svg_chart.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/game_commands.h"
+#include "sim/replay/game_commands.h"
 
 #include "engine/ads_simulated.h"
 #include "engine/pref_json.h"

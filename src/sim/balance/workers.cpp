@@ -1,4 +1,4 @@
-#include "sim/workers.h"
+#include "sim/balance/workers.h"
 
 #include <poll.h>
 
@@ -18,9 +18,9 @@
 #include <string>
 
 #include "engine/stop_signals.h"
-#include "sim/play.h"
+#include "sim/balance/play.h"
+#include "sim/balance/session.h"
 #include "sim/scratch_folder.h"
-#include "sim/session.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/terminal_text.h"
+#include "sim/replay/terminal_text.h"
 
 #include <cstdint>
 #include <cstdio>

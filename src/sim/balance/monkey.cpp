@@ -1,4 +1,4 @@
-#include "sim/monkey.h"
+#include "sim/balance/monkey.h"
 
 #include <array>
 #include <random>
@@ -8,8 +8,8 @@
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "sim/balance/session.h"
 #include "sim/safe_point_watch.h"
-#include "sim/session.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/game_result.h"
+#include "sim/balance/game_result.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "sim/game_result.h"
-#include "sim/play_options.h"
+#include "sim/balance/game_result.h"
+#include "sim/balance/play_options.h"
 
 namespace engine {
 class RuntimeObserver;

@@ -1,4 +1,4 @@
-#include "sim/sim_command.h"
+#include "sim/balance/sim_command.h"
 
 #include <unistd.h>
 
@@ -11,12 +11,12 @@
 #include <ostream>
 
 #include "engine/stop_signals.h"
-#include "sim/play.h"
-#include "sim/progress_bar.h"
-#include "sim/recorder.h"
-#include "sim/report.h"
+#include "sim/balance/play.h"
+#include "sim/balance/progress_bar.h"
+#include "sim/balance/report.h"
+#include "sim/balance/session.h"
+#include "sim/replay/recorder.h"
 #include "sim/scratch_folder.h"
-#include "sim/session.h"
 
 namespace sim {
 

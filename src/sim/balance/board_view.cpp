@@ -1,4 +1,4 @@
-#include "sim/board_view.h"
+#include "sim/balance/board_view.h"
 
 #include <cmath>
 

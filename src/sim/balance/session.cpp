@@ -1,4 +1,4 @@
-#include "sim/session.h"
+#include "sim/balance/session.h"
 
 #include <iterator>
 
@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/rewards/simulated_ads.h"
-#include "sim/screen_names.h"
+#include "sim/balance/screen_names.h"
 
 namespace sim {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/workers.h"
+#include "sim/balance/workers.h"
 
 namespace sim {
 

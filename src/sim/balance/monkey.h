@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "sim/game_result.h"
-#include "sim/play_options.h"
+#include "sim/balance/game_result.h"
+#include "sim/balance/play_options.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/play.h"
+#include "sim/balance/play.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "sim/bots.h"
-#include "sim/monkey.h"
-#include "sim/screen_names.h"
-#include "sim/session.h"
+#include "sim/balance/bots.h"
+#include "sim/balance/monkey.h"
+#include "sim/balance/screen_names.h"
+#include "sim/balance/session.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/digest.h"
+#include "sim/replay/digest.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "sim/bots.h"
+#include "sim/balance/bots.h"
 
 #include <random>
 #include <vector>

@@ -15,8 +15,8 @@
 
 #include "game/board/KoordKontrol.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "sim/bots.h"
-#include "sim/session.h"
+#include "sim/balance/bots.h"
+#include "sim/balance/session.h"
 
 namespace sim {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/observer.h"
-#include "sim/recording.h"
+#include "sim/replay/recording.h"
 
 namespace sim {
 

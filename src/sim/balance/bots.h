@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "sim/board_view.h"
-#include "sim/play_options.h"
+#include "sim/balance/board_view.h"
+#include "sim/balance/play_options.h"
 
 namespace sim {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/runtime.h"
-#include "sim/play_options.h"
+#include "sim/balance/play_options.h"
 #include "sim/scratch_folder.h"
 
 namespace sim {

@@ -1,4 +1,4 @@
-#include "sim/replay.h"
+#include "sim/replay/replay.h"
 
 #include <cstring>
 #include <deque>
@@ -14,10 +14,10 @@
 #include "engine/store_check.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
-#include "sim/game_commands.h"
-#include "sim/recorder.h"
+#include "sim/replay/game_commands.h"
+#include "sim/replay/recorder.h"
+#include "sim/replay/terminal_text.h"
 #include "sim/scratch_folder.h"
-#include "sim/terminal_text.h"
 
 namespace sim {
 

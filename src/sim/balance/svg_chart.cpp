@@ -1,4 +1,4 @@
-#include "sim/svg_chart.h"
+#include "sim/balance/svg_chart.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "sim/game_result.h"
-#include "sim/play_options.h"
+#include "sim/balance/game_result.h"
+#include "sim/balance/play_options.h"
 
 namespace sim {
 
