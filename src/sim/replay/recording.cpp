@@ -1,6 +1,7 @@
 #include "sim/replay/recording.h"
 
 #include <istream>
+#include <type_traits>
 
 #include "engine/ads_simulated.h"
 #include "engine/app_event_names.h"
@@ -14,38 +15,29 @@ using nlohmann::json;
 
 namespace {
 
-// An optional field: absent leaves `out` as it is. False, with `why` naming the field, when it is
-// there but of another kind.
-bool optionalString(const json& j, const char* key, std::string& out, std::string& why) {
+// An optional field (a string, a flag or a 32-bit whole number): absent leaves `out` as it is.
+// False, with `why` naming the field, when it is there but of another kind.
+template <typename T>
+bool optionalField(const json& j, const char* key, T& out, std::string& why) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (!it->is_string()) {
-        why = std::string("the field \"") + key + "\" must be a string";
+    bool fits;
+    const char* kind;
+    if constexpr (std::is_same_v<T, std::string>) {
+        fits = it->is_string();
+        kind = "a string";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        fits = it->is_boolean();
+        kind = "true or false";
+    } else {
+        fits = engine::isInt32(*it);
+        kind = "a whole number";
+    }
+    if (!fits) {
+        why = std::string("the field \"") + key + "\" must be " + kind;
         return false;
     }
-    out = it->get<std::string>();
-    return true;
-}
-
-bool optionalInt(const json& j, const char* key, int& out, std::string& why) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!engine::isInt32(*it)) {
-        why = std::string("the field \"") + key + "\" must be a whole number";
-        return false;
-    }
-    out = it->get<int>();
-    return true;
-}
-
-bool optionalFlag(const json& j, const char* key, bool& out, std::string& why) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_boolean()) {
-        why = std::string("the field \"") + key + "\" must be true or false";
-        return false;
-    }
-    out = it->get<bool>();
+    out = it->get<T>();
     return true;
 }
 
@@ -86,8 +78,8 @@ bool readHeader(const json& j, Header& h, std::string& why) {
         why = "the header needs seed, scene and view";
         return false;
     }
-    if (!optionalString(j, "version", h.version, why) || !optionalInt(j, "every", h.every, why) ||
-        !optionalFlag(j, "reducedMotion", h.reducedMotion, why))
+    if (!optionalField(j, "version", h.version, why) || !optionalField(j, "every", h.every, why) ||
+        !optionalField(j, "reducedMotion", h.reducedMotion, why))
         return false;
     h.seed = j["seed"];
     h.scene = j["scene"];
