@@ -3,7 +3,7 @@
 // game-over panel's Again. The counter that matters is throws a second on one core.
 #include <benchmark/benchmark.h>
 
-#include "sim/play.h"
+#include "sim/balance/play.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ foreach(desktop_only window window_manager window_placement window_icon app_icon
 endforeach()
 file(GLOB web_sources CONFIGURE_DEPENDS src/frontend/web/*.cpp)
 add_executable(upmerge_web ${web_sdl_sources} ${web_sources} src/frontend/headless/driver.cpp
-               src/sim/digest.cpp)
+               src/sim/replay/digest.cpp src/sim/replay/game_commands.cpp)
 target_link_libraries(upmerge_web PRIVATE upmerge_game SDL2_ttf::SDL2_ttf SDL2::SDL2
                       upmerge_warnings)
 upmerge_precompile(upmerge_web src/engine/runtime.h)

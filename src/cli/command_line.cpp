@@ -9,7 +9,7 @@
 
 #include "engine/user_folder.h"
 #include "game/game.h"
-#include "sim/play_options.h"
+#include "sim/balance/play_options.h"
 
 namespace cli {
 
@@ -61,8 +61,10 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-int parseCommandLine(int argc, char** argv, CommandLine& out) {
-    CLI::App app{"Upmerge: throw blocks up, merge equal neighbours."};
+namespace {
+
+// The options of a game played here: the window's, the headless run's and the services' settings.
+void addGameOptions(CLI::App& app, CommandLine& out) {
     app.set_version_flag("--version", std::string("upmerge ") + UPMERGE_VERSION);
     app.add_flag("--headless", out.headless, "Run without a window, driven by JSON lines on stdin");
     app.add_option("--script", out.script, "Read driver commands from this file (with --headless)")
@@ -97,57 +99,80 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
 
     app.add_option("--record", out.recordFile,
                    "Record the game (seed, every input with its frame, frame times) to FILE");
+}
 
+CLI::App* addReplay(CLI::App& app, CommandLine& out) {
     auto* replay = app.add_subcommand("replay", "Play a recording headless, print the final state");
     replay->add_option("FILE", out.replayFile, "The recording")->required();
     replay->add_flag("--check", out.replayCheck,
                      "Compare the state with the recorded one every 60 frames; name the first "
                      "frame that differs");
+    return replay;
+}
 
+// The sim's choices as the command line names them, turned into the run's once parsed.
+struct SimChoices {
+    std::string bot = "greedy", revive = "never", claim = "plain", smash = "never";
+    bool preview = false, noBar = false;
+};
+
+CLI::App* addSim(CLI::App& app, sim::SimCommand& sim, SimChoices& choices) {
     auto* simulate = app.add_subcommand("sim", "Let bots play whole games headless; report");
-    sim::SimCommand& simCommand = out.sim;
-    std::string simBot = "greedy", simRevive = "never", simClaim = "plain", simSmash = "never";
-    bool simPreview = false, simNoBar = false;
-    simulate->add_option("--games", simCommand.run.games, "Games to play")
+    simulate->add_option("--games", sim.run.games, "Games to play")
         ->check(CLI::Range(uint64_t{1}, uint64_t{100000000}));
     simulate
-        ->add_option("--bot", simBot,
+        ->add_option("--bot", choices.bot,
                      "random, greedy, lookahead, or monkey (random taps, keys and app "
                      "events, every frame checked)")
         ->check(CLI::IsMember({"random", "greedy", "lookahead", "monkey"}));
-    simulate->add_option("--seed", simCommand.run.seed, "Seed of the first game (game i: +i)")
+    simulate->add_option("--seed", sim.run.seed, "Seed of the first game (game i: +i)")
         ->check(kSeed);
-    simulate->add_option("--jobs", simCommand.run.jobs, "Worker processes")
-        ->check(CLI::Range(1, 256));
-    simulate->add_option("--revive", simRevive, "never, or diamonds when the balance allows")
+    simulate->add_option("--jobs", sim.run.jobs, "Worker processes")->check(CLI::Range(1, 256));
+    simulate->add_option("--revive", choices.revive, "never, or diamonds when the balance allows")
         ->check(CLI::IsMember({"never", "diamonds"}));
-    simulate->add_option("--claim", simClaim, "The milestone button: plain or x3")
+    simulate->add_option("--claim", choices.claim, "The milestone button: plain or x3")
         ->check(CLI::IsMember({"plain", "x3"}));
-    simulate->add_option("--smash", simSmash, "never, or rescue when every throw would end it")
+    simulate->add_option("--smash", choices.smash, "never, or rescue when every throw would end it")
         ->check(CLI::IsMember({"never", "rescue"}));
-    simulate->add_flag("--preview", simPreview, "Buy the next-block preview when affordable");
+    simulate->add_flag("--preview", choices.preview, "Buy the next-block preview when affordable");
     simulate
-        ->add_option("--depth", simCommand.run.play.depth,
+        ->add_option("--depth", sim.run.play.depth,
                      "lookahead: throws searched (the second only with the preview)")
         ->check(CLI::Range(1, 3));
     simulate
-        ->add_option("--max-throws", simCommand.run.play.maxThrows,
+        ->add_option("--max-throws", sim.run.play.maxThrows,
                      "Stop a game at this many throws (capped)")
         ->check(CLI::PositiveNumber);
     simulate
-        ->add_option("--stall", simCommand.run.play.stallSeconds,
+        ->add_option("--stall", sim.run.play.stallSeconds,
                      "Seconds of game time without change before a game counts as stuck")
         ->check(kSeconds);
-    simulate->add_option("--ignore", simCommand.run.play.ignore,
+    simulate->add_option("--ignore", sim.run.play.ignore,
                          "A panel the bot never answers (makes a game stuck on purpose)");
-    simulate->add_option("--out", simCommand.out,
+    simulate->add_option("--out", sim.out,
                          "Write games.csv, diamonds.csv and report.html into this folder");
-    simulate->add_option("--record", simCommand.record, "With --games 1: record the game");
-    simulate->add_flag("--no-progress", simNoBar, "No progress bar on the terminal");
+    simulate->add_option("--record", sim.record, "With --games 1: record the game");
+    simulate->add_flag("--no-progress", choices.noBar, "No progress bar on the terminal");
+    return simulate;
+}
 
-    app.add_flag("--reduced-motion", out.reducedMotion,
-                 "No particles, glows or flashes (the settings switch, for this run)");
-    // What --scene takes and where the game keeps its data, worked out only when asked for.
+// The parsed choices into the run; false, said on the standard error, when they do not go together.
+bool takeSimChoices(const SimChoices& choices, sim::SimCommand& sim) {
+    sim.run.play.bot = *sim::parseBot(choices.bot);
+    sim.run.play.revive = *sim::parseRevive(choices.revive);
+    sim.run.play.claim = *sim::parseClaim(choices.claim);
+    sim.run.play.smash = *sim::parseSmash(choices.smash);
+    sim.run.play.buyPreview = choices.preview;
+    sim.progressBar = !choices.noBar;
+    if (!sim.record.empty() && sim.run.games != 1) {
+        std::cerr << "upmerge: sim --record records one game: add --games 1\n";
+        return false;
+    }
+    return true;
+}
+
+// What --scene takes and where the game keeps its data, worked out only when asked for.
+void addFooter(CLI::App& app, const CommandLine& out) {
     app.footer([&out] {
         std::string text = "Scenes (--scene):\n";
         for (const auto& [name, what] : game::sceneList())
@@ -164,14 +189,36 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
             "every key.";
         return text;
     });
+}
 
-    auto* save = app.add_subcommand("save", "Read or write a board file");
-    save->require_subcommand(1);
+struct SaveCommands {
+    CLI::App* dump = nullptr;
+    CLI::App* write = nullptr;
     std::string dumpFile, writeFile;
-    auto* dump = save->add_subcommand("dump", "Print a board file as JSON");
-    dump->add_option("FILE", dumpFile, "The board file")->required();
-    auto* write = save->add_subcommand("write", "Write a board file from JSON on stdin");
-    write->add_option("FILE", writeFile, "The board file")->required();
+};
+
+void addSave(CLI::App& app, SaveCommands& save) {
+    auto* command = app.add_subcommand("save", "Read or write a board file");
+    command->require_subcommand(1);
+    save.dump = command->add_subcommand("dump", "Print a board file as JSON");
+    save.dump->add_option("FILE", save.dumpFile, "The board file")->required();
+    save.write = command->add_subcommand("write", "Write a board file from JSON on stdin");
+    save.write->add_option("FILE", save.writeFile, "The board file")->required();
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, char** argv, CommandLine& out) {
+    CLI::App app{"Upmerge: throw blocks up, merge equal neighbours."};
+    addGameOptions(app, out);
+    CLI::App* replay = addReplay(app, out);
+    SimChoices simChoices;
+    CLI::App* simulate = addSim(app, out.sim, simChoices);
+    app.add_flag("--reduced-motion", out.reducedMotion,
+                 "No particles, glows or flashes (the settings switch, for this run)");
+    addFooter(app, out);
+    SaveCommands save;
+    addSave(app, save);
 
     try {
         app.parse(argc, argv);
@@ -183,22 +230,13 @@ int parseCommandLine(int argc, char** argv, CommandLine& out) {
         out.command = CommandLine::Command::Replay;
     } else if (*simulate) {
         out.command = CommandLine::Command::Sim;
-        simCommand.run.play.bot = *sim::parseBot(simBot);
-        simCommand.run.play.revive = *sim::parseRevive(simRevive);
-        simCommand.run.play.claim = *sim::parseClaim(simClaim);
-        simCommand.run.play.smash = *sim::parseSmash(simSmash);
-        simCommand.run.play.buyPreview = simPreview;
-        simCommand.progressBar = !simNoBar;
-        if (!simCommand.record.empty() && simCommand.run.games != 1) {
-            std::cerr << "upmerge: sim --record records one game: add --games 1\n";
-            return 2;
-        }
-    } else if (*dump) {
+        if (!takeSimChoices(simChoices, out.sim)) return 2;
+    } else if (*save.dump) {
         out.command = CommandLine::Command::SaveDump;
-        out.saveFile = dumpFile;
-    } else if (*write) {
+        out.saveFile = save.dumpFile;
+    } else if (*save.write) {
         out.command = CommandLine::Command::SaveWrite;
-        out.saveFile = writeFile;
+        out.saveFile = save.writeFile;
     }
     return -1;
 }

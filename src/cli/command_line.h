@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_command.h"
+#include "sim/balance/sim_command.h"
 
 namespace cli {
 

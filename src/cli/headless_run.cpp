@@ -11,8 +11,8 @@
 #include "frontend/headless/driver.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
-#include "sim/digest.h"
-#include "sim/recorder.h"
+#include "sim/replay/digest.h"
+#include "sim/replay/recorder.h"
 
 namespace cli {
 
@@ -52,7 +52,7 @@ int runHeadless(const HeadlessRun& run, RecordingFile& recording) {
     frontend::Driver driver(runtime, first);
     // The fingerprint the recordings carry, for comparing runs (the browser build's too).
     driver.addCommand("digest", [&runtime](const nlohmann::json&) {
-        return nlohmann::json{{"ok", true}, {"digest", sim::digestOf(runtime).toJson()}};
+        return nlohmann::json{{"ok", true}, {"digest", sim::stateDigest(runtime).toJson()}};
     });
     if (sim::Recorder* r = recording.recorder())
         driver.setCommandListener([r](const nlohmann::json& cmd) { r->driverCommand(cmd); });

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "sim/recorder.h"
+#include "sim/replay/recorder.h"
 
 namespace cli {
 

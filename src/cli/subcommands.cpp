@@ -4,8 +4,8 @@
 
 #include "cli/command_line.h"
 #include "game/persistence/save_cli.h"
-#include "sim/replay.h"
-#include "sim/sim_command.h"
+#include "sim/balance/sim_command.h"
+#include "sim/replay/replay.h"
 
 namespace cli {
 

@@ -41,6 +41,7 @@ class KeyValueStore {
     void setInt(const std::string& key, int32_t v) { set(key, v); }
     void setFloat(const std::string& key, float v) { set(key, v); }
     void setString(const std::string& key, const std::string& v) { set(key, v); }
+    void setValue(const std::string& key, const PrefValue& v) { set(key, v); }
     void deleteAll();
     const std::map<std::string, PrefValue>& all() const { return values_; }
     bool dirty() const { return dirty_; }

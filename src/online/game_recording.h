@@ -7,7 +7,7 @@
 
 #include "engine/observer.h"
 #include "engine/storage.h"
-#include "sim/recorder.h"
+#include "sim/replay/recorder.h"
 
 namespace online {
 

@@ -6,7 +6,7 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/rewards/GPlayGames.h"
-#include "sim/replay.h"
+#include "sim/replay/replay.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/recording.h"
+#include "sim/replay/recording.h"
 
 namespace server {
 

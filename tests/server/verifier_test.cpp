@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "sim/play.h"
-#include "sim/recorder.h"
+#include "sim/balance/play.h"
+#include "sim/replay/recorder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Whole games played by the bots through the real game: they end where the game ends them, the
 // figures of a game add up, a seed plays the same game every time, and a game that stops
 // advancing is reported instead of hanging.
-#include "sim/play.h"
+#include "sim/balance/play.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/ladder.h"
-#include "sim/board_view.h"
-#include "sim/bots.h"
-#include "sim/session.h"
-#include "sim/workers.h"
+#include "sim/balance/board_view.h"
+#include "sim/balance/bots.h"
+#include "sim/balance/session.h"
+#include "sim/balance/workers.h"
 
 namespace {
 

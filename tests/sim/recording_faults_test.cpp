@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "sim/recording.h"
+#include "sim/replay/recording.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Recordings: a game recorded as it is played replays to the same state, from the data folder it
 // started from, through restarts; a changed input is caught at the first digest after it; a
 // file that is no recording is refused with the line that is wrong.
-#include "sim/recording.h"
+#include "sim/replay/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,16 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/ads_simulated.h"
 #include "engine/games_service.h"
+#include "engine/pref_json.h"
 #include "engine/runtime.h"
+#include "frontend/headless/driver.h"
 #include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
-#include "sim/recorder.h"
-#include "sim/replay.h"
+#include "game/rewards/simulated_ads.h"
+#include "sim/replay/recorder.h"
+#include "sim/replay/replay.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -215,6 +219,93 @@ TEST_F(Recorded, ARecordingCutShortPlaysToItsLastFrame) {
     EXPECT_EQ(r.finalState["board"].size(), 1u);
 }
 
+TEST_F(Recorded, AReplayThatDiffersOnlyInTheFullStateAtTheEndFailsTheCheck) {
+    run([](engine::Runtime& rt) { throwInSlot(rt, 2); });
+    sim::recording::Recording rec = parse(file.str());
+    ASSERT_EQ(rec.lines.back().kind, sim::recording::Line::Kind::Stop);
+    // Every digest agrees; only the state kept at the end says another game time.
+    rec.lines.back().state["time"] = rec.lines.back().state["time"].get<double>() + 1;
+    sim::ReplayResult r = sim::replay(rec, true);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.firstDifference);
+    EXPECT_EQ(*r.firstDifference, 120u);
+    EXPECT_EQ(r.differingParts, "state");
+    EXPECT_EQ(r.lastAgreed, 120u);
+}
+
+// What the driver's game-changing commands touch, beside the game's own state.
+nlohmann::json probe(engine::Runtime& rt) {
+    auto* games = dynamic_cast<engine::LocalGamesService*>(&rt.games());
+    auto* ads = dynamic_cast<engine::SimulatedAdNetwork*>(&rt.ads());
+    return {{"scene", rt.sceneName()},
+            {"prefs", engine::prefsJson(rt.prefs().all())},
+            {"queued", rt.random().queued()},
+            {"player", games ? games->playerName() : "-"},
+            {"signedIn", games && games->isSignedIn()},
+            {"signInResult", games && games->signInResult()},
+            {"ads", ads ? engine::adOutcomeName(ads->outcome()) : "-"}};
+}
+
+struct GameCommandCase {
+    const char* name;
+    const char* line;
+};
+
+class GameCommands : public ::testing::TestWithParam<GameCommandCase> {};
+
+TEST_P(GameCommands, ReplayAsTheDriverCarriedThemOut) {
+    test_support::TempFolder dir("upmerge-recording");
+    std::stringstream file;
+    nlohmann::json recorded;
+    {
+        sim::Recorder recorder(file, "test");
+        engine::Runtime::Options o{.data = engine::DataFolder(dir.path())};
+        engine::Runtime rt(o);
+        engine::LocalGamesSettings games;
+        games.playerName = "Ann";
+        rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
+        rewards::useSimulatedAds(rt, engine::AdOutcome::Reward);
+        game::registerGame(rt);
+        recorder.attach(rt);
+        std::string error;
+        ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
+        frontend::Driver driver(rt, "Oyun_Ekrani");
+        driver.setCommandListener([&](const nlohmann::json& cmd) { recorder.driverCommand(cmd); });
+        for (const std::string line :
+             {"{\"cmd\":\"frames\",\"n\":3}", GetParam().line, "{\"cmd\":\"frames\",\"n\":3}"}) {
+            const nlohmann::json answer = nlohmann::json::parse(driver.handle(line));
+            ASSERT_EQ(answer["ok"], true) << line << ": " << answer.dump();
+        }
+        recorded = probe(rt);
+    }
+    std::istringstream in(file.str());
+    sim::recording::Recording rec;
+    std::string error;
+    ASSERT_TRUE(sim::recording::read(in, rec, error)) << error;
+    nlohmann::json replayed;
+    sim::ReplayResult r =
+        sim::replay(rec, true, [&](engine::Runtime& rt) { replayed = probe(rt); });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(r.firstDifference) << "frame " << *r.firstDifference << ": " << r.differingParts;
+    EXPECT_EQ(replayed, recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recording, GameCommands,
+    ::testing::Values(
+        GameCommandCase{"RandomNumbers", R"({"cmd":"random","next":[3,1,4]})"},
+        GameCommandCase{"AScene", R"({"cmd":"load","scene":"Ana_Ekran"})"},
+        GameCommandCase{"AnIntSetting", R"({"cmd":"set_pref","key":"t","type":"int","value":-7})"},
+        GameCommandCase{"AFloatSetting",
+                        R"({"cmd":"set_pref","key":"t","type":"float","value":2.5})"},
+        GameCommandCase{"AStringSetting",
+                        R"({"cmd":"set_pref","key":"t","type":"string","value":"x"})"},
+        GameCommandCase{"TheGamesServiceAndItsPlayer",
+                        R"({"cmd":"games","signed_in":false,"sign_in_result":false,)"
+                        R"("player":"Zed"})"},
+        GameCommandCase{"TheAdsOutcome", R"({"cmd":"ads","outcome":"fail"})"}),
+    [](const ::testing::TestParamInfo<GameCommandCase>& info) { return info.param.name; });
+
 struct BadRecording {
     const char* name;
     const char* text;
@@ -262,10 +353,37 @@ INSTANTIATE_TEST_SUITE_P(
                      "down, or w and h"},
         BadRecording{"NamelessApp", "HEADER\n{\"frame\":0,\"app\":3}\n",
                      "line 2: an app event must be named"},
-        BadRecording{"HeaderOfTheWrongKinds",
+        BadRecording{"FormatInWords",
                      "{\"upmerge\":\"upmerge-recording\",\"format\":\"one\",\"seed\":1}\n",
-                     "line 1: a value of the wrong kind ([json.exception.type_error.302] type "
-                     "must be number, but is string)"},
+                     "line 1: recording format \"one\", this build reads 1"},
+        BadRecording{"IntervalInWords",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"every\":\"often\"}\n",
+                     "line 1: the field \"every\" must be a whole number"},
+        BadRecording{"VersionAsANumber",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"version\":2}\n",
+                     "line 1: the field \"version\" must be a string"},
+        BadRecording{"ReducedMotionAsANumber",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"reducedMotion\":1}\n",
+                     "line 1: the field \"reducedMotion\" must be true or false"},
+        BadRecording{"SettingOfANumberedType",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"prefs\":{\"puan\":{\"type\":3,\"value\":1}}}\n",
+                     "line 1: the stored setting \"puan\" in the header: it needs a type and a "
+                     "value"},
+        BadRecording{"SettingPast32Bits",
+                     "{\"upmerge\":\"upmerge-recording\",\"format\":1,\"seed\":1,\"scene\":\"x\","
+                     "\"view\":[720,1280],\"prefs\":{\"puan\":{\"type\":\"int\","
+                     "\"value\":4294967296}}}\n",
+                     "line 1: the stored setting \"puan\" in the header: an int value must be a "
+                     "32-bit whole number"},
+        BadRecording{"RestartSeedInWords",
+                     "HEADER\n{\"frame\":0,\"start\":\"x\",\"seed\":\"new\"}\n",
+                     "line 2: the field \"seed\" must be a whole number"},
+        BadRecording{"UnknownAppEvent", "HEADER\n{\"frame\":0,\"app\":\"shake\"}\n",
+                     "line 2: unknown app event \"shake\""},
         BadRecording{"UnknownLine", "HEADER\n{\"frame\":0,\"teleport\":true}\n",
                      "line 2: no frames, input, app, driver, clock, digest, stop or start"}),
     [](const ::testing::TestParamInfo<BadRecording>& info) { return info.param.name; });

@@ -1,15 +1,15 @@
 // games.csv and the report: a row reads back as it was written, quoting and all, and the report's
 // numbers are those of the files it reads.
-#include "sim/report.h"
+#include "sim/balance/report.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "sim/game_result.h"
-#include "sim/sim_command.h"
-#include "sim/svg_chart.h"
+#include "sim/balance/game_result.h"
+#include "sim/balance/sim_command.h"
+#include "sim/balance/svg_chart.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -53,6 +53,99 @@ TEST(GamesCsv, ARowReadsBackAsItWasWrittenQuotesAndCommasIncluded) {
                                        sim::csv::split(row), back));
     back.diamonds = r.diamonds;  // diamonds.csv's part
     EXPECT_EQ(back.toJson(), r.toJson());
+}
+
+// Every field its own value, none of them 0, so two columns swapped cannot read back alike.
+sim::GameResult everyFieldDistinct() {
+    sim::GameResult r;
+    r.game = 1;
+    r.seed = 2;
+    r.bot = "greedy";
+    r.revive = "diamonds";
+    r.claim = "x3";
+    r.smash = "rescue";
+    r.preview = true;
+    r.throws = 3;
+    r.score = 4;
+    r.highest = 32000;
+    r.milestones = {{1024, 5}, {32000, 6}};
+    r.diamondsStart = 7;
+    r.diamondsEarned = 8;
+    r.diamondsSpent = 9;
+    r.diamondsEnd = 10;
+    r.revives = 11;
+    r.smashes = 12;
+    r.previews = 13;
+    r.actions = 14;
+    r.appEvents = 15;
+    r.seconds = 16.5;
+    r.frames = 17;
+    r.end = "capped";
+    r.detail = "eighteen";
+    r.diamonds = {{19, 20}};
+    return r;
+}
+
+TEST(GamesCsv, EveryColumnHoldsItsOwnFieldAndReadsBackIntoIt) {
+    const sim::GameResult r = everyFieldDistinct();
+    const std::vector<std::string> header = sim::csv::split(sim::csv::gamesHeader());
+    const std::vector<std::string> row = sim::csv::split(sim::csv::gameRow(r));
+    ASSERT_EQ(row.size(), header.size());
+    const std::pair<const char*, const char*> columns[] = {
+        {"game", "1"},
+        {"seed", "2"},
+        {"bot", "greedy"},
+        {"revive", "diamonds"},
+        {"claim", "x3"},
+        {"smash", "rescue"},
+        {"preview", "buy"},
+        {"throws", "3"},
+        {"score", "4"},
+        {"highest", "32000"},
+        {"highest_block", "32k"},
+        {"milestones", "1024@5 32000@6"},
+        {"diamonds_start", "7"},
+        {"diamonds_earned", "8"},
+        {"diamonds_spent", "9"},
+        {"diamonds_end", "10"},
+        {"revives", "11"},
+        {"smashes", "12"},
+        {"previews", "13"},
+        {"seconds", "16.500"},
+        {"frames", "17"},
+        {"end", "capped"},
+        {"detail", "eighteen"},
+    };
+    ASSERT_EQ(header.size(), std::size(columns));
+    for (size_t i = 0; i < header.size(); ++i) {
+        SCOPED_TRACE(columns[i].first);
+        EXPECT_EQ(header[i], columns[i].first);
+        EXPECT_EQ(row[i], columns[i].second);
+    }
+
+    sim::GameResult back;
+    ASSERT_TRUE(sim::csv::parseGameRow(header, row, back));
+    // games.csv holds neither the monkey's counts nor the balance (diamonds.csv's part).
+    back.actions = r.actions;
+    back.appEvents = r.appEvents;
+    back.diamonds = r.diamonds;
+    EXPECT_EQ(back.toJson(), r.toJson());
+}
+
+TEST(GameResultJson, EveryFieldRoundTripsAndAMissingOneIsRefused) {
+    const sim::GameResult r = everyFieldDistinct();
+    const nlohmann::json j = r.toJson();
+    sim::GameResult back;
+    ASSERT_TRUE(sim::GameResult::fromJson(j, back));
+    EXPECT_EQ(back.toJson(), j);
+    EXPECT_EQ(back.smashes, 12);
+    EXPECT_EQ(back.milestones[1].throws, 6);
+    for (const auto& [key, value] : j.items()) {
+        SCOPED_TRACE(key);
+        nlohmann::json without = j;
+        without.erase(key);
+        EXPECT_FALSE(sim::GameResult::fromJson(without, back));
+    }
 }
 
 TEST(GamesCsv, ARowThatDoesNotFitTheHeaderIsRefused) {

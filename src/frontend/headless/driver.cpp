@@ -1,6 +1,5 @@
 #include "frontend/headless/driver.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -8,17 +7,20 @@
 #include <set>
 
 #include "engine/ads_simulated.h"
+#include "engine/app_event_names.h"
+#include "engine/pref_json.h"
 #include "engine/runtime.h"
 #include "frontend/sdl/snapshot.h"
 #include "game/game.h"
 #include "game/summary/way_forward.h"
+#include "sim/replay/game_commands.h"
 
 namespace frontend {
 
 using nlohmann::json;
 
 json driverError(const std::string& message) {
-    return {{"ok", false}, {"error", message}};
+    return sim::commandError(message);
 }
 
 namespace {
@@ -45,14 +47,6 @@ const char* wrongKind(const json& cmd, std::initializer_list<const char*> keys,
     for (const char* k : keys)
         if (auto it = cmd.find(k); it != cmd.end() && !((*it).*is)()) return k;
     return nullptr;
-}
-
-// A JSON whole number that fits 32 bits (unsigned ones above 2^63 included, which would wrap).
-bool isInt32(const json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= INT32_MAX;
-    if (!v.is_number_integer()) return false;
-    const std::int64_t i = v.get<std::int64_t>();
-    return i >= INT32_MIN && i <= INT32_MAX;
 }
 
 // Resolves "a.b[0].c" inside a JSON value; null pointer when the path leads nowhere.
@@ -139,17 +133,15 @@ Driver::Driver(engine::Runtime& runtime, std::string firstScene)
         {"key", method(&Driver::key)},
         {"app", method(&Driver::app)},
         {"restart", [this](const json&) { return restart(); }},
-        {"load", method(&Driver::load)},
-        {"random", method(&Driver::random)},
-        {"ads", method(&Driver::ads)},
-        {"games", method(&Driver::games)},
         {"state", method(&Driver::state)},
         {"object", method(&Driver::object)},
         {"prefs", [this](const json&) { return prefs(); }},
-        {"set_pref", method(&Driver::setPref)},
         {"snapshot", method(&Driver::snapshot)},
         {"expect", method(&Driver::expect)},
     };
+    // The commands a recording keeps, as a replay carries them out.
+    for (const auto& [name, run] : sim::gameCommands())
+        commands_.emplace(name, [this, run = run](const json& cmd) { return run(rt_, cmd); });
 }
 
 bool Driver::addCommand(const std::string& name, Handler handler) {
@@ -332,41 +324,7 @@ json Driver::object(const json& cmd) {
 }
 
 json Driver::prefs() {
-    json all = json::object();
-    for (auto& [key, value] : rt_.prefs().all()) {
-        if (auto* i = std::get_if<int32_t>(&value))
-            all[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            all[key] = {{"type", "float"}, {"value", *f}};
-        else
-            all[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
-    }
-    return {{"ok", true}, {"prefs", all}};
-}
-
-json Driver::setPref(const json& cmd) {
-    if (!cmd.contains("key") || !cmd["key"].is_string() || cmd["key"].get<std::string>().empty())
-        return driverError("set_pref: key must be a non-empty string");
-    if (wrongKind(cmd, {"type"}, &json::is_string))
-        return driverError("set_pref: type must be \"int\", \"float\" or \"string\"");
-    std::string key = cmd["key"], type = cmd.value("type", "");
-    if (!cmd.contains("value")) return driverError("set_pref: value is missing");
-    const json& v = cmd["value"];
-    auto& store = rt_.prefs();
-    if (type == "int") {
-        if (!isInt32(v)) return driverError("set_pref: an int value must be a 32-bit whole number");
-        store.setInt(key, v.get<int32_t>());
-    } else if (type == "float") {
-        if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX))
-            return driverError("set_pref: a float value must be a number a 32-bit float holds");
-        store.setFloat(key, static_cast<float>(v.get<double>()));
-    } else if (type == "string") {
-        if (!v.is_string()) return driverError("set_pref: a string value must be a string");
-        store.setString(key, v.get<std::string>());
-    } else {
-        return driverError("set_pref: type must be \"int\", \"float\" or \"string\"");
-    }
-    return {{"ok", true}};
+    return {{"ok", true}, {"prefs", engine::prefsJson(rt_.prefs().all())}};
 }
 
 json Driver::expect(const json& cmd) {
@@ -414,22 +372,18 @@ json Driver::key(const json& cmd) {
 }
 
 json Driver::app(const json& cmd) {
-    static const std::map<std::string, engine::AppEvent> events = {
-        {"quit", engine::AppEvent::Quit},
-        {"focus_lost", engine::AppEvent::FocusLost},
-        {"focus_gained", engine::AppEvent::FocusGained},
-        {"pause", engine::AppEvent::Pause},
-        {"resume", engine::AppEvent::Resume}};
-    auto it = cmd.contains("event") && cmd["event"].is_string() ? events.find(cmd["event"])
-                                                                : events.end();
-    if (it == events.end())
+    const std::optional<engine::AppEvent> event =
+        cmd.contains("event") && cmd["event"].is_string()
+            ? engine::appEventNamed(cmd["event"].get_ref<const std::string&>())
+            : std::nullopt;
+    if (!event)
         return driverError("app: event must be quit, focus_lost, focus_gained, pause or resume");
     // As the window does: a press held while the app goes away comes to nothing, keys are up.
-    if (it->second == engine::AppEvent::FocusLost || it->second == engine::AppEvent::Pause) {
+    if (*event == engine::AppEvent::FocusLost || *event == engine::AppEvent::Pause) {
         rt_.input().cancel();
         rt_.input().releaseKeys();
     }
-    rt_.postAppEvent(it->second);
+    rt_.postAppEvent(*event);
     return {{"ok", true}};
 }
 
@@ -439,80 +393,6 @@ json Driver::restart() {
     releaseAfterNextFrame_ = false;
     if (!rt_.start(firstScene_, error)) return driverError("restart: " + error);
     return {{"ok", true}, {"scene", rt_.sceneName()}};
-}
-
-json Driver::load(const json& cmd) {
-    if (!cmd.contains("scene") || !cmd["scene"].is_string())
-        return driverError("load: scene must be a name");
-    if (!rt_.hasScene(cmd["scene"]))
-        return driverError("load: unknown scene \"" + cmd["scene"].get<std::string>() + "\"");
-    rt_.loadScene(cmd["scene"]);
-    return {{"ok", true}};
-}
-
-json Driver::random(const json& cmd) {
-    if (!cmd.contains("next") || !cmd["next"].is_array())
-        return driverError("random: next must be a list of whole numbers");
-    for (auto& v : cmd["next"])
-        if (!isInt32(v)) return driverError("random: next must be a list of 32-bit whole numbers");
-    for (auto& v : cmd["next"]) rt_.random().queue(v.get<int>());
-    return {{"ok", true}, {"queued", rt_.random().queued()}};
-}
-
-json Driver::games(const json& cmd) {
-    auto* local = dynamic_cast<engine::LocalGamesService*>(&rt_.games());
-    if (!local) return driverError("games: the games service in use has no settings");
-    for (const char* k : {"signed_in", "sign_in_result", "list"})
-        if (cmd.contains(k) && !cmd[k].is_boolean())
-            return driverError(std::string("games: ") + k + " must be true or false");
-    if (cmd.contains("player") && !cmd["player"].is_string())
-        return driverError("games: player must be a string");
-    if (cmd.contains("signed_in")) local->setSignedIn(cmd["signed_in"].get<bool>());
-    if (cmd.contains("sign_in_result")) local->setSignInResult(cmd["sign_in_result"].get<bool>());
-    if (cmd.contains("player")) local->setPlayerName(cmd["player"].get<std::string>());
-    json answer = {{"signed_in", local->isSignedIn()},
-                   {"sign_in_result", local->signInResult()},
-                   {"player", local->playerName()},
-                   {"leaderboard_views", local->leaderboardViews()}};
-    if (cmd.value("list", false)) {
-        json signIns = json::array(), reports = json::array();
-        for (const auto& r : local->signIns()) {
-            json one = {{"frame", r.frame}, {"answered", r.answered}};
-            if (r.answered) one["result"] = r.result;
-            signIns.push_back(one);
-        }
-        for (const auto& r : local->reports())
-            reports.push_back({{"frame", r.frame},
-                               {"leaderboard", r.leaderboard},
-                               {"score", r.score},
-                               {"taken", r.taken}});
-        answer["sign_ins"] = signIns;
-        answer["reports"] = reports;
-    }
-    return {{"ok", true}, {"games", answer}};
-}
-
-json Driver::ads(const json& cmd) {
-    auto* simulated = dynamic_cast<engine::SimulatedAdNetwork*>(&rt_.ads());
-    if (!simulated) return driverError("ads: the ad network in use has no settings (no ads load)");
-    engine::AdOutcome outcome = simulated->outcome();
-    if (cmd.contains("outcome") &&
-        (!cmd["outcome"].is_string() || !engine::parseAdOutcome(cmd["outcome"], outcome)))
-        return driverError("ads: outcome must be \"reward\", \"close\", \"fail\" or \"unfilled\"");
-    if (cmd.contains("list") && !cmd["list"].is_boolean())
-        return driverError("ads: list must be true or false");
-    simulated->setOutcome(outcome);
-    json answer = {{"outcome", engine::adOutcomeName(outcome)}, {"showing", simulated->showing()}};
-    if (cmd.value("list", false)) {
-        json list = json::array();
-        for (const auto& ad : simulated->list())
-            list.push_back({{"id", ad.id},
-                            {"unit", ad.unit},
-                            {"state", ad.state},
-                            {"destroyed", ad.destroyed}});
-        answer["list"] = list;
-    }
-    return {{"ok", true}, {"ads", answer}};
 }
 
 json Driver::snapshot(const json& cmd) {

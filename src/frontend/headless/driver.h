@@ -52,15 +52,10 @@ class Driver {
     nlohmann::json key(const nlohmann::json& cmd);
     nlohmann::json app(const nlohmann::json& cmd);
     nlohmann::json restart();
-    nlohmann::json load(const nlohmann::json& cmd);
-    nlohmann::json random(const nlohmann::json& cmd);
-    nlohmann::json games(const nlohmann::json& cmd);
-    nlohmann::json ads(const nlohmann::json& cmd);
     nlohmann::json state(const nlohmann::json& cmd);
     const nlohmann::json& lastState();
     nlohmann::json object(const nlohmann::json& cmd);
     nlohmann::json prefs();
-    nlohmann::json setPref(const nlohmann::json& cmd);
     nlohmann::json snapshot(const nlohmann::json& cmd);
     nlohmann::json expect(const nlohmann::json& cmd);
     void step(float dt);

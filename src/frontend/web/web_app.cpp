@@ -11,7 +11,7 @@
 #include "frontend/sdl/font_file.h"
 #include "game/game.h"
 #include "game/rewards/simulated_ads.h"
-#include "sim/digest.h"
+#include "sim/replay/digest.h"
 
 namespace frontend {
 
@@ -132,7 +132,7 @@ std::unique_ptr<WebApp> WebApp::open(const WebOptions& o, std::string& error) {
     if (o.driven) {
         app->driver_ = std::make_unique<Driver>(rt, scene);
         app->driver_->addCommand("digest", [&rt](const nlohmann::json&) {
-            return nlohmann::json{{"ok", true}, {"digest", sim::digestOf(rt).toJson()}};
+            return nlohmann::json{{"ok", true}, {"digest", sim::stateDigest(rt).toJson()}};
         });
     }
     return app;

@@ -53,14 +53,7 @@ bool AS_Yonetim::firstRunReset(engine::KeyValueStore& store, const engine::DataF
                             keys::windoww.name, keys::windowh.name})
         if (auto it = store.all().find(key); it != store.all().end()) kept.emplace_back(*it);
     store.deleteAll();
-    for (const auto& [key, value] : kept) {
-        if (auto* i = std::get_if<int32_t>(&value))
-            store.setInt(key, *i);
-        else if (auto* f = std::get_if<float>(&value))
-            store.setFloat(key, *f);
-        else
-            store.setString(key, std::get<std::string>(value));
-    }
+    for (const auto& [key, value] : kept) store.setValue(key, value);
     return true;
 }
 
