@@ -9,7 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/game_process.h"
+#include "support/restarts.h"
+#include "support/scoped_file_ops.h"
 
 namespace fs = std::filesystem;
 using game_process::SavedPair;
@@ -79,9 +80,8 @@ void playTwoSaves(const fs::path& dir, engine::FileOps& ops) {
     game_process::place("obl_4", 124, 372);
     AS_Yonetim::puanrak = 200;
     AS_Yonetim::uebsayi = 64;
-    SaveUnit::fileOps = &ops;
+    test_support::ScopedFileOps second(ops);
     KoordKontrol::instance->VBlokYerKaydet();
-    SaveUnit::fileOps = &engine::FileOps::posix();
 }
 
 bool isOld(const SavedPair& p) {
