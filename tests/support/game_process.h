@@ -3,7 +3,7 @@
 // scene as the app starts it, and the few things every test does to it (frames, taps, loads,
 // looks at named objects, log lines, sounds, driver commands). Free of gtest, so the fuzz targets
 // run it too; tests take it through the fixture in game_fixture.h.
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,6 +20,8 @@ struct ProcessOptions {
     engine::Runtime::Options runtime;
     float dt = 1.0f / 60.0f;  // a frame's step
     bool driver = false;      // a headless driver over the process, for send()
+    // What GameProcess::beforeStart runs unless a fixture gives its own.
+    std::function<void(engine::Runtime&)> beforeStart;
 };
 
 class GameProcess {
@@ -48,7 +50,9 @@ class GameProcess {
 
     // Runs between the registration of the game and the process start: a test's ad network,
     // games service, draws, clip lengths or stand-in scenes.
-    virtual void beforeStart() {}
+    virtual void beforeStart() {
+        if (options.beforeStart) options.beforeStart(*rt);
+    }
 
     void frames(int n = 1) { frames(n, options.dt); }
     void frames(int n, float dt) {
