@@ -49,6 +49,8 @@ class BoardFixture : public test_support::GameFixture {
     void reloadScreen() { load("Oyun_Ekrani"); }
 
     KoordKontrol& board() { return *KoordKontrol::instance; }
+    using GameFixture::shown;
+    bool shown(const engine::ObjectRef& o) { return OyunYonet::shown(o); }
     OyunYonet& screen() { return *OyunYonet::instance; }
     engine::Object& area() { return *screen().oyunalani.get(); }
 

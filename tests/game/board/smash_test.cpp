@@ -11,7 +11,6 @@ class SmashTest : public BoardFixture {
   protected:
     // The first frame draws two 2s, so nothing thrown later is in the way.
     void ready() { begin({0, 0}); }
-    bool shown(const engine::ObjectRef& o) { return OyunYonet::shown(o); }
     bool allButtons(bool on) {
         for (const engine::ObjectRef* b :
              {&screen().patlatB, &screen().ad100B, &screen().statsB, &screen().pauseB,
