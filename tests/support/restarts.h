@@ -50,6 +50,18 @@ inline void place(const std::string& tag, float x, float y) {
     OyunYonet::oyundaBloklarList.push_back(ref);
 }
 
+// The game screen on `dir` after its first frame, with one save made of a 2 in the lowest row's
+// left cell and a score of 100; null (with a test failure) if it cannot start.
+inline std::unique_ptr<engine::Runtime> startWithASave(const std::filesystem::path& dir) {
+    auto rt = start(dir, "Oyun_Ekrani");
+    if (!rt) return nullptr;
+    rt->frame(kDt);
+    place("obl_2", 0, 372);
+    AS_Yonetim::puanrak = 100;
+    KoordKontrol::instance->VBlokYerKaydet();
+    return rt;
+}
+
 // What a restarted process finds of the last save: the board file and the keys that go with it.
 struct SavedPair {
     bool decodes = false;

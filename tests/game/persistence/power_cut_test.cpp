@@ -35,12 +35,7 @@ TEST_F(PowerCut, AtEveryMomentOfASaveLeavesOneWholeSaveAndTheNewOneOnceItReturne
     const fs::path dir = temp / "data";
     {
         // The session before, closed normally: its save is on the disk.
-        auto rt = game_process::start(dir, "Oyun_Ekrani");
-        ASSERT_TRUE(rt);
-        rt->frame(game_process::kDt);
-        game_process::place("obl_2", 0, 372);
-        AS_Yonetim::puanrak = 100;
-        KoordKontrol::instance->VBlokYerKaydet();
+        ASSERT_TRUE(game_process::startWithASave(dir));
     }
     std::vector<fs::path> cuts;
     {

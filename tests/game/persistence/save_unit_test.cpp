@@ -161,12 +161,8 @@ TEST_F(SaveUnitTest, AStopAtEveryFileCallAndOnEachSideOfTheCommitLeavesOneWholeS
 // under the temporary name, and the rename follows the first commit that gets through.
 TEST_F(SaveUnitTest, ASaveThatCannotCommitWaitsAndLandsWithTheNextCommit) {
     const fs::path dir = temp / "busy";
-    auto rt = game_process::start(dir, "Oyun_Ekrani");
+    auto rt = game_process::startWithASave(dir);
     ASSERT_TRUE(rt);
-    rt->frame(game_process::kDt);
-    game_process::place("obl_2", 0, 372);
-    AS_Yonetim::puanrak = 100;
-    KoordKontrol::instance->VBlokYerKaydet();
     const auto oldBytes = test_support::readBytes(dir / "player.bin");
 
     sqlite3* other = nullptr;
