@@ -7,14 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/runtime.h"
-#include "frontend/headless/driver.h"
-#include "game/game.h"
 #include "game/rewards/simulated_ads.h"
+#include "support/game_process.h"
 
 namespace {
 
@@ -25,22 +22,18 @@ void check(bool ok) {
 }
 
 // One game for the whole run, as a long driver script would have: its state carries over.
-struct Game {
+struct Game : test_support::GameProcess {
     Game() {
         std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("upmerge-fuzz-driver-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        engine::Runtime::Options o{.data = engine::DataFolder(dir), .memoryStore = true};
-        runtime = std::make_unique<engine::Runtime>(o);
-        game::registerGame(*runtime);
-        // The simulated ads, so the driver's ads command and the ad overlay are fuzzed too.
-        rewards::useSimulatedAds(*runtime, engine::AdOutcome::Reward);
+        options.runtime = {.data = engine::DataFolder(dir), .memoryStore = true};
+        options.driver = true;
         std::string error;
-        check(runtime->start(game::firstScene(), error));
-        driver = std::make_unique<frontend::Driver>(*runtime, game::firstScene());
+        check(start(game::firstScene(), error));
     }
-    std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<frontend::Driver> driver;
+    // The simulated ads, so the driver's ads command and the ad overlay are fuzzed too.
+    void beforeStart() override { rewards::useSimulatedAds(*rt, engine::AdOutcome::Reward); }
 };
 
 // Commands handled over the whole run, printed when it ends (a figure for scripts/torture).

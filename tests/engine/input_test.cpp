@@ -66,7 +66,7 @@ TEST_F(InputTest, TopmostHitWinsAndHiddenOrDisabledTargetsAreSkipped) {
     over.setActive(false);
     input.press({360, 640});
     input.deliver(*root);
-    EXPECT_EQ(events.front(), "under.press");
+    EXPECT_EQ(events, (std::vector<std::string>{"under.press", "under.drag"}));
 }
 
 TEST_F(InputTest, SwitchedOffTouchAreaKeepsItsOwnPressDragsAndRelease) {
@@ -126,7 +126,7 @@ TEST_F(InputTest, BlockingPanelSwallowsPressesOnWhatIsUnderIt) {
     EXPECT_TRUE(events.empty());
     input.press({360, 640 - 250});  // above the panel, still on the board
     input.deliver(*root);
-    EXPECT_EQ(events.front(), "board.press");
+    EXPECT_EQ(events, (std::vector<std::string>{"board.press", "board.drag"}));
 }
 
 TEST_F(InputTest, ReleaseWithoutPressAndHeldKeysAreHarmless) {

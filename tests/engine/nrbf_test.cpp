@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Files, NrbfFixture, ::testing::ValuesIn(nrbf_fixtures::
 TEST(NrbfWriter, CapacityGrowsAsAppendsDo) {
     const std::pair<std::size_t, std::int32_t> cases[] = {
         {0, 0}, {1, 4}, {4, 4}, {5, 8}, {35, 64}, {256, 256}, {513, 1024}, {10000, 16384}};
-    for (auto [count, capacity] : cases) EXPECT_EQ(nrbf::capacityForAppends(count), capacity);
+    for (auto [count, capacity] : cases)
+        EXPECT_EQ(nrbf::capacityForAppends(count), capacity) << count << " appends";
 }
 
 TEST(NrbfWriter, NullTailForms) {
@@ -139,6 +140,7 @@ TEST(NrbfWriter, NullTailForms) {
                  {4, {0x0B}},
                  {513, cat({nullMany(511), {0x0B}})}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " strings");
         Bytes bytes = nrbf::writeStringList(std::vector<std::string>(c.count, "x"));
         ASSERT_GE(bytes.size(), c.tail.size());
         EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(c.tail.size()), bytes.end()),
@@ -158,6 +160,9 @@ TEST(NrbfWriter, RoundTrips) {
         std::vector<std::string>(nrbf::kMaxEntries, "z"),
     };
     for (const auto& list : strings) {
+        SCOPED_TRACE(
+            std::to_string(list.size()) + " strings" +
+            (list.empty() ? "" : ", the first " + std::to_string(list[0].size()) + " bytes"));
         Bytes bytes = nrbf::writeStringList(list);
         nrbf::Reader reader(bytes);
         auto r = reader.readStringList();
@@ -173,6 +178,7 @@ TEST(NrbfWriter, RoundTrips) {
         std::vector<float>(513, 124.0f),
     };
     for (const auto& list : floats) {
+        SCOPED_TRACE(std::to_string(list.size()) + " floats");
         Bytes bytes = nrbf::writeFloatList(list);
         nrbf::Reader reader(bytes);
         auto r = reader.readFloatList();

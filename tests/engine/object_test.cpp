@@ -98,4 +98,64 @@ TEST(ObjectDestroy, EmptiesEveryHandleToTheSubtreeAndLeavesTheRest) {
     EXPECT_EQ(root->children().front()->name(), "sutun");
 }
 
+TEST(ObjectTest, ReparentKeepsLocalAndWorldFollowsParents) {
+    auto root = engine::Object::create("root");
+    auto& area = root->createChild("area");
+    area.localPosition = {0, 70, 0};
+    auto& canvas = root->createChild("canvas");
+    auto& block = canvas.createChild("block");
+    block.localPosition = {10, -430, 0};
+    block.setParent(&area);
+    EXPECT_EQ(block.parent(), &area);
+    EXPECT_TRUE(canvas.children().empty());
+    EXPECT_EQ(block.localPosition, (engine::Vec3{10, -430, 0}));
+    EXPECT_EQ(block.worldPosition(), (engine::Vec3{10, -360, 0}));
+    area.localScale = {2, 2, 1};
+    EXPECT_EQ(block.worldPosition(), (engine::Vec3{20, -790, 0}));
+    block.setWorldPosition({0, 70, 0});
+    EXPECT_EQ(block.localPosition, (engine::Vec3{0, 0, 0}));
+}
+
+TEST(ObjectTest, HiddenParentHidesSubtreeAndShowingTellsPlayOnShowAnimators) {
+    auto root = engine::Object::create("root");
+    auto& panel = root->createChild("panel");
+    auto& pop = panel.createChild("pop");
+    auto& anim = pop.addAnimator();
+    anim.clips.push_back(
+        {"in", 0.2f, false, {{engine::AnimProperty::PositionY, {{0, 0}, {0.2f, -100}}}}});
+    anim.playOnShow = "in";
+    panel.setActive(false);
+    EXPECT_TRUE(pop.activeSelf());
+    EXPECT_FALSE(pop.activeInHierarchy());
+    EXPECT_FALSE(anim.isPlaying());
+    panel.setActive(true);
+    EXPECT_TRUE(anim.isPlaying());
+    anim.advance(pop, 0.1f);
+    EXPECT_FLOAT_EQ(pop.localPosition.y, -50);
+    anim.advance(pop, 0.15f);
+    EXPECT_FLOAT_EQ(pop.localPosition.y, -100) << "a clip ends on its last key";
+    EXPECT_FALSE(anim.isPlaying());
+    anim.playIfIdle("in");
+    anim.advance(pop, 0.1f);
+    anim.playIfIdle("in");  // running: not rewound
+    anim.advance(pop, 0.05f);
+    EXPECT_FLOAT_EQ(pop.localPosition.y, -75);
+}
+
+TEST(ObjectTest, LoopingClipWrapsAndAlphaTrackSetsImageAndText) {
+    engine::Object o("o");
+    o.addImage().color.a = 1;
+    o.addText().color.a = 1;
+    auto& anim = o.addAnimator();
+    anim.clips.push_back(
+        {"blink", 1, true, {{engine::AnimProperty::Alpha, {{0, 1}, {0.5f, 0}, {1, 1}}}}});
+    anim.play("blink");
+    anim.advance(o, 0.25f);
+    EXPECT_FLOAT_EQ(o.image()->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(o.text()->color.a, 0.5f);
+    anim.advance(o, 1.0f);
+    EXPECT_TRUE(anim.isPlaying());
+    EXPECT_FLOAT_EQ(o.image()->color.a, 0.5f);
+}
+
 }  // namespace

@@ -57,6 +57,8 @@ const Change kChanges[] = {
     {"Relabelled", true, [](Scene& s) { s.label.text()->text = "128"; }},
     {"LabelFaded", true, [](Scene& s) { s.label.text()->color.a = 0.5f; }},
     {"Hovered", true, [](Scene& s) { s.tile.button()->hovered = true; }},
+    {"Held", true, [](Scene& s) { s.tile.button()->held = true; }},
+    {"Focused", true, [](Scene& s) { s.tile.button()->focused = true; }},
     {"Locked", true, [](Scene& s) { s.tile.button()->interactable = false; }},
     {"GlowOn", true, [](Scene& s) { s.tile.light()->enabled = true; }},
     {"BurstStarted", true, [](Scene& s) { s.burst.particles()->play(); }},

@@ -35,13 +35,23 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomDraws,
                                            RangeCase{"AllInts", INT32_MIN, INT32_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Random, QueuedResultsComeFirstClampedIntoTheRange) {
-    engine::Random r(3);
-    r.queue(9);
-    r.queue(-2);
+TEST(RandomTest, QueuedResultsComeFirstAndAreClampedIntoTheRange) {
+    engine::Random r(42);
+    r.queue(3);
+    r.queue(99);
+    r.queue(-5);
+    EXPECT_EQ(r.range(0, 5), 3);
     EXPECT_EQ(r.range(0, 5), 4);
-    EXPECT_EQ(r.range(0, 5), 0);
+    EXPECT_EQ(r.range(2, 5), 2);
     EXPECT_EQ(r.queued(), 0u);
+    for (int i = 0; i < 200; ++i) {
+        int v = r.range(1, 8);
+        EXPECT_GE(v, 1);
+        EXPECT_LT(v, 8);
+    }
+    EXPECT_EQ(r.range(3, 3), 3) << "an empty range answers its start";
+    engine::Random a(7), b(7);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
 }
 
 }  // namespace

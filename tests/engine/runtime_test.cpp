@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ class Recorder : public engine::Behaviour {
     std::string id_;
 };
 
-// A process-wide static as the game keeps them: it must survive scene loads.
+// A process-wide static as the game keeps them: a scene load keeps its value, and only a process
+// start (whose hook resets it, as the game resets its own) gives it its fresh value again.
 struct Counter {
     static int loads;
 };
@@ -171,14 +173,19 @@ TEST_F(RuntimeTest, HandlesEmptyWhenTheirSceneGoesAndStaticsSurviveTheLoad) {
     engine::Runtime rt(options());
     engine::ObjectRef kept;
     static engine::ObjectRef staticRef;  // as a process-wide static would hold it
+    rt.setProcessStart([] { Counter::loads = 0; });
     rt.registerScene("a", [&](engine::Runtime&, engine::Object& root) {
         kept = &root.createChild("block");
         staticRef = kept;
     });
-    rt.registerScene("b",
-                     [](engine::Runtime&, engine::Object& root) { root.createChild("other"); });
+    rt.registerScene("b", [](engine::Runtime&, engine::Object& root) {
+        ++Counter::loads;
+        root.createChild("other");
+    });
     std::string error;
+    Counter::loads = 3;
     ASSERT_TRUE(rt.start("a", error));
+    EXPECT_EQ(Counter::loads, 0) << "the start reset it";
     Counter::loads = 7;
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name(), "block");
@@ -189,7 +196,7 @@ TEST_F(RuntimeTest, HandlesEmptyWhenTheirSceneGoesAndStaticsSurviveTheLoad) {
     EXPECT_FALSE(staticRef);
     EXPECT_TRUE(kept == engine::ObjectRef()) << "a destroyed object compares equal to none";
     EXPECT_EQ(kept.get(), nullptr);
-    EXPECT_EQ(Counter::loads, 7);
+    EXPECT_EQ(Counter::loads, 8) << "b was built once, and the load reset nothing";
     EXPECT_NE(rt.find("other"), nullptr);
 }
 
@@ -206,189 +213,35 @@ TEST_F(RuntimeTest, UnknownSceneIsAnErrorAtStartAndIgnoredWhenLoaded) {
     EXPECT_EQ(rt.log().drain().size(), 1u);
 }
 
+// The hook runs at every start and at no load: after the store of the new process is open (it
+// reads what the last process committed) and before the first scene is built (which sees the
+// statics already reset).
 TEST_F(RuntimeTest, ProcessStartResetsStatics) {
-    engine::Runtime rt(options());
-    int starts = 0;
-    rt.setProcessStart([&] { ++starts; });
-    rt.registerScene("a", [](engine::Runtime&, engine::Object&) {});
+    test_support::TempFolder temp{"upmerge-runtime"};
+    engine::Runtime rt(engine::Runtime::Options{.data = engine::DataFolder(temp.path())});
+    std::vector<std::string> order;
+    rt.setProcessStart([&] {
+        Counter::loads = 0;
+        const int runs = rt.prefs().getInt("runs");
+        order.push_back("hook: " + std::string(rt.root() ? "a scene" : "no scene") + ", runs " +
+                        std::to_string(runs));
+        rt.prefs().setInt("runs", runs + 1);
+    });
+    rt.registerScene("a", [&](engine::Runtime&, engine::Object&) {
+        order.push_back("build: loads " + std::to_string(Counter::loads));
+        ++Counter::loads;
+    });
     std::string error;
-    ASSERT_TRUE(rt.start("a", error));
+    Counter::loads = 5;
+    ASSERT_TRUE(rt.start("a", error)) << error;
     rt.frame(1);
-    ASSERT_TRUE(rt.start("a", error));
-    EXPECT_EQ(starts, 2);
+    rt.loadScene("a");
+    rt.frame(1);
+    ASSERT_TRUE(rt.start("a", error)) << error;
+    EXPECT_EQ(order, (std::vector<std::string>{"hook: no scene, runs 0", "build: loads 0",
+                                               "build: loads 1", "hook: no scene, runs 1",
+                                               "build: loads 0"}));
     EXPECT_EQ(rt.time().time(), 0.0f) << "a new process starts its clock afresh";
-}
-
-TEST(ObjectTest, ReparentKeepsLocalAndWorldFollowsParents) {
-    auto root = engine::Object::create("root");
-    auto& area = root->createChild("area");
-    area.localPosition = {0, 70, 0};
-    auto& canvas = root->createChild("canvas");
-    auto& block = canvas.createChild("block");
-    block.localPosition = {10, -430, 0};
-    block.setParent(&area);
-    EXPECT_EQ(block.parent(), &area);
-    EXPECT_TRUE(canvas.children().empty());
-    EXPECT_EQ(block.localPosition, (engine::Vec3{10, -430, 0}));
-    EXPECT_EQ(block.worldPosition(), (engine::Vec3{10, -360, 0}));
-    area.localScale = {2, 2, 1};
-    EXPECT_EQ(block.worldPosition(), (engine::Vec3{20, -790, 0}));
-    block.setWorldPosition({0, 70, 0});
-    EXPECT_EQ(block.localPosition, (engine::Vec3{0, 0, 0}));
-}
-
-TEST(ObjectTest, HiddenParentHidesSubtreeAndShowingTellsPlayOnShowAnimators) {
-    auto root = engine::Object::create("root");
-    auto& panel = root->createChild("panel");
-    auto& pop = panel.createChild("pop");
-    auto& anim = pop.addAnimator();
-    anim.clips.push_back(
-        {"in", 0.2f, false, {{engine::AnimProperty::PositionY, {{0, 0}, {0.2f, -100}}}}});
-    anim.playOnShow = "in";
-    panel.setActive(false);
-    EXPECT_TRUE(pop.activeSelf());
-    EXPECT_FALSE(pop.activeInHierarchy());
-    EXPECT_FALSE(anim.isPlaying());
-    panel.setActive(true);
-    EXPECT_TRUE(anim.isPlaying());
-    anim.advance(pop, 0.1f);
-    EXPECT_FLOAT_EQ(pop.localPosition.y, -50);
-    anim.advance(pop, 0.15f);
-    EXPECT_FLOAT_EQ(pop.localPosition.y, -100) << "a clip ends on its last key";
-    EXPECT_FALSE(anim.isPlaying());
-    anim.playIfIdle("in");
-    anim.advance(pop, 0.1f);
-    anim.playIfIdle("in");  // running: not rewound
-    anim.advance(pop, 0.05f);
-    EXPECT_FLOAT_EQ(pop.localPosition.y, -75);
-}
-
-TEST(ObjectTest, LoopingClipWrapsAndAlphaTrackSetsImageAndText) {
-    engine::Object o("o");
-    o.addImage().color.a = 1;
-    o.addText().color.a = 1;
-    auto& anim = o.addAnimator();
-    anim.clips.push_back(
-        {"blink", 1, true, {{engine::AnimProperty::Alpha, {{0, 1}, {0.5f, 0}, {1, 1}}}}});
-    anim.play("blink");
-    anim.advance(o, 0.25f);
-    EXPECT_FLOAT_EQ(o.image()->color.a, 0.5f);
-    EXPECT_FLOAT_EQ(o.text()->color.a, 0.5f);
-    anim.advance(o, 1.0f);
-    EXPECT_TRUE(anim.isPlaying());
-    EXPECT_FLOAT_EQ(o.image()->color.a, 0.5f);
-}
-
-TEST(RandomTest, QueuedResultsComeFirstAndAreClampedIntoTheRange) {
-    engine::Random r(42);
-    r.queue(3);
-    r.queue(99);
-    r.queue(-5);
-    EXPECT_EQ(r.range(0, 5), 3);
-    EXPECT_EQ(r.range(0, 5), 4);
-    EXPECT_EQ(r.range(2, 5), 2);
-    for (int i = 0; i < 200; ++i) {
-        int v = r.range(1, 8);
-        EXPECT_GE(v, 1);
-        EXPECT_LT(v, 8);
-    }
-    EXPECT_EQ(r.range(3, 3), 3) << "an empty range answers its start";
-    engine::Random a(7), b(7);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
-}
-
-TEST(AudioTest, OneShotsPlayUntilTheirClipEndsAndStopEndsThem) {
-    engine::Audio audio;
-    audio.registerClip("tap", 0.1f);
-    audio.registerClip("loop", 4, true);
-    engine::AudioSource src(audio);
-    EXPECT_FALSE(src.isPlaying());
-    src.playOneShot("tap", 0.6f);
-    EXPECT_TRUE(src.isPlaying());
-    audio.advance(0.05f);
-    EXPECT_TRUE(src.isPlaying());
-    audio.advance(0.06f);
-    EXPECT_FALSE(src.isPlaying());
-    src.playOneShot("tap", 0.6f);
-    src.stop();
-    EXPECT_FALSE(src.isPlaying());
-    ASSERT_EQ(audio.played().size(), 2u);
-    EXPECT_EQ(audio.played()[0].clip, "tap");
-    EXPECT_FLOAT_EQ(audio.played()[0].volume, 0.6f);
-
-    engine::AudioSource music(audio);
-    music.clip = "loop";
-    music.loop = true;
-    music.play();
-    audio.advance(10);
-    EXPECT_TRUE(music.isPlaying());
-    music.pause();
-    EXPECT_FALSE(music.isPlaying()) << "paused is not playing";
-    EXPECT_TRUE(music.isPaused());
-    music.resume();
-    EXPECT_TRUE(music.isPlaying());
-}
-
-// A clip played through once: its place moves with the clock, stands still while paused, and it
-// ends after its length; a new play starts it from the beginning at the source's volume times the
-// scale.
-TEST(AudioTest, AClipPlayedOnceKeepsItsPlaceWhilePausedAndEndsAfterItsLength) {
-    engine::Audio audio;
-    audio.registerClip("song", 1.0f, true);
-    engine::AudioSource src(audio);
-    src.clip = "song";
-    src.volume = 0.5f;
-    src.play(0.5f);
-    EXPECT_TRUE(src.isPlaying());
-    EXPECT_EQ(src.time(), 0.0f);
-    audio.advance(0.25f);
-    EXPECT_EQ(src.time(), 0.25f);
-    src.pause();
-    EXPECT_FALSE(src.isPlaying());
-    EXPECT_TRUE(src.isPaused());
-    audio.advance(5);
-    EXPECT_EQ(src.time(), 0.25f);
-    EXPECT_TRUE(src.isPaused());
-    src.resume();
-    audio.advance(0.5f);
-    EXPECT_EQ(src.time(), 0.75f);
-    EXPECT_TRUE(src.isPlaying());
-    audio.advance(0.25f);
-    EXPECT_FALSE(src.isPlaying()) << "ended: it does not loop by itself";
-    EXPECT_EQ(src.time(), 0.0f);
-    src.pause();
-    EXPECT_FALSE(src.isPaused()) << "nothing to pause";
-    src.play(1.0f);
-    EXPECT_TRUE(src.isPlaying());
-    EXPECT_EQ(src.time(), 0.0f);
-    EXPECT_TRUE(audio.played().empty()) << "not a one-shot";
-}
-
-// What the backend is told: the volume scaled, no mixer-side loop.
-TEST(AudioTest, PlayTellsTheBackendTheScaledVolume) {
-    struct Recorder : engine::AudioBackend {
-        std::vector<std::string> calls;
-        void play(int, const std::string& clip, float volume, bool loop) override {
-            calls.push_back(clip + " " + std::to_string(volume).substr(0, 4) +
-                            (loop ? " loop" : ""));
-        }
-        void pause(int) override { calls.push_back("pause"); }
-        void resume(int) override { calls.push_back("resume"); }
-        void stop(int) override { calls.push_back("stop"); }
-        void setVolume(int, float) override {}
-    } backend;
-    engine::Audio audio;
-    audio.registerClip("song", 1.0f, true);
-    audio.setBackend(&backend);
-    {
-        engine::AudioSource src(audio);
-        src.clip = "song";
-        src.volume = 0.8f;
-        src.play(0.5f);
-        src.pause();
-        src.resume();
-    }
-    EXPECT_EQ(backend.calls, (std::vector<std::string>{"song 0.40", "pause", "resume", "stop"}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/rewards/GPlayGames.h"
 #include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -93,13 +94,12 @@ json statics() {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::unique_ptr<engine::Runtime> newProcess(const std::filesystem::path& folder) {
-    engine::Runtime::Options options{.data = engine::DataFolder(folder)};
-    auto rt = std::make_unique<engine::Runtime>(options);
-    game::registerGame(*rt);
+std::unique_ptr<engine::Runtime> newProcess(const std::filesystem::path& folder,
+                                            const std::string& scene = game::firstScene()) {
+    test_support::GameProcess process;
+    process.options.runtime.data = engine::DataFolder(folder);
     std::string error;
-    if (!rt->start(game::firstScene(), error)) return nullptr;
-    return rt;
+    return process.start(scene, error) ? std::move(process.rt) : nullptr;
 }
 
 json snapshot(engine::Runtime& rt) {
@@ -186,21 +186,16 @@ TEST(Restart, APlayedProcessStartedAgainEqualsAFreshOne) {
 // before it (a tool or test that starts on the game screen).
 TEST(Restart, AProcessOpenedOnTheGameScreenShowsThePlayersProgress) {
     test_support::TempFolder temp{"upmerge-restart"};
-    engine::Runtime::Options options{.data = engine::DataFolder(temp / "data")};
     {
-        engine::Runtime first(options);
-        game::registerGame(first);
-        std::string error;
-        ASSERT_TRUE(first.start("Oyun_Ekrani", error)) << error;
-        first.prefs().setFloat("elmasrak", 2500);
-        first.prefs().setFloat("rekorrak", 9000);
+        auto first = newProcess(temp / "data", "Oyun_Ekrani");
+        ASSERT_TRUE(first);
+        first->prefs().setFloat("elmasrak", 2500);
+        first->prefs().setFloat("rekorrak", 9000);
     }
-    engine::Runtime rt(options);
-    game::registerGame(rt);
-    std::string error;
-    ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
-    rt.frame(kDt);
-    const json labels = game::stateSummary(rt)["labels"];
+    auto rt = newProcess(temp / "data", "Oyun_Ekrani");
+    ASSERT_TRUE(rt);
+    rt->frame(kDt);
+    const json labels = game::stateSummary(*rt)["labels"];
     EXPECT_EQ(labels["elmastext"], "2.500");
     EXPECT_EQ(labels["rekortext"], "9.000");
 }

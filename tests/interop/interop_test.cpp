@@ -241,6 +241,7 @@ TEST_P(Interop, AgreesWithTheReferenceSerializer) {
     EXPECT_EQ(referenceRead(file), lists);
 
     for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared strings" : "no shared strings");
         const Bytes reference = referenceWrite(lists, shared);
         if (!shared) {
             EXPECT_EQ(reference, ours(lists));

@@ -19,6 +19,7 @@
 #include "game/rewards/simulated_ads.h"
 #include "sim/replay/recorder.h"
 #include "sim/replay/replay.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -51,14 +52,14 @@ class Recorded : public ::testing::Test {
     void run(const std::function<void(engine::Runtime&)>& play, bool recording = true) {
         std::unique_ptr<sim::Recorder> recorder;
         if (recording) recorder = std::make_unique<sim::Recorder>(file, "test");
-        engine::Runtime::Options o{.data = engine::DataFolder(dir.path())};
-        o.seed = 11;
-        engine::Runtime rt(o);
-        game::registerGame(rt);
-        if (recorder) recorder->attach(rt);
+        test_support::GameProcess process;
+        process.options.runtime = {.data = engine::DataFolder(dir.path()), .seed = 11};
+        process.options.beforeStart = [&](engine::Runtime& rt) {
+            if (recorder) recorder->attach(rt);
+        };
         std::string error;
-        ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
-        play(rt);
+        ASSERT_TRUE(process.start("Oyun_Ekrani", error)) << error;
+        play(*process.rt);
     }
     sim::recording::Recording parse(const std::string& text) {
         std::istringstream in(text);
@@ -172,17 +173,18 @@ TEST_F(Recorded, AScoreDatedByTheWallClockReplaysWithTheRecordedDate) {
     };
     sim::Recorder recorder(file, "test");
     {
-        engine::Runtime::Options o{.data = engine::DataFolder(dir.path())};
-        o.seed = 5;
-        engine::Runtime rt(o);
-        engine::LocalGamesSettings games;
-        games.playerName = "Ada";
-        games.clock = recorder.recordingClock([] { return int64_t{1700000000}; });
-        rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
-        game::registerGame(rt);
-        recorder.attach(rt);
+        test_support::GameProcess process;
+        process.options.runtime = {.data = engine::DataFolder(dir.path()), .seed = 5};
+        process.options.beforeStart = [&](engine::Runtime& rt) {
+            engine::LocalGamesSettings games;
+            games.playerName = "Ada";
+            games.clock = recorder.recordingClock([] { return int64_t{1700000000}; });
+            rt.setGamesService(std::make_unique<engine::LocalGamesService>(rt, games));
+            recorder.attach(rt);
+        };
         std::string error;
-        ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
+        ASSERT_TRUE(process.start("Oyun_Ekrani", error)) << error;
+        engine::Runtime& rt = *process.rt;
         for (int i = 0; i < 40 && !OyunYonet::shown(OyunYonet::instance->panelGameOver); ++i)
             throwInSlot(rt, 0);
         ASSERT_TRUE(OyunYonet::shown(OyunYonet::instance->panelGameOver));

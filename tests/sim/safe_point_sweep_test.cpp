@@ -19,10 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
-#include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/SaveSystem.h"
@@ -30,6 +28,7 @@
 #include "game/persistence/keys.h"
 #include "game/rewards/simulated_ads.h"
 #include "sim/safe_point_watch.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -82,13 +81,12 @@ struct Figures {
 class Sweep {
   public:
     explicit Sweep(const std::string& moment) : moment_(moment) {
-        engine::Runtime::Options o;
-        o.data = engine::DataFolder(folder_.path());
-        rt_ = std::make_unique<engine::Runtime>(o);
-        rewards::useSimulatedAds(*rt_, engine::AdOutcome::Reward);
-        game::registerGame(*rt_);
+        process_.options.runtime.data = engine::DataFolder(folder_.path());
+        process_.options.beforeStart = [](engine::Runtime& rt) {
+            rewards::useSimulatedAds(rt, engine::AdOutcome::Reward);
+        };
         std::string error;
-        EXPECT_TRUE(rt_->start("Ana_Ekran", error)) << error;
+        EXPECT_TRUE(process_.start("Ana_Ekran", error)) << error;
         watch_ = std::make_unique<sim::SafePointWatch>(*rt_);
     }
     ~Sweep() { collect(0); }
@@ -311,7 +309,8 @@ class Sweep {
 
     std::string moment_;
     test_support::TempFolder folder_{"upmerge-sweep"};
-    std::unique_ptr<engine::Runtime> rt_;
+    test_support::GameProcess process_;
+    std::unique_ptr<engine::Runtime>& rt_ = process_.rt;
     std::unique_ptr<sim::SafePointWatch> watch_;
     std::map<pid_t, Child> running_;
     Figures figures_;

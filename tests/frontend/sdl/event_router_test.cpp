@@ -197,6 +197,7 @@ TEST_F(EventRouterTest, TheFirstFingerIsTheFingerAndOthersAreIgnored) {
 
 TEST_F(EventRouterTest, EscapeAndTheBackKeyAreTheHeldEscapeKey) {
     for (SDL_Scancode sc : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+        SCOPED_TRACE(SDL_GetScancodeName(sc));
         send(key(SDL_KEYDOWN, sc));
         EXPECT_TRUE(rt->input().keyHeld("escape"));
         send(key(SDL_KEYDOWN, sc, 1));
@@ -326,6 +327,7 @@ TEST(View, MapsCanvasUnitsAsTheInputDoes) {
     input.setView(450, 800);
     frontend::View v{225, 0, 450, 800};
     for (Vec3 p : {Vec3{0, 0, 0}, Vec3{-360, 640, 0}, Vec3{248, -500, 0}}) {
+        SCOPED_TRACE("canvas " + std::to_string(p.x) + ", " + std::to_string(p.y));
         Vec2 drawn = v.toPixels(p);
         Vec2 touched = input.toScreen(p);
         EXPECT_FLOAT_EQ(drawn.x - v.x, touched.x);

@@ -3,39 +3,31 @@
 // no key throwing while a panel is open, the help overlay, the switches.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
 #include "frontend/sdl/event_router.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/geometry.h"
-#include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "support/temp_folder.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 using frontend::EventRouter;
 
-class KeyboardGameTest : public ::testing::Test {
+class KeyboardGameTest : public test_support::GameFixture {
   protected:
     void SetUp() override {
-        engine::Runtime::Options o{.data = engine::DataFolder(dir.path().string()),
-                                   .memoryStore = true};
-        rt = std::make_unique<engine::Runtime>(o);
-        game::registerGame(*rt);
-        // 2, 4, 8, 16, 32 in turn: the throws below never meet an equal neighbour.
-        for (int i = 0; i < 40; ++i) rt->random().queue(i % 5);
-        std::string error;
-        ASSERT_TRUE(rt->start("Oyun_Ekrani", error)) << error;
+        options.runtime.memoryStore = true;
+        startProcess("Oyun_Ekrani");
         router.layout(*rt, 450, 800, 450, 800);
         frames(2);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt->frame(1 / 60.f);
+    // 2, 4, 8, 16, 32 in turn: the throws below never meet an equal neighbour.
+    void beforeStart() override {
+        for (int i = 0; i < 40; ++i) rt->random().queue(i % 5);
     }
     void send(const SDL_Event& e) { router.handle(e, *rt); }
     // A key pressed and let go, as the window hears it (a synthetic event: no keycode).
@@ -63,10 +55,6 @@ class KeyboardGameTest : public ::testing::Test {
                               "," + std::to_string(static_cast<int>(r->localPosition.y)));
         return out;
     }
-    bool shown(const char* name) {
-        engine::Object* o = rt->find(name);
-        return o && o->activeInHierarchy();
-    }
     // Frames until the throw is flying (at most `limit`); how many it took.
     int framesUntilFlight(int limit = 60) {
         previewShown = false;
@@ -84,8 +72,6 @@ class KeyboardGameTest : public ::testing::Test {
                "," + std::to_string(static_cast<int>(y));
     }
 
-    test_support::TempFolder dir{"keyboard"};
-    std::unique_ptr<engine::Runtime> rt;
     EventRouter router;
 };
 

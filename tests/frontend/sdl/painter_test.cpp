@@ -14,7 +14,7 @@
 #include "frontend/sdl/pixels.h"
 #include "frontend/sdl/snapshot.h"
 #include "frontend/sdl/software_target.h"
-#include "game/game.h"
+#include "support/game_process.h"
 
 using namespace engine;
 using frontend::Painter;
@@ -445,12 +445,11 @@ TEST(Snapshot, DemoSceneRoundTripsThroughPng) {
     auto dir =
         std::filesystem::temp_directory_path() / ("upmerge-snapshot-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    Runtime::Options o;
-    o.memoryStore = true;
-    Runtime rt(o);
-    game::registerGame(rt);
+    test_support::GameProcess process;
+    process.options.runtime.memoryStore = true;
     std::string error;
-    ASSERT_TRUE(rt.start("demo", error)) << error;
+    ASSERT_TRUE(process.start("demo", error)) << error;
+    Runtime& rt = *process.rt;
     rt.frame(1 / 60.f);
     std::string path = (dir / "demo.png").string();
     ASSERT_TRUE(frontend::saveSnapshot(rt, path, error)) << error;

@@ -13,6 +13,7 @@
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/software_target.h"
 #include "game/game.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -32,13 +33,15 @@ frontend::FontFile font() {
 // Eight 2s thrown into the middle column at a fixed rhythm: they merge up like a binary counter,
 // the eighth making a chain of three merges (a combo, its praise and the praise's burst).
 Played play(bool reducedMotion, const std::filesystem::path& dir) {
-    engine::Runtime::Options o{.data = engine::DataFolder(dir.string()), .memoryStore = true};
-    o.seed = 7;
-    engine::Runtime rt(o);
-    game::registerGame(rt);
-    for (int i = 0; i < 64; ++i) rt.random().queue(0);
+    test_support::GameProcess process;
+    process.options.runtime = {
+        .data = engine::DataFolder(dir.string()), .memoryStore = true, .seed = 7};
+    process.options.beforeStart = [](engine::Runtime& rt) {
+        for (int i = 0; i < 64; ++i) rt.random().queue(0);
+    };
     std::string error;
-    EXPECT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
+    EXPECT_TRUE(process.start("Oyun_Ekrani", error)) << error;
+    engine::Runtime& rt = *process.rt;
     rt.presentation().reducedMotion = reducedMotion;
 
     frontend::SoftwareTarget target(180, 320);

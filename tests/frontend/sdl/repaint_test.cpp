@@ -14,7 +14,7 @@
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/repaint_gate.h"
 #include "frontend/sdl/software_target.h"
-#include "game/game.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -33,14 +33,15 @@ bool samePixels(frontend::SoftwareTarget& a, frontend::SoftwareTarget& b) {
 
 TEST(Repaint, PaintingOnlyChangedFramesShowsWhatPaintingEveryFrameShows) {
     test_support::TempFolder dir("repaint");
-    engine::Runtime::Options o{.data = engine::DataFolder(dir.path().string()),
-                               .memoryStore = true};
-    o.seed = 7;
-    engine::Runtime rt(o);
-    game::registerGame(rt);
-    for (int i = 0; i < 64; ++i) rt.random().queue(0);
+    test_support::GameProcess process;
+    process.options.runtime = {
+        .data = engine::DataFolder(dir.path().string()), .memoryStore = true, .seed = 7};
+    process.options.beforeStart = [](engine::Runtime& rt) {
+        for (int i = 0; i < 64; ++i) rt.random().queue(0);
+    };
     std::string error;
-    ASSERT_TRUE(rt.start("Oyun_Ekrani", error)) << error;
+    ASSERT_TRUE(process.start("Oyun_Ekrani", error)) << error;
+    engine::Runtime& rt = *process.rt;
 
     frontend::FontFile font;
     ASSERT_TRUE(frontend::loadFont("", font, error)) << error;

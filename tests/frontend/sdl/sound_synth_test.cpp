@@ -161,8 +161,10 @@ TEST(SoundSynth, OddRequestsGiveSilenceOfTheRightLength) {
                  {"tikses", -1, 48000, 0},
                  {"tikses", 1, 0, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " for " + std::to_string(c.seconds) + " s at " +
+                     std::to_string(c.rate) + " Hz");
         std::vector<float> s = synthesizeClip(c.name, c.seconds, c.rate);
-        EXPECT_EQ(s.size(), c.frames) << c.name;
+        EXPECT_EQ(s.size(), c.frames);
         if (std::string(c.name) == "noSuchClip") {
             EXPECT_EQ(peak(s), 0.0f);
         }

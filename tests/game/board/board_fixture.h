@@ -4,21 +4,16 @@
 // store) and a data folder of its own for the board file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
 #include "game/board/geometry.h"
-#include "game/game.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/ladder.h"
-#include "support/temp_folder.h"
-#include "support/way_forward.h"
+#include "support/game_fixture.h"
 
 namespace board_test {
 
@@ -38,47 +33,27 @@ struct BlockView {
     bool crown, light;
 };
 
-class BoardFixture : public ::testing::Test {
+class BoardFixture : public test_support::GameFixture {
   protected:
+    BoardFixture() { memoryStore = true; }
     void SetUp() override { startProcess(); }
-    void TearDown() override {
-        test_support::expectWayForward(rt.get(), stuckAllowed);
-        rt.reset();
-    }
-    // Why this test may end with no way forward (a scene taken apart on purpose); empty if not.
-    std::string stuckAllowed;
 
     // Starts the process on a scene; the game screen is created at game time 0, no frame run yet.
     void startProcess(const std::string& scene = "Oyun_Ekrani") {
-        rt.reset();
-        engine::Runtime::Options options{.data = engine::DataFolder(dir),
-                                         .memoryStore = memoryStore};
-        options.viewWidth = viewWidth;
-        options.viewHeight = viewHeight;
-        rt = std::make_unique<engine::Runtime>(options);
-        game::registerGame(*rt);
-        beforeStart();
-        std::string error;
-        ASSERT_TRUE(rt->start(scene, error)) << error;
+        GameFixture::startProcess(scene);
     }
-    // Runs between the registration of the game and the process start (a test's ad network).
-    virtual void beforeStart() {}
     // Loads the game screen again, as the game does (at the end of a frame), so a test can set
     // the store and the board file up first. The old screen runs that frame: before its first
     // frame it would draw its first blocks then and rewrite the spawn-range keys, so run a frame
     // before setting those up.
-    void reloadScreen() {
-        rt->loadScene("Oyun_Ekrani");
-        rt->frame(kDt);
-    }
+    void reloadScreen() { load("Oyun_Ekrani"); }
 
     KoordKontrol& board() { return *KoordKontrol::instance; }
+    using GameFixture::shown;
+    bool shown(const engine::ObjectRef& o) { return OyunYonet::shown(o); }
     OyunYonet& screen() { return *OyunYonet::instance; }
     engine::Object& area() { return *screen().oyunalani.get(); }
 
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) rt->frame(kDt);
-    }
     // The next results of the random source (ladder steps of the next draws), then the first
     // frame, which draws the current and the next block.
     void begin(const std::vector<int>& draws = {}) {
@@ -192,24 +167,16 @@ class BoardFixture : public ::testing::Test {
         }
         return out;
     }
-    std::vector<engine::PlayedSound> sounds() { return rt->audio().drainPlayed(); }
     int soundCount(const std::string& clip) {
         int n = 0;
         for (const auto& s : rt->audio().played()) n += s.clip == clip;
         return n;
     }
-    bool logged(const std::string& part) const {
-        for (const std::string& line : rt->log().pending())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
 
-    float viewWidth = 720, viewHeight = 1280;
+    float& viewWidth = options.runtime.viewWidth;
+    float& viewHeight = options.runtime.viewHeight;
     // A test that restarts the process on the same data folder keeps the store in a file.
-    bool memoryStore = true;
-    test_support::TempFolder temp{"upmerge-board"};
-    const std::filesystem::path& dir = temp.path();
-    std::unique_ptr<engine::Runtime> rt;
+    bool& memoryStore = options.runtime.memoryStore;
 };
 
 }  // namespace board_test

@@ -21,11 +21,6 @@ class GameOverTest : public BoardFixture {
     }
     // Column 0 holds six blocks that nothing thrown as a 2 merges with.
     void fullColumn() { column(0, {"obl_4", "obl_8", "obl_4", "obl_8", "obl_4", "obl_8"}); }
-    bool shown(const engine::ObjectRef& o) { return OyunYonet::shown(o); }
-    std::string labelOf(const char* name) {
-        engine::Object* o = rt->find(name);
-        return o && o->label() ? o->label()->text : std::string("<none>");
-    }
     bool interactable(const engine::ObjectRef& b) { return b->button()->interactable; }
     bool allButtons(bool on) {
         for (const engine::ObjectRef* b :
@@ -138,10 +133,10 @@ TEST_F(GameOverTest, FirstTenTwentyFourOpensTheMilestonePanelAndALaterOneDoesNot
     int before = screen().newBlockPartS->particles()->plays;
     throwInto(0);
     ASSERT_TRUE(shown(screen().panelNewBlock));
-    EXPECT_EQ(labelOf("nbBeforeBlockText"), "512");
-    EXPECT_EQ(labelOf("nbNowBlockText"), "1024");
-    EXPECT_EQ(labelOf("nbNextBlockText"), "2048");
-    EXPECT_EQ(labelOf("rewardText"), "+10");
+    EXPECT_EQ(text("nbBeforeBlockText"), "512");
+    EXPECT_EQ(text("nbNowBlockText"), "1024");
+    EXPECT_EQ(text("nbNextBlockText"), "2048");
+    EXPECT_EQ(text("rewardText"), "+10");
     EXPECT_EQ(OyunYonet::claimrak, 10.0f);
     EXPECT_EQ(AS_Yonetim::uebsayi, 1024.0f);
     EXPECT_EQ(screen().nbNowBlockI->image()->color.r, ladder::paintColor(ladder::colorAt(9)).r);
@@ -177,10 +172,10 @@ TEST_F(GameOverTest, AThreeWayMergeOfFiveTwelvesOpensOnlyTheTwentyFortyEightPane
     throwInto(1);
     EXPECT_EQ(cells(), (std::vector<std::string>{"obl_4@0,0", "obl_8@2,0", "obl_2048@1,0"}));
     ASSERT_TRUE(shown(screen().panelNewBlock));
-    EXPECT_EQ(labelOf("nbBeforeBlockText"), "1024");
-    EXPECT_EQ(labelOf("nbNowBlockText"), "2048");
-    EXPECT_EQ(labelOf("nbNextBlockText"), "4096");
-    EXPECT_EQ(labelOf("rewardText"), "+20");
+    EXPECT_EQ(text("nbBeforeBlockText"), "1024");
+    EXPECT_EQ(text("nbNowBlockText"), "2048");
+    EXPECT_EQ(text("nbNextBlockText"), "4096");
+    EXPECT_EQ(text("rewardText"), "+20");
     EXPECT_EQ(AS_Yonetim::uebsayi, 2048.0f);
     EXPECT_EQ(soundCount("levelupSes"), 1);
 }
@@ -197,7 +192,7 @@ TEST_F(GameOverTest, MakingInfEndsTheGameInsteadOfOpeningAPanel) {
     EXPECT_FALSE(board().boardTouch());
     EXPECT_TRUE(allButtons(false));
     EXPECT_EQ(AS_Yonetim::uebsayi, ladder::kSteps[ladder::kLastStep].number);
-    EXPECT_EQ(labelOf("rewardText"), "+10");
+    EXPECT_EQ(text("rewardText"), "+10");
     EXPECT_EQ(soundCount("levelupSes"), 0);
 }
 
@@ -219,8 +214,8 @@ TEST_P(RewardTest, MatchesTheTable) {
     board().crownBlok = place(GetParam().tag, 0, 0);
     board().VPanellerKontrol();
     EXPECT_EQ(OyunYonet::claimrak, GetParam().reward);
-    EXPECT_EQ(labelOf("rewardText"), "+" + std::to_string(static_cast<int>(GetParam().reward)));
-    EXPECT_EQ(labelOf("nbNowBlockText"), ladder::textAt(step));
+    EXPECT_EQ(text("rewardText"), "+" + std::to_string(static_cast<int>(GetParam().reward)));
+    EXPECT_EQ(text("nbNowBlockText"), ladder::textAt(step));
 }
 
 INSTANTIATE_TEST_SUITE_P(Milestones, RewardTest,
@@ -237,7 +232,7 @@ TEST_F(GameOverTest, TheFiveTwelveBMilestoneShowsInfPaintedBlackAsItsNext) {
     begin({0, 0});
     board().donusEBBlokSayi = 512000000000.0f;
     board().VPanellerKontrol();
-    EXPECT_EQ(labelOf("nbNextBlockText"), "inf");
+    EXPECT_EQ(text("nbNextBlockText"), "inf");
     const engine::Color c = screen().nbNextBlockI->image()->color;
     EXPECT_EQ(c.r + c.g + c.b, 0.0f);
     EXPECT_EQ(c.a, 1.0f);
@@ -387,9 +382,9 @@ TEST_F(GameOverTest, TheGameOverPanelShowsBalanceScoreAndBestWhenShown) {
     AS_Yonetim::rekorrak = 2000000;
     OyunYonet::show(screen().panelGameOver, true);
     EXPECT_EQ(PanelGameOver::instance, panel);
-    EXPECT_EQ(labelOf("goverElmasText"), "1.500");
-    EXPECT_EQ(labelOf("goverPuanText"), "1.234.567");
-    EXPECT_EQ(labelOf("goverRekorText"), "2.000.000");
+    EXPECT_EQ(text("goverElmasText"), "1.500");
+    EXPECT_EQ(text("goverPuanText"), "1.234.567");
+    EXPECT_EQ(text("goverRekorText"), "2.000.000");
 }
 
 TEST_F(GameOverTest, TheReviveBlinksTheThreeLowestRowsNineTimesThenRemovesThem) {

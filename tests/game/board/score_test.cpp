@@ -10,15 +10,6 @@
 namespace board_test {
 namespace {
 
-engine::Object* byName(engine::Runtime& rt, const char* name) {
-    return rt.find(name);
-}
-
-std::string labelOf(engine::Runtime& rt, const char* name) {
-    engine::Object* o = rt.find(name);
-    return o && o->label() ? o->label()->text : std::string("<none>");
-}
-
 class ScoreTest : public BoardFixture {
   protected:
     // The first frame draws two 2s; the current block is then dressed as `tag`. The next draw
@@ -40,7 +31,7 @@ TEST_F(ScoreTest, ATurnWithoutAMergeScoresNothingAndShowsNoPopUp) {
     EXPECT_EQ(board().comboSayi, 0.0f);
     EXPECT_FALSE(popFrame().activeSelf());
     EXPECT_FALSE(board().comboXAnimCer->activeSelf());
-    EXPECT_EQ(labelOf(*rt, "puantext"), "0");
+    EXPECT_EQ(text("puantext"), "0");
 }
 
 TEST_F(ScoreTest, TwoChainedMergesScoreTwelveWithThePopUpReplacedUnderTheThrownBlock) {
@@ -50,18 +41,18 @@ TEST_F(ScoreTest, TwoChainedMergesScoreTwelveWithThePopUpReplacedUnderTheThrownB
     aimAndRelease(0);
     std::vector<std::pair<std::string, float>> shown;  // label and frame y at each change
     for (int i = 0; i < 600 && !still(); ++i) {
-        std::string text = labelOf(*rt, "alpuanAnimText");
+        std::string label = text("alpuanAnimText");
         float y = popFrame().localPosition.y;
         if (popFrame().activeSelf() &&
-            (shown.empty() || shown.back().first != text || shown.back().second != y))
-            shown.emplace_back(text, y);
+            (shown.empty() || shown.back().first != label || shown.back().second != y))
+            shown.emplace_back(label, y);
         frames(1);
     }
     ASSERT_TRUE(still());
     EXPECT_EQ(AS_Yonetim::puanrak, 12.0f);
     EXPECT_EQ(AS_Yonetim::rekorrak, 12.0f);
-    EXPECT_EQ(labelOf(*rt, "puantext"), "12");
-    EXPECT_EQ(labelOf(*rt, "rekortext"), "12");
+    EXPECT_EQ(text("puantext"), "12");
+    EXPECT_EQ(text("rekortext"), "12");
     // Under the thrown block where it was at each merge: row 2 (y 124), then row 1 (y 248).
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::make_pair(std::string("+4"), 24.0f));
@@ -109,8 +100,8 @@ TEST_P(ComboTest, ShowsTheComboThenAWordOfTheRightList) {
     throwInto(0);
     EXPECT_EQ(AS_Yonetim::puanrak, c.score);
     ASSERT_TRUE(board().comboXAnimCer->activeSelf());
-    EXPECT_EQ(labelOf(*rt, "combo_TMP"), c.combo);
-    EXPECT_EQ(labelOf(*rt, "congratsAnim"), c.praise);
+    EXPECT_EQ(text("combo_TMP"), c.combo);
+    EXPECT_EQ(text("congratsAnim"), c.praise);
     EXPECT_FALSE(board().congratsAnim->activeSelf()) << "the praise waits for the combo text";
     // The combo frame sits under the last merge's block, which rose into the top row.
     EXPECT_EQ(board().comboXAnimCer->localPosition.y, 372.0f - 124.0f - 100.0f);
@@ -150,7 +141,7 @@ TEST_P(PraiseSoundTest, PlaysOnlyWithSoundOnWhileTheParticlesPlayEitherWay) {
     column(0, {"obl_8", "obl_4", "obl_2"});
     ready("obl_2", {0, 0});
     throwInto(0);
-    engine::Object* parts = byName(*rt, "congratParts");
+    engine::Object* parts = find("congratParts");
     ASSERT_NE(parts, nullptr);
     int before = parts->particles()->plays;
     for (int n = 0; n < 180 && !board().congratsbool; ++n) frames(1);
@@ -203,8 +194,8 @@ TEST_P(ScoringStepTest, AddsTheWholeValueSaturatedAndShowsBothLabels) {
     board().donusBlokSayi = c.value;
     board().VPuanEkle(m);
     EXPECT_EQ(AS_Yonetim::puanrak, c.wantScore);
-    EXPECT_EQ(labelOf(*rt, "puantext"), c.scoreLabel);
-    EXPECT_EQ(labelOf(*rt, "rekortext"), c.bestLabel);
+    EXPECT_EQ(text("puantext"), c.scoreLabel);
+    EXPECT_EQ(text("rekortext"), c.bestLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,7 +221,7 @@ TEST_F(ScoreTest, MergingIntoFourBillionAddsTwoToTheThirtyFirst) {
     throwInto(0);
     EXPECT_EQ(cells(), (std::vector<std::string>{"obl_4b@0,0"}));
     EXPECT_EQ(AS_Yonetim::puanrak, 2147483648.0f);
-    EXPECT_EQ(labelOf(*rt, "alpuanAnimText"), "+4000000000");
+    EXPECT_EQ(text("alpuanAnimText"), "+4000000000");
 }
 
 TEST(WholeScore, RoundsToEvenAndSaturates) {

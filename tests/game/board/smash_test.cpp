@@ -3,7 +3,6 @@
 #include "board_fixture.h"
 #include "engine/prefs.h"
 #include "game/persistence/keys.h"
-#include "support/finger.h"
 
 namespace board_test {
 namespace {
@@ -12,10 +11,6 @@ class SmashTest : public BoardFixture {
   protected:
     // The first frame draws two 2s, so nothing thrown later is in the way.
     void ready() { begin({0, 0}); }
-    // A press and release at an object's centre, as a finger would tap it.
-    void tap(engine::Object* o) { test_support::tapObject(*rt, o, o ? o->name() : "block"); }
-    void tap(const char* name) { tap(rt->find(name)); }
-    bool shown(const engine::ObjectRef& o) { return OyunYonet::shown(o); }
     bool allButtons(bool on) {
         for (const engine::ObjectRef* b :
              {&screen().patlatB, &screen().ad100B, &screen().statsB, &screen().pauseB,

@@ -2,42 +2,21 @@
 // the next process, kept by the first-run reset, and --reduced-motion on top of what is stored.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/runtime.h"
-#include "game/game.h"
-#include "support/temp_folder.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-class DisplaySettingsTest : public ::testing::Test {
+class DisplaySettingsTest : public test_support::GameFixture {
   protected:
     void start(bool reducedMotionFlag = false) {
-        rt.reset();
-        engine::Runtime::Options o{.data = engine::DataFolder(dir.path().string())};
-        o.reducedMotion = reducedMotionFlag;
-        rt = std::make_unique<engine::Runtime>(o);
-        game::registerGame(*rt);
-        std::string error;
-        ASSERT_TRUE(rt->start("Ana_Ekran", error)) << error;
-        frames(1);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt->frame(1 / 60.f);
-    }
-    void tap(const char* name) {
-        engine::Object* o = rt->find(name);
-        ASSERT_TRUE(o) << name;
-        rt->input().press(rt->input().toScreen(o->worldPosition()));
-        rt->input().release();
+        options.runtime.reducedMotion = reducedMotionFlag;
+        startProcess("Ana_Ekran");
         frames(1);
     }
     std::string picture(const char* name) { return rt->find(name)->image()->icon; }
     int stored(const char* key) { return rt->prefs().has(key) ? rt->prefs().getInt(key) : -1; }
-
-    test_support::TempFolder dir{"display-settings"};
-    std::unique_ptr<engine::Runtime> rt;
 };
 
 TEST_F(DisplaySettingsTest, SwitchedOnTheyAreStoredAndTheNextProcessStartsWithThem) {

@@ -92,6 +92,7 @@ TEST_P(ClaimTable, OpensItsPanelFillsItAndClearsTheValuesThatLeft) {
         const engine::Color want = ladder::paintColor(ladder::colorAt(step));
         EXPECT_EQ(t[i].first->image()->color.r, want.r) << i;
         EXPECT_EQ(t[i].first->image()->color.g, want.g) << i;
+        EXPECT_EQ(t[i].first->image()->color.b, want.b) << i;
         EXPECT_EQ(t[i].first->image()->color.a, 1.0f) << i;
     }
 

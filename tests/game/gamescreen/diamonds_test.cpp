@@ -8,8 +8,6 @@ namespace {
 
 class DiamondsTest : public PanelFixture {
   protected:
-    bool shown(const engine::ObjectRef& o) { return OyunYonet::shown(o); }
-    bool shown(const char* name) { return OyunYonet::shown(engine::ObjectRef(rt->find(name))); }
     // Frames until the revive's blink is over.
     int runBlink(int limit = 200) {
         int n = 0;

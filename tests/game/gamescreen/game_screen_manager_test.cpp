@@ -39,10 +39,6 @@ class ScreenTest : public BoardFixture {
         // The lists must come back from the file, not from memory.
         VeriKumesi::resetStatics();
     }
-    std::string label(const char* name) {
-        engine::Object* o = rt->find(name);
-        return o && o->label() ? o->label()->text : std::string("<none>");
-    }
 };
 
 TEST_F(ScreenTest, CreationSetsUpThePoolTheLadderAndSavesTheEmptyBoard) {
@@ -104,8 +100,8 @@ TEST_F(ScreenTest, ASavedBoardIsRebuiltInOrderWithTheFirstPoolBlocks) {
     EXPECT_TRUE(view[0].crown);
     EXPECT_FALSE(view[2].crown);
     // A score above the best shows in both labels.
-    EXPECT_EQ(label("puantext"), "1.234");
-    EXPECT_EQ(label("rekortext"), "1.234");
+    EXPECT_EQ(text("puantext"), "1.234");
+    EXPECT_EQ(text("rekortext"), "1.234");
     // The board controller saved the restored board at once.
     EXPECT_EQ(VeriKumesi::kBlokTagList,
               (std::vector<std::string>{"obl_2048", "obl_8", "obl_2048"}));
@@ -320,7 +316,7 @@ TEST_F(ScreenTest, TheHundredFlyInOnlyRefreshesTheBalance) {
     EXPECT_FALSE(fly.activeSelf());
     EXPECT_EQ(AS_Yonetim::elmasrak, 600.0f);
     if (rt->find("elmastext")) {
-        EXPECT_EQ(label("elmastext"), "600");
+        EXPECT_EQ(text("elmastext"), "600");
     }
 }
 
@@ -420,7 +416,7 @@ TEST_F(ScreenTest, AResumedScorePastTheBestRaisesTheBestItselfAndItsGameOverStor
     AS_Yonetim::rekorrak = 500;  // as the process start read it
     reloadScreen();
     EXPECT_EQ(AS_Yonetim::rekorrak, 1234.0f);
-    EXPECT_EQ(label("rekortext"), "1.234");
+    EXPECT_EQ(text("rekortext"), "1.234");
     EXPECT_EQ(store().getFloat(keys::rekorrak.name), 500.0f) << "stored only at game over";
     // The game ends with the very next throw, no merge on the way.
     begin({0, 0, 0});
@@ -428,5 +424,5 @@ TEST_F(ScreenTest, AResumedScorePastTheBestRaisesTheBestItselfAndItsGameOverStor
     ASSERT_TRUE(KoordKontrol::gameoverbool);
     EXPECT_TRUE(board().hiScoreAnim->activeSelf());
     EXPECT_EQ(store().getFloat(keys::rekorrak.name), 1234.0f);
-    EXPECT_EQ(label("goverRekorText"), "1.234");
+    EXPECT_EQ(text("goverRekorText"), "1.234");
 }

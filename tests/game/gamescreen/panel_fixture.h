@@ -14,7 +14,6 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/persistence/keys.h"
-#include "support/finger.h"
 
 namespace panel_test {
 
@@ -37,7 +36,7 @@ class PanelFixture : public BoardFixture {
         const engine::Vec2 at = rt->input().toScreen(o->worldPosition());
         engine::Object* hit = rt->input().hitTest(*rt->root(), at);
         ASSERT_EQ(hit, o) << name << " is covered by " << (hit ? hit->name() : "nothing");
-        test_support::tapObject(*rt, o, name, board_test::kDt);
+        GameProcess::tap(o);
     }
     void taps(const std::vector<std::string>& names) {
         for (const std::string& n : names) {
@@ -109,10 +108,6 @@ class PanelFixture : public BoardFixture {
               &screen().showNextGemB, &screen().showNextAdsB})
             if (!(*b)->button()->interactable) return false;
         return true;
-    }
-    std::string text(const char* name) {
-        engine::Object* o = rt->find(name);
-        return o && o->label() ? o->label()->text : std::string("<none>");
     }
     std::string recorded() {
         return OyunYonet::sonAcikPanel ? OyunYonet::sonAcikPanel->name() : std::string();

@@ -466,6 +466,7 @@ TEST_F(PanelFixture, AMusicSwitchTapWhileTheMusicIsHeldSwitchesItOnAndTheRestore
 TEST_F(PanelFixture, AnAdButtonDuringPlaySaysNoAdAndChangesNothingElse) {
     startPlay();
     for (const char* button : {"ad100B", "showNextAdsB"}) {
+        SCOPED_TRACE(button);
         const nlohmann::json before = summaryButMusic();
         tap(button);
         nlohmann::json after = summaryButMusic();

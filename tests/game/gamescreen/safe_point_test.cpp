@@ -11,7 +11,7 @@
 #include "game/gamescreen/panel_fixture.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VeriKumesi.h"
-#include "support/game_process.h"
+#include "support/restarts.h"
 
 namespace panel_test {
 namespace {

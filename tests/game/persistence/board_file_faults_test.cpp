@@ -13,7 +13,8 @@
 #include "engine/nrbf_fixtures.h"
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/save_unit.h"
-#include "support/game_process.h"
+#include "support/restarts.h"
+#include "support/scoped_file_ops.h"
 
 namespace fs = std::filesystem;
 using test_support::readBytes;
@@ -81,15 +82,16 @@ TEST_F(BoardFileFaults, AGoodBoardThatCannotBeReadIsKeptAsideNotOverwritten) {
     const auto good = nrbf_fixtures::bytes("five");
     writeBytes(dir / "player.bin", good);
     BoardShutOut shut;
-    SaveUnit::fileOps = &shut;
     {
-        auto rt = game_process::start(dir, "Oyun_Ekrani");
+        std::unique_ptr<engine::Runtime> rt;
+        {
+            test_support::ScopedFileOps shutOut(shut);
+            rt = game_process::start(dir, "Oyun_Ekrani");
+        }
         ASSERT_TRUE(rt);
-        SaveUnit::fileOps = &engine::FileOps::posix();
         EXPECT_EQ(logWith(*rt, "Permission denied; kept as player.bin.bad").size(), 1u);
         rt->frame(game_process::kDt);
     }
-    SaveUnit::fileOps = &engine::FileOps::posix();
     EXPECT_EQ(readBytes(dir / "player.bin.bad"), good);
 }
 
@@ -99,7 +101,7 @@ TEST_F(BoardFileFaults, EveryRefusedBoardIsKept) {
     const engine::DataFolder folder(dir);
     for (const char* junk : {"first junk", "second junk", "third junk"}) {
         std::ofstream(dir / "player.bin") << junk;
-        EXPECT_FALSE(SaveSystem::LoadPlayer(folder, log));
+        EXPECT_FALSE(SaveSystem::LoadPlayer(folder, log)) << junk;
     }
     EXPECT_EQ(test_support::readText(dir / "player.bin.bad"), "third junk");
     EXPECT_EQ(test_support::readText(dir / "player.bin.bad-1"), "second junk");

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/persistence/save_unit.h"
-#include "support/game_process.h"
 #include "support/page_cache.h"
+#include "support/restarts.h"
+#include "support/scoped_file_ops.h"
 
 namespace fs = std::filesystem;
 using game_process::SavedPair;
@@ -34,12 +35,7 @@ TEST_F(PowerCut, AtEveryMomentOfASaveLeavesOneWholeSaveAndTheNewOneOnceItReturne
     const fs::path dir = temp / "data";
     {
         // The session before, closed normally: its save is on the disk.
-        auto rt = game_process::start(dir, "Oyun_Ekrani");
-        ASSERT_TRUE(rt);
-        rt->frame(game_process::kDt);
-        game_process::place("obl_2", 0, 372);
-        AS_Yonetim::puanrak = 100;
-        KoordKontrol::instance->VBlokYerKaydet();
+        ASSERT_TRUE(game_process::startWithASave(dir));
     }
     std::vector<fs::path> cuts;
     {
@@ -53,9 +49,10 @@ TEST_F(PowerCut, AtEveryMomentOfASaveLeavesOneWholeSaveAndTheNewOneOnceItReturne
         game_process::place("obl_4", 124, 372);
         AS_Yonetim::puanrak = 200;
         disk.startCuts(temp.path());
-        SaveUnit::fileOps = &ops;
-        KoordKontrol::instance->VBlokYerKaydet();
-        SaveUnit::fileOps = &engine::FileOps::posix();
+        {
+            test_support::ScopedFileOps cutting(ops);
+            KoordKontrol::instance->VBlokYerKaydet();
+        }
         cuts = disk.stopCuts();
         ASSERT_GE(cuts.size(), 5u) << "a save makes a few file calls";
         // Right after the save returned, before anything else runs.

@@ -65,6 +65,7 @@ TEST_F(SaveCli, DumpRefusesWhatTheGameWouldRefuse) {
                  {dir_ / "junk.bin", "tag list: at byte 0: expected header record"},
                  {dir_, "not a regular file"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
         err_.str("");
         out_.str("");
         EXPECT_EQ(saveDump(c.file.string(), out_, err_), 1);

@@ -89,6 +89,7 @@ TEST_F(SaveSystemTest, MissingFileChangesNothing) {
     EXPECT_FALSE(SaveSystem::LoadPlayer(folder_, log_));
     EXPECT_EQ(VeriKumesi::kBlokTagList, kBoardTags);
     EXPECT_EQ(VeriKumesi::kBlokXList, kBoardXs);
+    EXPECT_EQ(VeriKumesi::kBlokYList, kBoardYs);
     EXPECT_TRUE(log_.pending().empty());
     EXPECT_FALSE(fs::exists(bad()));
 }
@@ -151,6 +152,7 @@ TEST_F(SaveSystemTest, RefusesToSaveABoardItCouldNotLoad) {
                  {{"obl_3"}, {0}, {0}, "\"obl_3\" is not a ladder tag"},
                  {{"obl_2"}, {nan}, {0}, "X is NaN"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
         setLists(c.tags, c.xs, c.ys);
         log_.drain();
         EXPECT_FALSE(SaveSystem::SavePlayer(folder_, log_));
@@ -160,12 +162,16 @@ TEST_F(SaveSystemTest, RefusesToSaveABoardItCouldNotLoad) {
     }
 }
 
-TEST(VeriKumesiTest, ResetEmptiesTheLists) {
-    setLists(kBoardTags, kBoardXs, kBoardYs);
-    VeriKumesi::resetStatics();
-    EXPECT_TRUE(VeriKumesi::kBlokTagList.empty());
-    EXPECT_TRUE(VeriKumesi::kBlokXList.empty());
-    EXPECT_TRUE(VeriKumesi::kBlokYList.empty());
+// A load replaces the lists whole: nothing of a board held before it is left over, however
+// many blocks it had.
+TEST_F(SaveSystemTest, LoadReplacesTheListsWhole) {
+    setLists({"obl_8"}, {124}, {-124});
+    ASSERT_TRUE(SaveSystem::SavePlayer(folder_, log_));
+    setLists(kBoardTags, kBoardXs, kBoardYs);  // two blocks
+    ASSERT_TRUE(SaveSystem::LoadPlayer(folder_, log_));
+    EXPECT_EQ(VeriKumesi::kBlokTagList, (std::vector<std::string>{"obl_8"}));
+    EXPECT_EQ(VeriKumesi::kBlokXList, (std::vector<float>{124}));
+    EXPECT_EQ(VeriKumesi::kBlokYList, (std::vector<float>{-124}));
 }
 
 TEST(SaveSystemLadder, KnowsExactlyTheLadderTags) {

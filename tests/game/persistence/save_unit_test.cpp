@@ -9,7 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/game_process.h"
+#include "support/restarts.h"
+#include "support/scoped_file_ops.h"
 
 namespace fs = std::filesystem;
 using game_process::SavedPair;
@@ -79,9 +80,8 @@ void playTwoSaves(const fs::path& dir, engine::FileOps& ops) {
     game_process::place("obl_4", 124, 372);
     AS_Yonetim::puanrak = 200;
     AS_Yonetim::uebsayi = 64;
-    SaveUnit::fileOps = &ops;
+    test_support::ScopedFileOps second(ops);
     KoordKontrol::instance->VBlokYerKaydet();
-    SaveUnit::fileOps = &engine::FileOps::posix();
 }
 
 bool isOld(const SavedPair& p) {
@@ -161,12 +161,8 @@ TEST_F(SaveUnitTest, AStopAtEveryFileCallAndOnEachSideOfTheCommitLeavesOneWholeS
 // under the temporary name, and the rename follows the first commit that gets through.
 TEST_F(SaveUnitTest, ASaveThatCannotCommitWaitsAndLandsWithTheNextCommit) {
     const fs::path dir = temp / "busy";
-    auto rt = game_process::start(dir, "Oyun_Ekrani");
+    auto rt = game_process::startWithASave(dir);
     ASSERT_TRUE(rt);
-    rt->frame(game_process::kDt);
-    game_process::place("obl_2", 0, 372);
-    AS_Yonetim::puanrak = 100;
-    KoordKontrol::instance->VBlokYerKaydet();
     const auto oldBytes = test_support::readBytes(dir / "player.bin");
 
     sqlite3* other = nullptr;

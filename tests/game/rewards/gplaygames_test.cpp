@@ -147,6 +147,23 @@ TEST_F(GamesFixture, TheViewShowsTheTenBestAndThePlayersOwnBestBelowThem) {
     EXPECT_EQ(view()["yourBest"], "Your best  500  ·  #12");
 }
 
+// Another player's score equal to the player's best is theirs: only the player's own row is
+// marked, whichever of the two came first.
+TEST_F(GamesFixture, OnlyThePlayersOwnRowIsMarkedAmongEqualScores) {
+    startSignedIn("Ana_Ekran");
+    games().setPlayerName("Can");
+    reportBest(700);
+    games().setPlayerName("Ayse");
+    reportBest(700);
+    games().setPlayerName("Deniz");
+    reportBest(700);
+    games().setPlayerName("Ayse");
+    tap("leaderboardB");
+    frames(1);
+    EXPECT_EQ(rows(), (Strings{"1 Can 700", "2 Ayse  (you) 700 *", "3 Deniz 700"}));
+    EXPECT_EQ(view()["yourBest"], "Your best  700  ·  #2");
+}
+
 TEST_F(GamesFixture, AnEmptyLeaderboardSaysSo) {
     startSignedIn("Ana_Ekran");
     tap("leaderboardB");

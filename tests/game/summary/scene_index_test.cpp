@@ -7,14 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/runtime.h"
-#include "frontend/headless/driver.h"
-#include "game/game.h"
 #include "game/rewards/simulated_ads.h"
 #include "game/summary/state_writer.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -23,19 +20,17 @@ namespace fs = std::filesystem;
 
 // The game on a data folder of its own, stepped through the driver, with one index kept across
 // everything it does.
-class KeptIndex {
+class KeptIndex : public test_support::GameProcess {
   public:
     explicit KeptIndex(const std::string& firstScene) {
-        engine::Runtime::Options o;
-        o.data = engine::DataFolder(temp.path());
-        rt = std::make_unique<engine::Runtime>(o);
-        game::registerGame(*rt);
-        // As the headless game runs: the simulated network, whose ads put an overlay up.
-        rewards::useSimulatedAds(*rt, engine::AdOutcome::Reward);
+        options.runtime.data = engine::DataFolder(temp.path());
+        options.driver = true;
         std::string error;
-        started = rt->start(firstScene, error);
-        driver = std::make_unique<frontend::Driver>(*rt, firstScene);
+        started = start(firstScene, error);
     }
+    ~KeptIndex() override { end(); }  // before its folder goes
+    // As the headless game runs: the simulated network, whose ads put an overlay up.
+    void beforeStart() override { rewards::useSimulatedAds(*rt, engine::AdOutcome::Reward); }
 
     std::string written(game::SceneIndex& index) {
         game::StateWriter out;
@@ -53,8 +48,6 @@ class KeptIndex {
     }
 
     test_support::TempFolder temp{"upmerge-index"};
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<frontend::Driver> driver;
     game::SceneIndex kept;
     bool started = false;
 };

@@ -4,15 +4,11 @@
 // after OK or Skip is what the tutorial wrote; "bos" is an empty scene to come from.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/runtime.h"
-#include "game/game.h"
 #include "game/tutorial/htpYonetim.h"
-#include "support/temp_folder.h"
-#include "support/way_forward.h"
+#include "support/game_fixture.h"
 
 namespace tutorial_test {
 
@@ -21,38 +17,25 @@ inline constexpr float kDt = 1.0f / 60.0f;
 // The column each step throws into (1 … 5, left to right).
 inline constexpr int kStepColumn[] = {0, 3, 2, 2, 3};
 
-class TutorialFixture : public ::testing::Test {
+class TutorialFixture : public test_support::GameFixture {
   protected:
     void SetUp() override { startProcess(); }
-    void TearDown() override {
-        test_support::expectWayForward(rt.get(), stuckAllowed);
-        rt.reset();
-    }
-    // Why this test may end with no way forward (a scene taken apart on purpose); empty if not.
-    std::string stuckAllowed;
 
     // Starts a process on a scene, created at game time 0 with no frame run yet. A store kept in
     // the data folder survives a restart; the memory store does not.
     void startProcess(const std::string& scene = "howtoplay", bool memoryStore = true) {
-        rt.reset();
-        engine::Runtime::Options options{.data = engine::DataFolder(temp.path()),
-                                         .memoryStore = memoryStore};
-        rt = std::make_unique<engine::Runtime>(options);
-        game::registerGame(*rt);
-        rt->registerScene("Oyun_Ekrani", [](engine::Runtime&, engine::Object&) {});
+        options.runtime.memoryStore = memoryStore;
         stuckAllowed = "the game screen here is an empty stand-in";
+        GameFixture::startProcess(scene);
+    }
+    void beforeStart() override {
+        rt->registerScene("Oyun_Ekrani", [](engine::Runtime&, engine::Object&) {});
         rt->registerScene("bos", [](engine::Runtime&, engine::Object&) {});
-        std::string error;
-        ASSERT_TRUE(rt->start(scene, error)) << error;
     }
 
     htpYonetim& m() { return *htpYonetim::instance; }
-    engine::Object* find(const std::string& name) { return rt->find(name); }
     engine::Object* column(int c) { return find("sutun" + std::to_string(c) + "_I"); }
 
-    void frames(int n = 1, float dt = kDt) {
-        for (int i = 0; i < n; ++i) rt->frame(dt);
-    }
     // A press and its release on an object's centre (or a point below it), both delivered at
     // the next frame.
     void tap(engine::Object* o, float below = 0) {
@@ -101,9 +84,6 @@ class TutorialFixture : public ::testing::Test {
     static std::string label(engine::Object* o) {
         return o && o->label() ? o->label()->text : "<none>";
     }
-
-    test_support::TempFolder temp{"upmerge-tutorial"};
-    std::unique_ptr<engine::Runtime> rt;
 };
 
 }  // namespace tutorial_test

@@ -170,7 +170,7 @@ TEST_F(LadderTest, StoredAndPaintedColours) {
     EXPECT_EQ(ladder::paintColor(engine::Color{10, 20, 30, 255}).a, 1.0f);
     for (int i = 0; i < ladder::kStepCount; ++i) {
         engine::Color c = ladder::paintColor(ladder::colorAt(i));
-        EXPECT_EQ(c.a, 1.0f);
+        EXPECT_EQ(c.a, 1.0f) << i;
         EXPECT_TRUE(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1) << i;
     }
 }

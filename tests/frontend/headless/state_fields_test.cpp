@@ -1,41 +1,27 @@
 // The state's `fields`: only the top-level fields asked for, and a clear error for a bad list.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 
-#include "engine/runtime.h"
-#include "frontend/headless/driver.h"
-#include "game/game.h"
-#include "support/temp_folder.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 
-class StateFieldsTest : public ::testing::Test {
+class StateFieldsTest : public test_support::GameFixture {
   protected:
     void open(const std::string& scene) {
-        engine::Runtime::Options o;
-        o.data = engine::DataFolder(temp.path());
-        rt = std::make_unique<engine::Runtime>(o);
-        game::registerGame(*rt);
-        std::string error;
-        ASSERT_TRUE(rt->start(scene, error)) << error;
-        driver = std::make_unique<frontend::Driver>(*rt, scene);
+        options.driver = true;
+        startProcess(scene);
         send(R"({"cmd":"frames","n":2})");
     }
-    json send(const std::string& line) { return json::parse(driver->handle(line)); }
     static std::set<std::string> keys(const json& o) {
         std::set<std::string> out;
         for (auto it = o.begin(); it != o.end(); ++it) out.insert(it.key());
         return out;
     }
-
-    test_support::TempFolder temp{"upmerge-fields"};
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<frontend::Driver> driver;
 };
 
 TEST_F(StateFieldsTest, AnswersOnlyTheFieldsAskedFor) {

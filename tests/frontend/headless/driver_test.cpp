@@ -9,9 +9,7 @@
 #include <sstream>
 
 #include "engine/ads_simulated.h"
-#include "engine/runtime.h"
-#include "game/game.h"
-#include "support/temp_folder.h"
+#include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -19,28 +17,13 @@ using nlohmann::json;
 namespace {
 
 // The driver over the demo scene, on a fresh data folder of its own.
-class DriverTest : public ::testing::Test {
+class DriverTest : public test_support::GameFixture {
   protected:
     void SetUp() override {
-        engine::Runtime::Options o;
-        o.data = engine::DataFolder(dir);
-        rt = std::make_unique<engine::Runtime>(o);
-        game::registerGame(*rt);
-        std::string error;
-        ASSERT_TRUE(rt->start("demo", error)) << error;
-        driver = std::make_unique<frontend::Driver>(*rt, "demo");
+        options.driver = true;
+        startProcess("demo");
     }
-    void TearDown() override {
-        driver.reset();
-        rt.reset();
-    }
-    json send(const std::string& line) { return json::parse(driver->handle(line)); }
     json state() { return send(R"({"cmd":"state"})")["state"]; }
-
-    test_support::TempFolder temp{"upmerge-driver"};
-    const fs::path& dir = temp.path();
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<frontend::Driver> driver;
 };
 
 TEST_F(DriverTest, BadLinesGetOneLineErrorsAndNeverStopTheRun) {
