@@ -41,6 +41,10 @@ class KoordKontrol : public engine::Behaviour {
                 levelupSes = "levelupSes", patlatSes = "patlatSes", noDiamondSes = "noDiamondSes",
                 newBlockSes = "newBlockSes";
 
+    // A new best score at a game over, for the games service; the game screen sets it, so the
+    // board knows nothing of the service.
+    void (*reportBest)(engine::Runtime& rt, float score) = nullptr;
+
     ~KoordKontrol() override;
 
     // --- Behaviour hooks.

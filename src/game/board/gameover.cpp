@@ -10,9 +10,8 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/sound_effects.h"
 #include "game/persistence/keys.h"
-#include "game/rewards/GPlayGames.h"
-#include "game/sounds.h"
 #include "game/values/ladder.h"
 
 namespace {
@@ -84,7 +83,7 @@ void KoordKontrol::VGameOverGoster() {
     float storedBest = keys::read(store, keys::rekorrak);
     if (AS_Yonetim::puanrak > storedBest) {
         show(hiScoreAnim, true);
-        GPlayGames::ReportScore(rt(), AS_Yonetim::puanrak);
+        if (reportBest) reportBest(rt(), AS_Yonetim::puanrak);
     } else {
         show(hiScoreAnim, false);
     }
