@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/board/block_parts.h"
 #include "game/board/geometry.h"
@@ -24,15 +25,13 @@ KoordKontrol::Ref KoordKontrol::patlatilacakBlok;
 bool KoordKontrol::patlatbasla = false;
 float KoordKontrol::yokedileceksayi = 0;
 
+namespace {
+// The values just defined, as a fresh process holds them.
+const engine::FreshStatics<KoordKontrol> kFresh;
+}  // namespace
+
 void KoordKontrol::resetStatics() {
-    instance = nullptr;
-    blokumuz = Ref();
-    sonrakiblokumuz = Ref();
-    gameoverbool = false;
-    patlatilabilirbool = false;
-    patlatilacakBlok = Ref();
-    patlatbasla = false;
-    yokedileceksayi = 0;
+    kFresh.reset();
 }
 
 KoordKontrol::~KoordKontrol() {

@@ -28,6 +28,18 @@ class KoordKontrol : public engine::Behaviour {
     static bool patlatbasla;
     static float yokedileceksayi;  // the clean-up removes ladder values at or below this
     static void resetStatics();
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+        visit("blokumuz", blokumuz);
+        visit("sonrakiblokumuz", sonrakiblokumuz);
+        visit("gameoverbool", gameoverbool);
+        visit("patlatilabilirbool", patlatilabilirbool);
+        visit("patlatilacakBlok", patlatilacakBlok);
+        visit("patlatbasla", patlatbasla);
+        visit("yokedileceksayi", yokedileceksayi);
+    }
 
     // --- Scene references of the controller's own (the rest come through OyunYonet).
     Ref alpuanAnimCer, alpuanAnimText;  // score pop-up frame and its moving text holder

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
@@ -38,6 +39,11 @@ std::vector<float>& OyunYonet::blokSayiList = ladder::lists().numbers;
 std::vector<std::string>& OyunYonet::blokTextList = ladder::lists().texts;
 std::vector<engine::Color>& OyunYonet::blokRenkList = ladder::lists().colours;
 
+namespace {
+// The values just defined, as a fresh process holds them.
+const engine::FreshStatics<OyunYonet> kFresh;
+}  // namespace
+
 void OyunYonet::buildLadder() {
     ladder::buildLists();
 }
@@ -47,22 +53,8 @@ void OyunYonet::clearLadder() {
 }
 
 void OyunYonet::resetStatics() {
-    instance = nullptr;
-    disardaBloklarList.clear();
-    oyundaBloklarList.clear();
-    disardaParent = Ref();
-    disardaPos = {};
-    disardaScale = {1, 1, 1};
+    kFresh.reset();
     clearLadder();
-    claimanimoynatbool = false;
-    claimAnimPos = {};
-    claimAnimScale = {1, 1, 1};
-    claimrak = 10;
-    odulturu.clear();
-    sonAcikPanel = Ref();
-    sonAcikPanelAcik = false;
-    odul100animoynat = false;
-    goverAnaAgain = "again";
 }
 
 void OyunYonet::show(const Ref& object, bool shown) {

@@ -67,6 +67,26 @@ class OyunYonet : public engine::Behaviour {
     static void clearLadder();
     // Fresh-process values of every static above.
     static void resetStatics();
+    // Each static above but the ladder's lists (the ladder's own), named: the reset and the
+    // restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+        visit("disardaBloklarList", disardaBloklarList);
+        visit("oyundaBloklarList", oyundaBloklarList);
+        visit("disardaParent", disardaParent);
+        visit("disardaPos", disardaPos);
+        visit("disardaScale", disardaScale);
+        visit("claimanimoynatbool", claimanimoynatbool);
+        visit("claimAnimPos", claimAnimPos);
+        visit("claimAnimScale", claimAnimScale);
+        visit("claimrak", claimrak);
+        visit("odulturu", odulturu);
+        visit("sonAcikPanel", sonAcikPanel);
+        visit("sonAcikPanelAcik", sonAcikPanelAcik);
+        visit("odul100animoynat", odul100animoynat);
+        visit("goverAnaAgain", goverAnaAgain);
+    }
 
     ~OyunYonet() override;
     void awake() override;   // the game screen's creation

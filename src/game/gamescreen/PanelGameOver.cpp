@@ -1,14 +1,19 @@
 #include "game/gamescreen/PanelGameOver.h"
 
+#include "engine/fresh_statics.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/number_display.h"
 
 PanelGameOver* PanelGameOver::instance = nullptr;
 float PanelGameOver::revElmasSayi = 0;
 
+namespace {
+// The values just defined, as a fresh process holds them.
+const engine::FreshStatics<PanelGameOver> kFresh;
+}  // namespace
+
 void PanelGameOver::resetStatics() {
-    instance = nullptr;
-    revElmasSayi = 0;
+    kFresh.reset();
 }
 
 PanelGameOver::~PanelGameOver() {

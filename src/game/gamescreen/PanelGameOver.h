@@ -13,6 +13,12 @@ class PanelGameOver : public engine::Behaviour {
     static PanelGameOver* instance;  // the panel last shown
     static float revElmasSayi;       // the current revive price in diamonds
     static void resetStatics();
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+        visit("revElmasSayi", revElmasSayi);
+    }
 
     // Scene references, in the panel's declared order (empty until the scene gives them).
     Ref goverElmasText, goverPuanText, goverRekorText;

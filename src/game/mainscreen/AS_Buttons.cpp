@@ -1,13 +1,19 @@
 #include "game/mainscreen/AS_Buttons.h"
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 
 AS_Buttons* AS_Buttons::instance = nullptr;
 
+namespace {
+// The values just defined, as a fresh process holds them.
+const engine::FreshStatics<AS_Buttons> kFresh;
+}  // namespace
+
 void AS_Buttons::resetStatics() {
-    instance = nullptr;
+    kFresh.reset();
 }
 
 AS_Buttons::~AS_Buttons() {

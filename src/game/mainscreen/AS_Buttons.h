@@ -18,6 +18,11 @@ class AS_Buttons : public engine::Behaviour {
 
     static AS_Buttons* instance;  // while the main screen exists; the back key reaches us here
     static void resetStatics();
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+    }
 
     ~AS_Buttons() override;
     void start() override;

@@ -49,6 +49,36 @@ class AS_Yonetim : public engine::Behaviour {
 
     static void resetStatics();
 
+    // Each static above, named: the reset and the restart test both walk this list.
+
+    template <class Visit>
+
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+
+        visit("puanrak", puanrak);
+
+        visit("rekorrak", rekorrak);
+
+        visit("elmasrak", elmasrak);
+
+        visit("uebsayi", uebsayi);
+
+        visit("goversayi", goversayi);
+
+        visit("shownextblock", shownextblock);
+
+        visit("bloksayiBas", bloksayiBas);
+
+        visit("bloksayiSon", bloksayiSon);
+
+        visit("musicOnOff", musicOnOff);
+
+        visit("soundOnOff", soundOnOff);
+
+        visit("muzikdurdubool", muzikdurdubool);
+    }
+
     // --- The diamonds: the one path that changes the balance, its key and its labels together.
 
     // Adds to the balance and stores it at once. The labels follow now, or later through

@@ -1,13 +1,19 @@
 #include "game/mainscreen/bgMusic.h"
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 
 bool bgMusic::musicpaused = false;
 
+namespace {
+// The values just defined, as a fresh process holds them.
+const engine::FreshStatics<bgMusic> kFresh;
+}  // namespace
+
 void bgMusic::resetStatics() {
-    musicpaused = false;
+    kFresh.reset();
 }
 
 void bgMusic::start() {

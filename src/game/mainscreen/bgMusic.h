@@ -13,6 +13,11 @@ class bgMusic : public engine::Behaviour {
     // Set while this player has paused its source because the music is off.
     static bool musicpaused;
     static void resetStatics();
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("musicpaused", musicpaused);
+    }
 
     void start() override;
     void update() override;

@@ -13,4 +13,11 @@ class VeriKumesi {
 
     // Back to a fresh process: three empty lists.
     static void resetStatics();
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("kBlokTagList", kBlokTagList);
+        visit("kBlokXList", kBlokXList);
+        visit("kBlokYList", kBlokYList);
+    }
 };

@@ -1,5 +1,6 @@
 #include "game/rewards/GPlayGames.h"
 
+#include "engine/fresh_statics.h"
 #include "engine/games_service.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
@@ -13,8 +14,13 @@ const char* const GPlayGames::leaderboard_score = UPMERGE_LEADERBOARD_ID;
 
 GPlayGames* GPlayGames::instance = nullptr;
 
+namespace {
+// The values just defined, as a fresh process holds them.
+const engine::FreshStatics<GPlayGames> kFresh;
+}  // namespace
+
 void GPlayGames::resetStatics() {
-    instance = nullptr;
+    kFresh.reset();
 }
 
 GPlayGames::~GPlayGames() {

@@ -28,6 +28,11 @@ class GPlayGames : public engine::Behaviour {
 
     static GPlayGames* instance;  // while a screen that holds one exists
     static void resetStatics();
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+    }
 
     ~GPlayGames() override;
     // Configures and activates the service, then signs in.
