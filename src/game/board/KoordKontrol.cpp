@@ -25,14 +25,7 @@ KoordKontrol::Ref KoordKontrol::patlatilacakBlok;
 bool KoordKontrol::patlatbasla = false;
 float KoordKontrol::yokedileceksayi = 0;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<KoordKontrol> kFresh;
-}  // namespace
-
-void KoordKontrol::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<KoordKontrol> kFresh;  // the values just defined
 
 KoordKontrol::~KoordKontrol() {
     if (instance == this) instance = nullptr;

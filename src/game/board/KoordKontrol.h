@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 #include "game/board/geometry.h"
 
@@ -27,7 +28,7 @@ class KoordKontrol : public engine::Behaviour {
     static Ref patlatilacakBlok;
     static bool patlatbasla;
     static float yokedileceksayi;  // the clean-up removes ladder values at or below this
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<KoordKontrol>::reset(); }
     // Each static above, named: the reset and the restart test both walk this list.
     template <class Visit>
     static void forEachStatic(Visit&& visit) {

@@ -39,10 +39,7 @@ std::vector<float>& OyunYonet::blokSayiList = ladder::lists().numbers;
 std::vector<std::string>& OyunYonet::blokTextList = ladder::lists().texts;
 std::vector<engine::Color>& OyunYonet::blokRenkList = ladder::lists().colours;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<OyunYonet> kFresh;
-}  // namespace
+const engine::FreshStatics<OyunYonet> kFresh;  // the values just defined
 
 void OyunYonet::buildLadder() {
     ladder::buildLists();
@@ -50,11 +47,6 @@ void OyunYonet::buildLadder() {
 
 void OyunYonet::clearLadder() {
     ladder::clearLists();
-}
-
-void OyunYonet::resetStatics() {
-    kFresh.reset();
-    clearLadder();
 }
 
 void OyunYonet::show(const Ref& object, bool shown) {

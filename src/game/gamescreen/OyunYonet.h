@@ -4,6 +4,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 
 // The game screen's manager. It owns the screen's panels, labels and buttons, the fixed set of
@@ -66,7 +67,10 @@ class OyunYonet : public engine::Behaviour {
     static void buildLadder();
     static void clearLadder();
     // Fresh-process values of every static above.
-    static void resetStatics();
+    static void resetStatics() {
+        engine::FreshStatics<OyunYonet>::reset();
+        clearLadder();
+    }
     // Each static above but the ladder's lists (the ladder's own), named: the reset and the
     // restart test both walk this list.
     template <class Visit>

@@ -7,14 +7,7 @@
 PanelGameOver* PanelGameOver::instance = nullptr;
 float PanelGameOver::revElmasSayi = 0;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<PanelGameOver> kFresh;
-}  // namespace
-
-void PanelGameOver::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<PanelGameOver> kFresh;  // the values just defined
 
 PanelGameOver::~PanelGameOver() {
     if (instance == this) instance = nullptr;

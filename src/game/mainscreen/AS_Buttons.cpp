@@ -7,14 +7,7 @@
 
 AS_Buttons* AS_Buttons::instance = nullptr;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<AS_Buttons> kFresh;
-}  // namespace
-
-void AS_Buttons::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<AS_Buttons> kFresh;  // the values just defined
 
 AS_Buttons::~AS_Buttons() {
     if (instance == this) instance = nullptr;

@@ -23,14 +23,7 @@ int32_t AS_Yonetim::musicOnOff = keys::musiconoff.fallback;
 int32_t AS_Yonetim::soundOnOff = keys::soundonoff.fallback;
 bool AS_Yonetim::muzikdurdubool = false;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<AS_Yonetim> kFresh;
-}  // namespace
-
-void AS_Yonetim::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<AS_Yonetim> kFresh;  // the values just defined
 
 AS_Yonetim::~AS_Yonetim() {
     if (instance == this) instance = nullptr;

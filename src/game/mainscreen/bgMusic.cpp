@@ -7,14 +7,7 @@
 
 bool bgMusic::musicpaused = false;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<bgMusic> kFresh;
-}  // namespace
-
-void bgMusic::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<bgMusic> kFresh;  // the values just defined
 
 void bgMusic::start() {
     musicpaused = false;

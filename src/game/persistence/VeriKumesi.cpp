@@ -6,11 +6,4 @@ std::vector<std::string> VeriKumesi::kBlokTagList;
 std::vector<float> VeriKumesi::kBlokXList;
 std::vector<float> VeriKumesi::kBlokYList;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<VeriKumesi> kFresh;
-}  // namespace
-
-void VeriKumesi::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<VeriKumesi> kFresh;  // the values just defined

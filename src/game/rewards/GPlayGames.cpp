@@ -14,14 +14,7 @@ const char* const GPlayGames::leaderboard_score = UPMERGE_LEADERBOARD_ID;
 
 GPlayGames* GPlayGames::instance = nullptr;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<GPlayGames> kFresh;
-}  // namespace
-
-void GPlayGames::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<GPlayGames> kFresh;  // the values just defined
 
 GPlayGames::~GPlayGames() {
     if (instance == this) instance = nullptr;

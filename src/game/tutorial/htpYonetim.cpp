@@ -18,14 +18,7 @@ bool htpYonetim::yapildi2bool = false;
 bool htpYonetim::yapildi3bool = false;
 bool htpYonetim::yapildi4bool = false;
 
-namespace {
-// The values just defined, as a fresh process holds them.
-const engine::FreshStatics<htpYonetim> kFresh;
-}  // namespace
-
-void htpYonetim::resetStatics() {
-    kFresh.reset();
-}
+const engine::FreshStatics<htpYonetim> kFresh;  // the values just defined
 
 htpYonetim::~htpYonetim() {
     if (instance == this) instance = nullptr;

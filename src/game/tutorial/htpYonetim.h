@@ -3,6 +3,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 #include "engine/vec.h"
 #include "game/board/geometry.h"
@@ -110,7 +111,7 @@ class htpYonetim : public engine::Behaviour {
     static htpYonetim* instance;
     static bool firlat1bool, firlat2bool, firlat3bool, firlat4bool;  // throw n asked for, in flight
     static bool yapildi1bool, yapildi2bool, yapildi3bool, yapildi4bool;  // step n finished
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<htpYonetim>::reset(); }
     // Each static above, named: the reset and the restart test both walk this list.
     template <class Visit>
     static void forEachStatic(Visit&& visit) {
