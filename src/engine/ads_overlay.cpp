@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/object_builders.h"
+
 namespace engine::ad_overlay {
 
 namespace {
@@ -23,31 +25,13 @@ constexpr Color kControl{0.20f, 0.21f, 0.27f, 1};
 constexpr float kBarWidth = 520, kBarHeight = 22, kBarY = -470;
 constexpr float kTopY = 590;
 
-Object& child(Object& parent, const std::string& name, Vec3 at) {
-    Object& o = parent.createChild(name);
-    o.localPosition = at;
-    return o;
-}
-
-Object& picture(Object& parent, const std::string& name, Vec3 at, Vec2 size, Color c, Shape shape) {
-    Object& o = child(parent, name, at);
-    Image& img = o.addImage();
-    img.color = c;
-    img.size = size;
-    img.shape = shape;
-    return o;
-}
-
-Object& words(Object& parent, const std::string& name, Vec3 at, const std::string& text, float font,
-              Color c, Vec2 box, Align align = Align::Center) {
-    Object& o = child(parent, name, at);
-    o.addText() = {text, font, c, align, box};
-    return o;
-}
+using builders::image;
+using builders::label;
+using builders::node;
 
 void buildCard(Object& overlay, const HouseAd& house) {
-    Object& card = picture(overlay, "adCard", {0, 40, 0}, {600, 760}, kCardColor, Shape::Panel);
-    words(card, "adSponsor", {0, 330, 0}, "SPONSORED", 26, kSoft, {400, 32});
+    Object& card = image(overlay, "adCard", {0, 40, 0}, {600, 760}, kCardColor, Shape::Panel);
+    label(card, "adSponsor", {0, 330, 0}, "SPONSORED", 26, kSoft, {400, 32});
 
     // The house's own row of tiles, as on its store page.
     const float size = 112, step = 128;
@@ -55,8 +39,8 @@ void buildCard(Object& overlay, const HouseAd& house) {
     for (size_t i = 0; i < n; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * step;
         const float y = 160 + (i % 2 ? -18.0f : 18.0f);
-        Object& tile = picture(card, "adTile" + std::to_string(i), {x, y, 0}, {size, size},
-                               house.tiles[i].color, Shape::RoundedTile);
+        Object& tile = image(card, "adTile" + std::to_string(i), {x, y, 0}, {size, size},
+                             house.tiles[i].color, Shape::RoundedTile);
         // The tiles hop in turn, so the card is a moving picture, not a still one.
         Animator& hop = tile.addAnimator();
         const float t = 0.2f * static_cast<float>(i);
@@ -68,41 +52,40 @@ void buildCard(Object& overlay, const HouseAd& house) {
                               {AnimProperty::ScaleXY,
                                {{0, 1}, {t, 1}, {t + 0.2f, 1.08f}, {t + 0.4f, 1}, {1.6f, 1}}}}});
         hop.play("hop");
-        words(tile, "adTileText" + std::to_string(i), {0, 4, 0}, house.tiles[i].label, 48, kWhite,
+        label(tile, "adTileText" + std::to_string(i), {0, 4, 0}, house.tiles[i].label, 48, kWhite,
               {size - 16, size - 20});
     }
 
-    words(card, "adTitle", {0, -20, 0}, house.title, 72, kInk, {540, 90});
-    words(card, "adTagline", {0, -100, 0}, house.tagline, 32, kSoft, {540, 44});
+    label(card, "adTitle", {0, -20, 0}, house.title, 72, kInk, {540, 90});
+    label(card, "adTagline", {0, -100, 0}, house.tagline, 32, kSoft, {540, 44});
     // What the viewer gets for watching, so the wait reads as part of the deal.
-    Object& note = picture(card, "adRewardNote", {0, -250, 0}, {440, 86}, kInk, Shape::Panel);
-    words(note, "adRewardNoteText", {0, 0, 0}, "Watch to the end for your reward", 28, kWhite,
+    Object& note = image(card, "adRewardNote", {0, -250, 0}, {440, 86}, kInk, Shape::Panel);
+    label(note, "adRewardNoteText", {0, 0, 0}, "Watch to the end for your reward", 28, kWhite,
           {400, 60});
 }
 
 void buildCountdown(Object& overlay) {
-    Object& track = picture(overlay, "adBarTrack", {0, kBarY, 0}, {kBarWidth, kBarHeight}, kTrack,
-                            Shape::Panel);
-    picture(track, "adBarFill", {0, 0, 0}, {kBarWidth, kBarHeight}, kFill, Shape::Panel);
-    words(overlay, "adCountdownText", {0, kBarY - 48, 0}, "", 30, kWhite, {520, 44});
+    Object& track =
+        image(overlay, "adBarTrack", {0, kBarY, 0}, {kBarWidth, kBarHeight}, kTrack, Shape::Panel);
+    image(track, "adBarFill", {0, 0, 0}, {kBarWidth, kBarHeight}, kFill, Shape::Panel);
+    label(overlay, "adCountdownText", {0, kBarY - 48, 0}, "", 30, kWhite, {520, 44});
 }
 
 void buildTopRow(Object& overlay, std::function<void()> onClose) {
-    Object& badge = picture(overlay, "adBadge", {-300, kTopY, 0}, {76, 42}, kBadge, Shape::Panel);
-    words(badge, "adBadgeText", {0, 0, 0}, "Ad", 26, kInk, {66, 36});
-    words(overlay, "adKind", {-92, kTopY, 0}, "Rewarded video", 26, kSoft, {300, 36}, Align::Left);
+    Object& badge = image(overlay, "adBadge", {-300, kTopY, 0}, {76, 42}, kBadge, Shape::Panel);
+    label(badge, "adBadgeText", {0, 0, 0}, "Ad", 26, kInk, {66, 36});
+    label(overlay, "adKind", {-92, kTopY, 0}, "Rewarded video", 26, kSoft, {300, 36}, Align::Left);
 
-    Object& close =
-        picture(overlay, kCloseName, {300, kTopY, 0}, {76, 76}, kControl, Shape::Circle);
+    Object& close = image(overlay, kCloseName, {300, kTopY, 0}, {76, 76}, kControl, Shape::Circle);
     close.addButton().onClick = std::move(onClose);
-    Object& cross = picture(close, "adCloseIcon", {0, 0, 0}, {36, 36}, kWhite, Shape::Icon);
+    Object& cross = image(close, "adCloseIcon", {0, 0, 0}, {36, 36}, kWhite, Shape::Icon);
     cross.image()->icon = "close";
 }
 
 }  // namespace
 
 Object& build(Object& root, const HouseAd& house, std::function<void()> onClose) {
-    Object& overlay = picture(root, kName, {0, 0, 0}, {720, 1280}, kBackdrop, Shape::Rect);
+    Object& overlay = image(root, kName, {0, 0, 0}, {720, 1280}, kBackdrop, Shape::Rect);
     overlay.image()->blocksInput = true;
     buildCard(overlay, house);
     buildCountdown(overlay);
@@ -128,11 +111,11 @@ void showCountdown(Object& overlay, float left, float total, bool rewarded) {
 
 Object& buildNote(Object& root, bool rewarded) {
     // Over the middle of the screen; no button, no touch and no input block: play goes on.
-    Object& note = picture(root, kNoteName, {0, 0, 0}, {520, 110}, kCardColor, Shape::Panel);
-    picture(note, "adNoteMark", {-200, 0, 0}, {56, 56}, rewarded ? kDone : kSoft, Shape::Circle);
-    Object& mark = picture(note, "adNoteIcon", {-200, 0, 0}, {30, 30}, kWhite, Shape::Icon);
+    Object& note = image(root, kNoteName, {0, 0, 0}, {520, 110}, kCardColor, Shape::Panel);
+    image(note, "adNoteMark", {-200, 0, 0}, {56, 56}, rewarded ? kDone : kSoft, Shape::Circle);
+    Object& mark = image(note, "adNoteIcon", {-200, 0, 0}, {30, 30}, kWhite, Shape::Icon);
     mark.image()->icon = rewarded ? "check" : "close";
-    words(note, "adNoteText", {30, 0, 0}, rewarded ? "Reward earned" : "Closed early: no reward",
+    label(note, "adNoteText", {30, 0, 0}, rewarded ? "Reward earned" : "Closed early: no reward",
           34, kInk, {400, 50});
     return note;
 }

@@ -20,10 +20,10 @@
 #include "game/scenes/game_screen.h"
 #include "game/scenes/howtoplay.h"
 #include "game/scenes/main_screen.h"
-#include "game/sounds.h"
 #include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
 #include "game/values/ladder_lists.h"
+#include "game/values/sounds.h"
 
 namespace game {
 

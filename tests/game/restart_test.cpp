@@ -7,6 +7,10 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
@@ -19,7 +23,6 @@
 #include "game/persistence/VeriKumesi.h"
 #include "game/persistence/save_unit.h"
 #include "game/rewards/GPlayGames.h"
-#include "game/summary/summary.h"
 #include "game/tutorial/htpYonetim.h"
 #include "support/game_process.h"
 #include "support/temp_folder.h"
@@ -28,67 +31,56 @@ namespace {
 
 using nlohmann::json;
 
-json ref(const engine::ObjectRef& r) {
+// A static as a value a comparison can read: objects by name, pointers by whether they are set.
+json value(const engine::ObjectRef& r) {
     return r ? json(r->name()) : json(nullptr);
 }
 
-json refs(const std::vector<engine::ObjectRef>& list) {
+json value(const std::vector<engine::ObjectRef>& list) {
     json out = json::array();
-    for (const auto& r : list) out.push_back(ref(r));
+    for (const auto& r : list) out.push_back(value(r));
     return out;
 }
 
-json vec(const engine::Vec3& v) {
+json value(const engine::Vec3& v) {
     return {v.x, v.y, v.z};
+}
+
+template <class T>
+json value(T* const& pointer) {
+    return pointer != nullptr;
+}
+
+template <class T>
+json value(const T& plain) {
+    return plain;
+}
+
+// One class's statics, walked by the same list its reset walks.
+template <class Owner>
+json walked() {
+    json out = json::object();
+    Owner::forEachStatic([&](const char* name, const auto& member) { out[name] = value(member); });
+    return out;
 }
 
 // Every process-wide static of the game, as values a comparison can read.
 json statics() {
     json s;
-    s["AS_Yonetim"] = game::progressSummary();
-    s["AS_Yonetim"]["instance"] = AS_Yonetim::instance != nullptr;
+    s["AS_Yonetim"] = walked<AS_Yonetim>();
     s["SaveUnit"] = {{"fileOps", SaveUnit::fileOps == &engine::FileOps::posix()}};
-    s["OyunYonet"] = {{"instance", OyunYonet::instance != nullptr},
-                      {"disardaBloklarList", refs(OyunYonet::disardaBloklarList)},
-                      {"oyundaBloklarList", refs(OyunYonet::oyundaBloklarList)},
-                      {"disardaParent", ref(OyunYonet::disardaParent)},
-                      {"disardaPos", vec(OyunYonet::disardaPos)},
-                      {"disardaScale", vec(OyunYonet::disardaScale)},
-                      {"blokTagList", OyunYonet::blokTagList},
-                      {"blokSayiList", OyunYonet::blokSayiList},
-                      {"blokTextList", OyunYonet::blokTextList},
-                      {"blokRenkList", OyunYonet::blokRenkList.size()},
-                      {"claimanimoynatbool", OyunYonet::claimanimoynatbool},
-                      {"claimAnimPos", vec(OyunYonet::claimAnimPos)},
-                      {"claimAnimScale", vec(OyunYonet::claimAnimScale)},
-                      {"claimrak", OyunYonet::claimrak},
-                      {"odulturu", OyunYonet::odulturu},
-                      {"sonAcikPanel", ref(OyunYonet::sonAcikPanel)},
-                      {"sonAcikPanelAcik", OyunYonet::sonAcikPanelAcik},
-                      {"odul100animoynat", OyunYonet::odul100animoynat},
-                      {"goverAnaAgain", OyunYonet::goverAnaAgain}};
-    s["KoordKontrol"] = {{"instance", KoordKontrol::instance != nullptr},
-                         {"blokumuz", ref(KoordKontrol::blokumuz)},
-                         {"sonrakiblokumuz", ref(KoordKontrol::sonrakiblokumuz)},
-                         {"gameoverbool", KoordKontrol::gameoverbool},
-                         {"patlatilabilirbool", KoordKontrol::patlatilabilirbool},
-                         {"patlatilacakBlok", ref(KoordKontrol::patlatilacakBlok)},
-                         {"patlatbasla", KoordKontrol::patlatbasla},
-                         {"yokedileceksayi", KoordKontrol::yokedileceksayi}};
-    s["VeriKumesi"] = {{"kBlokTagList", VeriKumesi::kBlokTagList},
-                       {"kBlokXList", VeriKumesi::kBlokXList},
-                       {"kBlokYList", VeriKumesi::kBlokYList}};
-    s["GPlayGames"] = {{"instance", GPlayGames::instance != nullptr}};
-    s["PanelGameOver"] = {{"instance", PanelGameOver::instance != nullptr},
-                          {"revElmasSayi", PanelGameOver::revElmasSayi}};
-    s["htpYonetim"] = {
-        {"instance", htpYonetim::instance != nullptr}, {"firlat1bool", htpYonetim::firlat1bool},
-        {"firlat2bool", htpYonetim::firlat2bool},      {"firlat3bool", htpYonetim::firlat3bool},
-        {"firlat4bool", htpYonetim::firlat4bool},      {"yapildi1bool", htpYonetim::yapildi1bool},
-        {"yapildi2bool", htpYonetim::yapildi2bool},    {"yapildi3bool", htpYonetim::yapildi3bool},
-        {"yapildi4bool", htpYonetim::yapildi4bool}};
-    s["AS_Buttons"] = {{"instance", AS_Buttons::instance != nullptr}};
-    s["bgMusic"] = {{"musicpaused", bgMusic::musicpaused}};
+    s["OyunYonet"] = walked<OyunYonet>();
+    s["ladder"] = {{"blokTagList", OyunYonet::blokTagList},
+                   {"blokSayiList", OyunYonet::blokSayiList},
+                   {"blokTextList", OyunYonet::blokTextList},
+                   {"blokRenkList", OyunYonet::blokRenkList.size()}};
+    s["KoordKontrol"] = walked<KoordKontrol>();
+    s["VeriKumesi"] = walked<VeriKumesi>();
+    s["GPlayGames"] = walked<GPlayGames>();
+    s["PanelGameOver"] = walked<PanelGameOver>();
+    s["htpYonetim"] = walked<htpYonetim>();
+    s["AS_Buttons"] = walked<AS_Buttons>();
+    s["bgMusic"] = walked<bgMusic>();
     return s;
 }
 
@@ -198,6 +190,43 @@ TEST(Restart, AProcessOpenedOnTheGameScreenShowsThePlayersProgress) {
     const json labels = game::stateSummary(*rt)["labels"];
     EXPECT_EQ(labels["elmastext"], "2.500");
     EXPECT_EQ(labels["rekortext"], "9.000");
+}
+
+// The comparison above sees only the statics the classes' walks name, and the reset restores only
+// those: a static declared in a game header but left out of its class's walk would keep a played
+// value through a restart unseen. Reference statics are aliases of state kept elsewhere.
+TEST(Restart, EveryStaticTheGameDeclaresIsWalked) {
+    const json compared = statics();
+    std::set<std::string> walkedNames;
+    for (const auto& [owner, fields] : compared.items())
+        for (const auto& [name, unused] : fields.items()) walkedNames.insert(owner + "::" + name);
+
+    const std::regex comment("//.*");
+    const std::regex owner(R"(^\s*(?:class|struct)\s+(\w+)[^;]*$)");
+    const std::regex member(R"(^\s*static\s+(?!constexpr\b|const\b|inline\b)([^;(]*);)");
+    const std::regex lastName(R"(([*&]?)\s*(\w+)\s*$)");
+    std::set<std::string> declared;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(UPMERGE_SOURCE_DIR) / "src" / "game")) {
+        if (entry.path().extension() != ".h") continue;
+        std::ifstream in(entry.path());
+        std::string line, cls;
+        std::smatch m;
+        while (std::getline(in, line)) {
+            line = std::regex_replace(line, comment, "");
+            if (std::regex_search(line, m, owner)) cls = m[1];
+            if (!std::regex_search(line, m, member)) continue;
+            std::stringstream declarators(m[1].str());
+            for (std::string piece; std::getline(declarators, piece, ',');) {
+                std::smatch name;
+                if (std::regex_search(piece, name, lastName) && name[1] != "&")
+                    declared.insert(cls + "::" + name[2].str());
+            }
+        }
+    }
+    ASSERT_GT(declared.size(), 40u);  // the scan found the statics at all
+    for (const std::string& name : declared)
+        EXPECT_TRUE(walkedNames.count(name)) << name << " is in no class's forEachStatic";
 }
 
 }  // namespace

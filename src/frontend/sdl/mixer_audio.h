@@ -9,7 +9,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "frontend/sdl/sound_mixer.h"
-#include "game/sounds.h"
+#include "game/values/sounds.h"
 
 namespace frontend {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "game/sounds.h"
+#include "game/values/sounds.h"
 
 namespace frontend {
 

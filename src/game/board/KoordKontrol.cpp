@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/board/block_parts.h"
 #include "game/board/geometry.h"
@@ -24,16 +25,7 @@ KoordKontrol::Ref KoordKontrol::patlatilacakBlok;
 bool KoordKontrol::patlatbasla = false;
 float KoordKontrol::yokedileceksayi = 0;
 
-void KoordKontrol::resetStatics() {
-    instance = nullptr;
-    blokumuz = Ref();
-    sonrakiblokumuz = Ref();
-    gameoverbool = false;
-    patlatilabilirbool = false;
-    patlatilacakBlok = Ref();
-    patlatbasla = false;
-    yokedileceksayi = 0;
-}
+const engine::FreshStatics<KoordKontrol> kFresh;  // the values just defined
 
 KoordKontrol::~KoordKontrol() {
     if (instance == this) instance = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 #include "game/board/geometry.h"
 
@@ -27,7 +28,19 @@ class KoordKontrol : public engine::Behaviour {
     static Ref patlatilacakBlok;
     static bool patlatbasla;
     static float yokedileceksayi;  // the clean-up removes ladder values at or below this
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<KoordKontrol>::reset(); }
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+        visit("blokumuz", blokumuz);
+        visit("sonrakiblokumuz", sonrakiblokumuz);
+        visit("gameoverbool", gameoverbool);
+        visit("patlatilabilirbool", patlatilabilirbool);
+        visit("patlatilacakBlok", patlatilacakBlok);
+        visit("patlatbasla", patlatbasla);
+        visit("yokedileceksayi", yokedileceksayi);
+    }
 
     // --- Scene references of the controller's own (the rest come through OyunYonet).
     Ref alpuanAnimCer, alpuanAnimText;  // score pop-up frame and its moving text holder
@@ -40,6 +53,10 @@ class KoordKontrol : public engine::Behaviour {
     std::string tikses = "tikses", mergeSes = "mergeSes", congratsSes = "congratsSes",
                 levelupSes = "levelupSes", patlatSes = "patlatSes", noDiamondSes = "noDiamondSes",
                 newBlockSes = "newBlockSes";
+
+    // A new best score at a game over, for the games service; the game screen sets it, so the
+    // board knows nothing of the service.
+    void (*reportBest)(engine::Runtime& rt, float score) = nullptr;
 
     ~KoordKontrol() override;
 

@@ -10,9 +10,8 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/sound_effects.h"
 #include "game/persistence/keys.h"
-#include "game/rewards/GPlayGames.h"
-#include "game/sounds.h"
 #include "game/values/ladder.h"
 
 namespace {
@@ -38,16 +37,28 @@ void paintStep(const engine::ObjectRef& image, const engine::ObjectRef& label, i
     setLabel(label, ladder::textAt(step));
 }
 
-// Diamonds for a new highest block, by its ladder step.
+// Diamonds for a new highest block, by its ladder steps (first to last, both included).
+struct MilestoneReward {
+    int first, last;
+    float diamonds;
+};
+
+constexpr MilestoneReward kMilestoneRewards[] = {
+    {9, 9, 10},     // 1024
+    {10, 10, 20},   // 2048
+    {11, 11, 40},   // 4096
+    {12, 17, 50},   // 8192 to "256k"
+    {18, 19, 100},  // "512k", "1m"
+    {20, 27, 200},  // "2m" to "256m"
+    {28, 37, 300},  // "512m" to "256b"
+    {38, 38, 500},  // "512b"
+};
+static_assert(kMilestoneRewards[0].first == ladder::kMilestoneStep);
+
+// A step no row holds keeps the reward as it was.
 float milestoneReward(int step, float fallback) {
-    if (step == 9) return 10;                  // 1024
-    if (step == 10) return 20;                 // 2048
-    if (step == 11) return 40;                 // 4096
-    if (step >= 12 && step <= 17) return 50;   // 8192 to "256k"
-    if (step == 18 || step == 19) return 100;  // "512k", "1m"
-    if (step >= 20 && step <= 27) return 200;  // "2m" to "256m"
-    if (step >= 28 && step <= 37) return 300;  // "512m" to "256b"
-    if (step == 38) return 500;                // "512b"
+    for (const MilestoneReward& row : kMilestoneRewards)
+        if (step >= row.first && step <= row.last) return row.diamonds;
     return fallback;
 }
 
@@ -67,7 +78,8 @@ void KoordKontrol::VGameOverKontrol() {
     }
     VAltCizgiRengi();
     // Compared with the highest block before this chain; it is raised only afterwards.
-    if (donusEBBlokSayi >= 1024 && donusEBBlokSayi > AS_Yonetim::uebsayi) VPanellerKontrol();
+    if (donusEBBlokSayi >= ladder::kMilestoneNumber && donusEBBlokSayi > AS_Yonetim::uebsayi)
+        VPanellerKontrol();
     VColliderPanelEnableKontrol();
     if (donusEBBlokSayi > AS_Yonetim::uebsayi) AS_Yonetim::uebsayi = donusEBBlokSayi;
 }
@@ -84,7 +96,7 @@ void KoordKontrol::VGameOverGoster() {
     float storedBest = keys::read(store, keys::rekorrak);
     if (AS_Yonetim::puanrak > storedBest) {
         show(hiScoreAnim, true);
-        GPlayGames::ReportScore(rt(), AS_Yonetim::puanrak);
+        if (reportBest) reportBest(rt(), AS_Yonetim::puanrak);
     } else {
         show(hiScoreAnim, false);
     }

@@ -8,7 +8,8 @@
 #include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/sounds.h"
+#include "game/mainscreen/sound_effects.h"
+#include "game/values/ladder.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void KoordKontrol::VMerge(Ref centre) {
     donusBlokSayi = single ? VTagSayi2Cevir(m->tag) : VTagSayi3Cevir(m->tag);
     if (donusBlokSayi > donusEBBlokSayi) {
         donusEBBlokSayi = donusBlokSayi;
-        if (donusBlokSayi >= 1024) crownBlok = centre;
+        if (donusBlokSayi >= ladder::kMilestoneNumber) crownBlok = centre;
     }
 
     donusText = VSayiTextCevir(donusBlokSayi);

@@ -147,7 +147,7 @@ void KoordKontrol::VYeniBlokOlustur() {
 }
 
 void KoordKontrol::VCrownTak() {
-    if (AS_Yonetim::uebsayi < 1024) return;
+    if (AS_Yonetim::uebsayi < ladder::kMilestoneNumber) return;
     for (const Ref& r : OyunYonet::oyundaBloklarList)
         if (engine::Object* b = r.get()) block_parts::setCrown(*b, false);
     for (const Ref& r : OyunYonet::oyundaBloklarList) {

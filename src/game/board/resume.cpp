@@ -9,6 +9,7 @@
 #include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/values/ladder.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void KoordKontrol::VYarimTurCoz() {
         const float v = VTagSayiCevir(b->tag);
         if (v > AS_Yonetim::uebsayi && v > donusEBBlokSayi) {
             donusEBBlokSayi = v;
-            if (v >= 1024) crownBlok = r;
+            if (v >= ladder::kMilestoneNumber) crownBlok = r;
         }
     }
     // The landing's check first, then the whole board, as a chain's next step looks.

@@ -10,7 +10,7 @@
 #include "game/board/KoordKontrol.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/sounds.h"
+#include "game/mainscreen/sound_effects.h"
 #include "game/values/number_display.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/sound_effects.h"
 #include "game/persistence/keys.h"
-#include "game/sounds.h"
 #include "game/values/ladder.h"
 
 namespace {

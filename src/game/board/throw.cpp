@@ -9,7 +9,7 @@
 #include "game/board/geometry.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/sounds.h"
+#include "game/mainscreen/sound_effects.h"
 #include "game/values/ladder.h"
 
 namespace {

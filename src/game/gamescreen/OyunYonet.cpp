@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
 #include "game/board/block_parts.h"
@@ -38,31 +39,14 @@ std::vector<float>& OyunYonet::blokSayiList = ladder::lists().numbers;
 std::vector<std::string>& OyunYonet::blokTextList = ladder::lists().texts;
 std::vector<engine::Color>& OyunYonet::blokRenkList = ladder::lists().colours;
 
+const engine::FreshStatics<OyunYonet> kFresh;  // the values just defined
+
 void OyunYonet::buildLadder() {
     ladder::buildLists();
 }
 
 void OyunYonet::clearLadder() {
     ladder::clearLists();
-}
-
-void OyunYonet::resetStatics() {
-    instance = nullptr;
-    disardaBloklarList.clear();
-    oyundaBloklarList.clear();
-    disardaParent = Ref();
-    disardaPos = {};
-    disardaScale = {1, 1, 1};
-    clearLadder();
-    claimanimoynatbool = false;
-    claimAnimPos = {};
-    claimAnimScale = {1, 1, 1};
-    claimrak = 10;
-    odulturu.clear();
-    sonAcikPanel = Ref();
-    sonAcikPanelAcik = false;
-    odul100animoynat = false;
-    goverAnaAgain = "again";
 }
 
 void OyunYonet::show(const Ref& object, bool shown) {

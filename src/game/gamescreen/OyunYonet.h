@@ -4,6 +4,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 
 // The game screen's manager. It owns the screen's panels, labels and buttons, the fixed set of
@@ -66,7 +67,30 @@ class OyunYonet : public engine::Behaviour {
     static void buildLadder();
     static void clearLadder();
     // Fresh-process values of every static above.
-    static void resetStatics();
+    static void resetStatics() {
+        engine::FreshStatics<OyunYonet>::reset();
+        clearLadder();
+    }
+    // Each static above but the ladder's lists (the ladder's own), named: the reset and the
+    // restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+        visit("disardaBloklarList", disardaBloklarList);
+        visit("oyundaBloklarList", oyundaBloklarList);
+        visit("disardaParent", disardaParent);
+        visit("disardaPos", disardaPos);
+        visit("disardaScale", disardaScale);
+        visit("claimanimoynatbool", claimanimoynatbool);
+        visit("claimAnimPos", claimAnimPos);
+        visit("claimAnimScale", claimAnimScale);
+        visit("claimrak", claimrak);
+        visit("odulturu", odulturu);
+        visit("sonAcikPanel", sonAcikPanel);
+        visit("sonAcikPanelAcik", sonAcikPanelAcik);
+        visit("odul100animoynat", odul100animoynat);
+        visit("goverAnaAgain", goverAnaAgain);
+    }
 
     ~OyunYonet() override;
     void awake() override;   // the game screen's creation

@@ -1,15 +1,13 @@
 #include "game/gamescreen/PanelGameOver.h"
 
+#include "engine/fresh_statics.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/values/number_display.h"
 
 PanelGameOver* PanelGameOver::instance = nullptr;
 float PanelGameOver::revElmasSayi = 0;
 
-void PanelGameOver::resetStatics() {
-    instance = nullptr;
-    revElmasSayi = 0;
-}
+const engine::FreshStatics<PanelGameOver> kFresh;  // the values just defined
 
 PanelGameOver::~PanelGameOver() {
     if (instance == this) instance = nullptr;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 
 // The game-over panel's own object: it fills the balance, score and best labels each time the
@@ -12,7 +13,13 @@ class PanelGameOver : public engine::Behaviour {
 
     static PanelGameOver* instance;  // the panel last shown
     static float revElmasSayi;       // the current revive price in diamonds
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<PanelGameOver>::reset(); }
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+        visit("revElmasSayi", revElmasSayi);
+    }
 
     // Scene references, in the panel's declared order (empty until the scene gives them).
     Ref goverElmasText, goverPuanText, goverRekorText;

@@ -8,7 +8,7 @@
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/sounds.h"
+#include "game/mainscreen/sound_effects.h"
 #include "game/values/ladder.h"
 
 namespace {
@@ -128,9 +128,10 @@ void OE_Butonlar::VButClaim(const std::string& butclaimtur) {
     setLabel(oy->claimText, KoordKontrol::plainText(OyunYonet::claimrak));
 
     const float uebsayi = AS_Yonetim::uebsayi;
-    const std::optional<ClaimRow> row = uebsayi >= 1024 ? claimRow(uebsayi) : std::nullopt;
+    const std::optional<ClaimRow> row =
+        uebsayi >= ladder::kMilestoneNumber ? claimRow(uebsayi) : std::nullopt;
     if (!row) {
-        // Not a highest block the table knows (no milestone opens below 1024): the claim still
+        // Not a highest block the table knows (no milestone opens below the first): the claim still
         // ends on the tap-to-continue panel, so the board is never left untouchable.
         VOeButonlarPasif();
         OyunYonet::show(oy->panelTapToContinue, true);

@@ -10,8 +10,8 @@
 #include "game/gamescreen/OyunYonet.h"
 #include "game/gamescreen/PanelGameOver.h"
 #include "game/mainscreen/AS_Yonetim.h"
+#include "game/mainscreen/sound_effects.h"
 #include "game/persistence/keys.h"
-#include "game/sounds.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "game/mainscreen/AS_Buttons.h"
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 
 AS_Buttons* AS_Buttons::instance = nullptr;
 
-void AS_Buttons::resetStatics() {
-    instance = nullptr;
-}
+const engine::FreshStatics<AS_Buttons> kFresh;  // the values just defined
 
 AS_Buttons::~AS_Buttons() {
     if (instance == this) instance = nullptr;

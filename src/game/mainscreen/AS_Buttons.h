@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/behaviour.h"
 #include "engine/components.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 
 // The handlers the main screen's buttons call: play, how to play, the settings panel with the two
@@ -17,7 +18,12 @@ class AS_Buttons : public engine::Behaviour {
     Ref panelSettings, panelExit;  // hidden at start
 
     static AS_Buttons* instance;  // while the main screen exists; the back key reaches us here
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<AS_Buttons>::reset(); }
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+    }
 
     ~AS_Buttons() override;
     void start() override;

@@ -2,6 +2,7 @@
 // the back key.
 #include "game/mainscreen/AS_Yonetim.h"
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/mainscreen/AS_Buttons.h"
 #include "game/persistence/keys.h"
@@ -22,20 +23,7 @@ int32_t AS_Yonetim::musicOnOff = keys::musiconoff.fallback;
 int32_t AS_Yonetim::soundOnOff = keys::soundonoff.fallback;
 bool AS_Yonetim::muzikdurdubool = false;
 
-void AS_Yonetim::resetStatics() {
-    instance = nullptr;
-    puanrak = keys::kpuanrak.fallback;
-    rekorrak = keys::rekorrak.fallback;
-    elmasrak = keys::elmasrak.fallback;
-    uebsayi = keys::kuebsayi.fallback;
-    goversayi = keys::goversayi.fallback;
-    shownextblock = keys::shownextblock.fallback;
-    bloksayiBas = keys::bloksayibas.fallback;
-    bloksayiSon = keys::bloksayison.fallback;
-    musicOnOff = keys::musiconoff.fallback;
-    soundOnOff = keys::soundonoff.fallback;
-    muzikdurdubool = false;
-}
+const engine::FreshStatics<AS_Yonetim> kFresh;  // the values just defined
 
 AS_Yonetim::~AS_Yonetim() {
     if (instance == this) instance = nullptr;

@@ -3,6 +3,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -47,7 +48,37 @@ class AS_Yonetim : public engine::Behaviour {
     static int32_t soundOnOff;
     static bool muzikdurdubool;  // the music is off only because a panel holds it
 
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<AS_Yonetim>::reset(); }
+
+    // Each static above, named: the reset and the restart test both walk this list.
+
+    template <class Visit>
+
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+
+        visit("puanrak", puanrak);
+
+        visit("rekorrak", rekorrak);
+
+        visit("elmasrak", elmasrak);
+
+        visit("uebsayi", uebsayi);
+
+        visit("goversayi", goversayi);
+
+        visit("shownextblock", shownextblock);
+
+        visit("bloksayiBas", bloksayiBas);
+
+        visit("bloksayiSon", bloksayiSon);
+
+        visit("musicOnOff", musicOnOff);
+
+        visit("soundOnOff", soundOnOff);
+
+        visit("muzikdurdubool", muzikdurdubool);
+    }
 
     // --- The diamonds: the one path that changes the balance, its key and its labels together.
 

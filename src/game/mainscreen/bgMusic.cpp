@@ -1,14 +1,13 @@
 #include "game/mainscreen/bgMusic.h"
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/mainscreen/AS_Yonetim.h"
 #include "game/persistence/keys.h"
 
 bool bgMusic::musicpaused = false;
 
-void bgMusic::resetStatics() {
-    musicpaused = false;
-}
+const engine::FreshStatics<bgMusic> kFresh;  // the values just defined
 
 void bgMusic::start() {
     musicpaused = false;

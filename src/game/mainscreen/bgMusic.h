@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/fresh_statics.h"
 
 // The music player of a screen scene, on an object with its own audio source. It plays the
 // background clip through once and starts it again when it ends, pauses it while the music switch
@@ -12,7 +13,12 @@ class bgMusic : public engine::Behaviour {
 
     // Set while this player has paused its source because the music is off.
     static bool musicpaused;
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<bgMusic>::reset(); }
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("musicpaused", musicpaused);
+    }
 
     void start() override;
     void update() override;

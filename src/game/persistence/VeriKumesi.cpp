@@ -1,11 +1,9 @@
 #include "game/persistence/VeriKumesi.h"
 
+#include "engine/fresh_statics.h"
+
 std::vector<std::string> VeriKumesi::kBlokTagList;
 std::vector<float> VeriKumesi::kBlokXList;
 std::vector<float> VeriKumesi::kBlokYList;
 
-void VeriKumesi::resetStatics() {
-    kBlokTagList.clear();
-    kBlokXList.clear();
-    kBlokYList.clear();
-}
+const engine::FreshStatics<VeriKumesi> kFresh;  // the values just defined

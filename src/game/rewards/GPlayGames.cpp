@@ -1,5 +1,6 @@
 #include "game/rewards/GPlayGames.h"
 
+#include "engine/fresh_statics.h"
 #include "engine/games_service.h"
 #include "engine/runtime.h"
 #include "game/board/KoordKontrol.h"
@@ -13,9 +14,7 @@ const char* const GPlayGames::leaderboard_score = UPMERGE_LEADERBOARD_ID;
 
 GPlayGames* GPlayGames::instance = nullptr;
 
-void GPlayGames::resetStatics() {
-    instance = nullptr;
-}
+const engine::FreshStatics<GPlayGames> kFresh;  // the values just defined
 
 GPlayGames::~GPlayGames() {
     if (instance == this) instance = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/behaviour.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -27,7 +28,12 @@ class GPlayGames : public engine::Behaviour {
     float fgpnext = 0;  // until when the error text may stay
 
     static GPlayGames* instance;  // while a screen that holds one exists
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<GPlayGames>::reset(); }
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+    }
 
     ~GPlayGames() override;
     // Configures and activates the service, then signs in.

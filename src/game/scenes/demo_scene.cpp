@@ -5,7 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/runtime.h"
-#include "game/sounds.h"
+#include "game/mainscreen/sound_effects.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "game/desktop/KeyboardPlay.h"
 #include "game/gamescreen/OE_Butonlar.h"
 #include "game/gamescreen/OyunYonet.h"
+#include "game/rewards/GPlayGames.h"
 #include "game/scenes/ad_offers.h"
 #include "game/scenes/games_view.h"
 #include "game/scenes/help_overlay.h"
@@ -69,6 +70,7 @@ void buildGameScreen(engine::Runtime& rt, engine::Object& root) {
     engine::Object& area = canvas.createChild("oyunalani");
     area.localPosition = {0, 70, 0};
     KoordKontrol& board = area.addBehaviour<KoordKontrol>();
+    board.reportBest = &GPlayGames::ReportScore;
 
     buildGameScreenHud(rt, canvas, manager, board, handlers);
     buildBoardArea(rt, canvas, manager, board);

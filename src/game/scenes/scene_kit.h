@@ -6,6 +6,7 @@
 #include "engine/color.h"
 #include "engine/components.h"
 #include "engine/object.h"
+#include "engine/object_builders.h"
 #include "engine/vec.h"
 
 // The pieces every screen's scene data is built from, and the game's palette, so the three
@@ -33,17 +34,14 @@ inline constexpr Color kRed{0.90f, 0.30f, 0.22f, 1};
 inline constexpr Color kDim{0.02f, 0.02f, 0.05f, 0.72f};
 inline constexpr Color kCard{0.13f, 0.13f, 0.19f, 1};
 
-// An empty object at a place.
-Object& node(Object& parent, const std::string& name, Vec3 at);
-// An image: a shape of a size and colour.
-Object& image(Object& parent, const std::string& name, Vec3 at, Vec2 size, Color c,
-              Shape shape = Shape::Panel);
+// An empty object at a place; an image (a shape of a size and colour); a text label fitted into
+// its box: the engine's own.
+using engine::builders::image;
+using engine::builders::label;
+using engine::builders::node;
 // One of the painter's icons, square.
 Object& icon(Object& parent, const std::string& name, Vec3 at, float size, const char* what,
              Color c);
-// A text label fitted into its box.
-Object& label(Object& parent, const std::string& name, Vec3 at, const std::string& text, float font,
-              Color c, Vec2 box, engine::Align align = engine::Align::Center);
 // A rounded button with an optional icon left of (or, on a tall button, above) its caption; the
 // icon is "<name>Icon" and the caption "<name>Text".
 Object& button(Object& parent, const std::string& name, Vec3 at, Vec2 size, Color c,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/fresh_statics.h"
 #include "engine/runtime.h"
 #include "game/persistence/keys.h"
 
@@ -17,11 +18,7 @@ bool htpYonetim::yapildi2bool = false;
 bool htpYonetim::yapildi3bool = false;
 bool htpYonetim::yapildi4bool = false;
 
-void htpYonetim::resetStatics() {
-    instance = nullptr;
-    firlat1bool = firlat2bool = firlat3bool = firlat4bool = false;
-    yapildi1bool = yapildi2bool = yapildi3bool = yapildi4bool = false;
-}
+const engine::FreshStatics<htpYonetim> kFresh;  // the values just defined
 
 htpYonetim::~htpYonetim() {
     if (instance == this) instance = nullptr;

@@ -3,6 +3,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/fresh_statics.h"
 #include "engine/object.h"
 #include "engine/vec.h"
 #include "game/board/geometry.h"
@@ -110,7 +111,20 @@ class htpYonetim : public engine::Behaviour {
     static htpYonetim* instance;
     static bool firlat1bool, firlat2bool, firlat3bool, firlat4bool;  // throw n asked for, in flight
     static bool yapildi1bool, yapildi2bool, yapildi3bool, yapildi4bool;  // step n finished
-    static void resetStatics();
+    static void resetStatics() { engine::FreshStatics<htpYonetim>::reset(); }
+    // Each static above, named: the reset and the restart test both walk this list.
+    template <class Visit>
+    static void forEachStatic(Visit&& visit) {
+        visit("instance", instance);
+        visit("firlat1bool", firlat1bool);
+        visit("firlat2bool", firlat2bool);
+        visit("firlat3bool", firlat3bool);
+        visit("firlat4bool", firlat4bool);
+        visit("yapildi1bool", yapildi1bool);
+        visit("yapildi2bool", yapildi2bool);
+        visit("yapildi3bool", yapildi3bool);
+        visit("yapildi4bool", yapildi4bool);
+    }
 
     ~htpYonetim() override;
     void awake() override;

@@ -81,6 +81,11 @@ inline constexpr std::array<Step, kStepCount> kSteps{{
     {"obl_inf", 999999995904.0f, "inf", 0, 0, 0},
 }};
 
+// The first milestone: a new highest block from here on opens the milestone panel and its
+// diamonds, and the highest block on the board wears the crown.
+inline constexpr int kMilestoneStep = 9;
+inline constexpr float kMilestoneNumber = kSteps[kMilestoneStep].number;  // 1024
+
 // Step of the first entry equal to the tag (case-sensitive), or kNoStep.
 int stepOfTag(const std::string& tag, engine::Log* log = nullptr);
 // Step of the first entry exactly equal to the number, or kNoStep (NaN matches nothing).

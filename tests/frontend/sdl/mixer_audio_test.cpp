@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "frontend/sdl/sound_synth.h"
-#include "game/sounds.h"
+#include "game/values/sounds.h"
 
 namespace {
 

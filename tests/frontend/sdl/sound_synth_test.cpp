@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "game/sounds.h"
+#include "game/values/sounds.h"
 
 namespace game {
 // Test names and messages show a clip by its name.

@@ -1,4 +1,4 @@
-#include "game/sounds.h"
+#include "game/mainscreen/sound_effects.h"
 
 #include "engine/components.h"
 #include "game/mainscreen/AS_Yonetim.h"

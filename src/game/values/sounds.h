@@ -1,11 +1,6 @@
 #pragma once
 #include <array>
-#include <string>
 #include <string_view>
-
-namespace engine {
-class AudioSource;
-}
 
 namespace game {
 
@@ -30,9 +25,5 @@ inline constexpr std::array<SoundClip, 11> kSoundClips{{
     {"musicGame", 16.0f, true},
     {"musicTutorial", 16.0f, true},
 }};
-
-// Plays a sound effect once at its volume, only while the sound switch is on; the one call every
-// effect of the game goes through. Returns whether it played.
-bool playEffect(engine::AudioSource* source, const std::string& clip, float volume);
 
 }  // namespace game
