@@ -228,6 +228,7 @@ DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before) 
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    p.areas = std::move(rects);
     return p;
 }
 
