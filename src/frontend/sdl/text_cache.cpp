@@ -239,26 +239,35 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile, uint32_t format)
 TextCache::~TextCache() {
     for (auto& [key, e] : labels_)
         if (e.label.texture) SDL_DestroyTexture(e.label.texture);
-    for (auto& [px, f] : fonts_)
-        if (f.font) TTF_CloseFont(f.font);
+    for (Face* f : {&plain_, &stroked_})
+        if (f->font) TTF_CloseFont(f->font);
     for (auto& [key, f] : fallbacks_)
         if (f.font) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();
 }
 
+// One face for plain text and one for strokes, each set to the size (and stroke) asked for:
+// labels are kept as pictures, so a face of its own for every size would hold glyphs and shaping
+// tables that are rarely read again.
 TTF_Font* TextCache::font(int px, int outline) {
-    auto it = fonts_.find({px, outline});
-    if (it == fonts_.end()) {
-        // Each size gets its own face (and its own glyph cache) over the shared bytes.
+    Face& face = outline > 0 ? stroked_ : plain_;
+    if (!face.font) {
         SDL_RWops* rw =
             SDL_RWFromConstMem(file_.bytes->data(), static_cast<int>(file_.bytes->size()));
-        TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        if (f && outline > 0) TTF_SetFontOutline(f, outline);
-        it = fonts_.emplace(std::make_pair(px, outline), FontEntry{f, frame_}).first;
+        face.font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (!face.font) return nullptr;
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.px = px;
     }
-    it->second.lastUsed = frame_;
-    return it->second.font;
+    if (face.px != px) {
+        if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+        face.px = px;
+    }
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
 bool TextCache::measure(const std::string& text, int px, int& w, int& h) {
@@ -546,14 +555,6 @@ void TextCache::endFrame() {
             auto it = labels_.find(ages[i].second);
             if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
             labels_.erase(it);
-        }
-    }
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.font) TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
         }
     }
     for (auto it = fallbacks_.begin(); it != fallbacks_.end();) {

@@ -60,7 +60,8 @@ class TextCache {
         uint64_t lastUsed = 0;
     };
     // The label font at `px`; with an `outline`, the face SDL_ttf strokes that many pixels wide
-    // (its own face, as the stroke is a setting of the face and flushes its glyphs).
+    // (its own face, as the stroke is a setting of the face and flushes its glyphs). Valid until
+    // the next call for another size.
     TTF_Font* font(int px, int outline = 0);
     bool measure(const std::string& text, int px, int& w, int& h);
     int fit(const std::string& text, int px, int boxW, int boxH);
@@ -88,7 +89,11 @@ class TextCache {
     bool valid_ = false;
     std::string error_;
     std::unordered_map<std::string, Entry> labels_;
-    std::map<std::pair<int, int>, FontEntry> fonts_;  // (px, outline)
+    struct Face {
+        TTF_Font* font = nullptr;
+        int px = 0, outline = 0;
+    };
+    Face plain_, stroked_;
     std::vector<std::string> fallbackPaths_;
     std::map<std::pair<size_t, int>, FontEntry> fallbacks_;  // (fallback, px)
     uint64_t frame_ = 0;
