@@ -62,7 +62,7 @@ void EventRouter::releaseHeld(engine::Runtime& rt, const engine::Vec2* at) {
     down_ = Source::None;
 }
 
-void EventRouter::onMouse(const SDL_Event& e, engine::Runtime& rt) {
+void EventRouter::onMouse(const SDL_Event& e, engine::Runtime& rt, Action& a) {
     if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return;
         engine::Vec2 p = fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -76,15 +76,17 @@ void EventRouter::onMouse(const SDL_Event& e, engine::Runtime& rt) {
     // Touches also arrive as mouse events; they are handled as fingers.
     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
     engine::Vec2 p = fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    a.pointer = true;
     if (e.type == SDL_MOUSEBUTTONDOWN)
         press(rt, p, Source::Mouse);
     else if (down_ == Source::Mouse)
         releaseHeld(rt, &p);
 }
 
-void EventRouter::onFinger(const SDL_TouchFingerEvent& f, engine::Runtime& rt) {
+void EventRouter::onFinger(const SDL_TouchFingerEvent& f, engine::Runtime& rt, Action& a) {
     // Finger positions are fractions of the window.
     engine::Vec2 p{f.x * pixelsW_ - view_.x, f.y * pixelsH_ - view_.y};
+    a.pointer = f.type != SDL_FINGERMOTION;
     if (f.type == SDL_FINGERDOWN) {
         if (down_ == Source::None && inView(p)) finger_ = f.fingerId;
         press(rt, p, Source::Finger);
@@ -161,12 +163,12 @@ EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt)
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
-            onMouse(e, rt);
+            onMouse(e, rt, a);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            onFinger(e.tfinger, rt);
+            onFinger(e.tfinger, rt, a);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

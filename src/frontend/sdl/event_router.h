@@ -31,6 +31,7 @@ class EventRouter {
         bool resetTextures = false;     // the renderer lost its textures
         bool repaint = false;           // what was on screen is gone (uncovered, shown again)
         bool keyDown = false;  // a key the game hears went down: the next frame delivers its press
+        bool pointer = false;  // a press or a release of the finger (mouse button, touch)
     };
     Action handle(const SDL_Event& e, engine::Runtime& rt);
 
@@ -48,8 +49,8 @@ class EventRouter {
     engine::Vec2 fromPoints(float x, float y) const;
     bool inView(engine::Vec2 p) const;
     void press(engine::Runtime& rt, engine::Vec2 p, Source source);
-    void onMouse(const SDL_Event& e, engine::Runtime& rt);
-    void onFinger(const SDL_TouchFingerEvent& f, engine::Runtime& rt);
+    void onMouse(const SDL_Event& e, engine::Runtime& rt, Action& a);
+    void onFinger(const SDL_TouchFingerEvent& f, engine::Runtime& rt, Action& a);
     void onKey(const SDL_KeyboardEvent& key, engine::Runtime& rt, Action& a);
     void onWindow(const SDL_WindowEvent& w, engine::Runtime& rt, Action& a);
     // Minimised or sent to the background: the pointer and keys are let go, the app pauses.

@@ -134,6 +134,9 @@ class WindowLoop {
 
   private:
     void newPainter();
+    // Routes one event; true for one the player waits to see answered (a press, a key, the
+    // close).
+    bool handleEvent(const SDL_Event& e);
     void handleEvents();
     void followSizes();
     void checkClosing();
@@ -191,18 +194,20 @@ int WindowLoop::start(std::string& error) {
     return 0;
 }
 
+bool WindowLoop::handleEvent(const SDL_Event& e) {
+    EventRouter::Action a = router_.handle(e, rt_);
+    closing_ = closing_ || a.close;
+    keyFollowUp_ = keyFollowUp_ || a.keyDown;
+    if (a.toggleFullscreen) rt_.presentation().fullscreen = !rt_.presentation().fullscreen;
+    if (a.relayout) relayout(sdl_, router_, rt_);
+    if (a.resetTextures) newPainter();
+    if (a.repaint) gate_.invalidate();
+    return a.close || a.keyDown || a.pointer;
+}
+
 void WindowLoop::handleEvents() {
-    keyFollowUp_ = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        EventRouter::Action a = router_.handle(e, rt_);
-        closing_ = closing_ || a.close;
-        keyFollowUp_ = keyFollowUp_ || a.keyDown;
-        if (a.toggleFullscreen) rt_.presentation().fullscreen = !rt_.presentation().fullscreen;
-        if (a.relayout) relayout(sdl_, router_, rt_);
-        if (a.resetTextures) newPainter();
-        if (a.repaint) gate_.invalidate();
-    }
+    while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
 // Not every size change comes as an event (a fullscreen switch without a window manager, a
@@ -273,13 +278,23 @@ void WindowLoop::present() {
 }
 
 // Vsync paces a visible window; without it, while minimized, or when a present came back far
-// too soon to have waited for the display, we pace ourselves. A frame after a key does not wait.
+// too soon to have waited for the display, we pace ourselves: asleep until the frame's time is
+// up, but woken by a press, a key or the close, which the frame that answers it then follows at
+// once. So does the frame after a key, which delivers the press the key became.
 void WindowLoop::waitForNextFrame(uint64_t frameStart) {
-    if (keyFollowUp_) return;
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                   SDL_GetPerformanceFrequency();
-    if (!sdl_.vsync || !visible() || spent < kFrameSeconds / 4) {
-        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    if (keyFollowUp_) {
+        keyFollowUp_ = false;
+        return;
+    }
+    auto spent = [frameStart] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+               SDL_GetPerformanceFrequency();
+    };
+    if (sdl_.vsync && visible() && spent() >= kFrameSeconds / 4) return;
+    for (double left = kFrameSeconds - spent(); left > 0; left = kFrameSeconds - spent()) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) return;
+        if (handleEvent(e)) return;
     }
 }
 
