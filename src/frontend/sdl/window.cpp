@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/runtime.h"
@@ -157,6 +158,7 @@ class WindowLoop {
     std::unique_ptr<MixerAudio> audio_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<WindowPlacement> placement_;
+    std::optional<engine::StopSignals> signals_;
     Sizes laidOut_;
     FrameClock clock_;
     RepaintGate gate_;
@@ -183,6 +185,9 @@ int WindowLoop::start(std::string& error) {
         rt_.audio().setBackend(nullptr);
         return fail(error, 2);
     }
+    // From here on the frame loop asks; until the game has started, a signal ends the process
+    // as usual (a start stuck on a damaged store can still be stopped).
+    signals_.emplace();
     rt_.log().info("window: " + rendererName_ + " renderer" + (sdl_.vsync ? " with vsync" : "") +
                    ", font " + font_.path);
     // Shown only once it has its last size, place and fullscreen state back.
@@ -399,9 +404,6 @@ int runWindow(const WindowOptions& o) {
     if (const int code = setUpGame(o, rt)) return code;
     WindowLoop loop(o, sdl, font, rt);
     if (const int code = loop.start(error)) return code;
-    // From here on the frame loop asks; until the game has started, a signal ends the process
-    // as usual (a start stuck on a damaged store can still be stopped).
-    const engine::StopSignals signals;
     const int code = loop.run();
     loop.finish();
     return code;
