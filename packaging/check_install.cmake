@@ -30,6 +30,7 @@ endif()
 
 set(expected
     bin/upmerge
+    lib/upmerge/upmerge_http.so
     share/applications/${APP_ID}.desktop
     share/doc/upmerge/LICENSE
     share/man/man6/upmerge.6.gz

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "engine/runtime.h"
-#include "online/httplib_transport.h"
+#include "online/http_module.h"
 #include "online/online_games_service.h"
 
 namespace online {
@@ -26,9 +26,14 @@ void install(engine::Runtime& rt, const Setup& setup, std::string& note) {
         }
     }
     if (settings.server.empty()) return;
+    std::unique_ptr<Transport> transport = openHttpTransport(settings.server, error);
+    if (!transport) {
+        note = error + "; the games service stays on this computer";
+        return;
+    }
     OnlineOptions options{setup.player, setup.version, setup.clock};
-    auto service = std::make_unique<OnlineGamesService>(
-        rt, std::make_unique<HttplibTransport>(settings.server), settings, options);
+    auto service =
+        std::make_unique<OnlineGamesService>(rt, std::move(transport), settings, options);
     std::string resumed;
     service->recording().resume(rt.data(), resumed);
     if (!resumed.empty()) std::cerr << "upmerge: " << resumed << "\n";

@@ -1,13 +1,13 @@
 #include "frontend/sdl/app_icon.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/object.h"
 #include "frontend/sdl/painter.h"
+#include "frontend/sdl/png_file.h"
 #include "frontend/sdl/software_target.h"
 #include "frontend/sdl/view.h"
 #include "game/values/ladder.h"
@@ -106,8 +106,7 @@ bool saveAppIcon(int size, const std::string& path, std::string& error) {
         error = std::string("icon: ") + SDL_GetError();
         return false;
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+    bool ok = writePng(s, path, error);
     SDL_FreeSurface(s);
     return ok;
 }

@@ -142,8 +142,8 @@ void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) 
 }
 
 // The areas where this list and `before` can paint differently: where an operation of one has no
-// equal in the other. Empty when they are the same; the whole target when the operations they
-// share come in another order, or when the areas add up to most of the target.
+// equal in the other, or only one out of the order the others keep. Empty when they are the
+// same; the whole target when the areas add up to most of it.
 std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
     const SDL_Rect whole{0, 0, w_, h_};
     if (before.w_ != w_ || before.h_ != h_) return {whole};
@@ -177,8 +177,10 @@ std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
              it != waiting.end() && it->first == key; ++it) {
             size_t i = it->second;
             if (matched[i] || !old[i].sameAs(op)) continue;
-            // Shared operations in another order layer differently wherever they overlap.
-            if (any && i < lastMatch) return {whole};
+            // Shared operations in another order layer differently wherever they overlap: one
+            // that would match out of turn (a block now drawn over what it was under) counts as
+            // changed, so both its places are repainted; the matched ones stay in one order.
+            if (any && i < lastMatch) continue;
             lastMatch = i, any = true, matched[i] = 1, found = true;
             break;
         }
@@ -228,6 +230,7 @@ DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before) 
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    p.areas = std::move(rects);
     return p;
 }
 

@@ -24,10 +24,11 @@ class DrawList {
     void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src = nullptr);
 
     struct Played {
-        bool whole = false;  // the whole list was drawn
-        int rects = 0;       // areas repainted (whole: 1)
-        int64_t pixels = 0;  // pixels of those areas
-        int ops = 0;         // operations drawn
+        bool whole = false;           // the whole list was drawn
+        int rects = 0;                // areas repainted (whole: 1)
+        int64_t pixels = 0;           // pixels of those areas
+        int ops = 0;                  // operations drawn
+        std::vector<SDL_Rect> areas;  // where: what a window shows anew
     };
     // Draws the list. With `before` (the list last played onto this same target, whose picture
     // the target still holds), only the areas where the lists differ; without, everything.

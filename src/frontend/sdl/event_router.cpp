@@ -62,110 +62,123 @@ void EventRouter::releaseHeld(engine::Runtime& rt, const engine::Vec2* at) {
     down_ = Source::None;
 }
 
+void EventRouter::onMouse(const SDL_Event& e, engine::Runtime& rt, Action& a) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        engine::Vec2 p = fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        // A resting mouse only lights what it is over; a held one drags.
+        if (down_ == Source::Mouse)
+            rt.input().move(p);
+        else
+            rt.input().hover(p);
+        return;
+    }
+    // Touches also arrive as mouse events; they are handled as fingers.
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    engine::Vec2 p = fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    a.pointer = true;
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+        press(rt, p, Source::Mouse);
+    else if (down_ == Source::Mouse)
+        releaseHeld(rt, &p);
+}
+
+void EventRouter::onFinger(const SDL_TouchFingerEvent& f, engine::Runtime& rt, Action& a) {
+    // Finger positions are fractions of the window.
+    engine::Vec2 p{f.x * pixelsW_ - view_.x, f.y * pixelsH_ - view_.y};
+    a.pointer = f.type != SDL_FINGERMOTION;
+    if (f.type == SDL_FINGERDOWN) {
+        if (down_ == Source::None && inView(p)) finger_ = f.fingerId;
+        press(rt, p, Source::Finger);
+    } else if (down_ == Source::Finger && f.fingerId == finger_) {
+        if (f.type == SDL_FINGERMOTION)
+            rt.input().move(p);
+        else
+            releaseHeld(rt, &p);
+    }
+}
+
+void EventRouter::onKey(const SDL_KeyboardEvent& key, engine::Runtime& rt, Action& a) {
+    const bool down = key.type == SDL_KEYDOWN;
+    if (key.keysym.scancode == SDL_SCANCODE_F11) {
+        a.toggleFullscreen = down && !key.repeat;
+        return;
+    }
+    std::string name = keyName(key);
+    if (name.empty()) return;
+    rt.input().key(name, down, (key.keysym.mod & KMOD_SHIFT) != 0, key.repeat != 0);
+    a.keyDown = down;
+}
+
+void EventRouter::onWindow(const SDL_WindowEvent& w, engine::Runtime& rt, Action& a) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            rt.postAppEvent(engine::AppEvent::FocusGained);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // The button-up of a press may never come back to us, and a press the player did
+            // not end must not throw: it is taken back.
+            cancelHeld(rt);
+            rt.postAppEvent(engine::AppEvent::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            toBackground(rt);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            rt.input().hoverLeave();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (minimized_) rt.postAppEvent(engine::AppEvent::Resume);
+            minimized_ = hidden_ = false;
+            a.relayout = a.repaint = true;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            a.repaint = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            a.relayout = a.repaint = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            a.close = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void EventRouter::toBackground(engine::Runtime& rt) {
+    cancelHeld(rt);
+    if (!minimized_) rt.postAppEvent(engine::AppEvent::Pause);
+    minimized_ = true;
+}
+
 EventRouter::Action EventRouter::handle(const SDL_Event& e, engine::Runtime& rt) {
     Action a;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            // Touches also arrive as mouse events; they are handled as fingers below.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            press(rt, fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                  Source::Mouse);
-            break;
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            engine::Vec2 p =
-                fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            // A resting mouse only lights what it is over; a held one drags.
-            if (down_ == Source::Mouse)
-                rt.input().move(p);
-            else
-                rt.input().hover(p);
-            break;
-        }
+        case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                down_ != Source::Mouse)
-                break;
-            {
-                engine::Vec2 p =
-                    fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                releaseHeld(rt, &p);
-            }
+            onMouse(e, rt, a);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Finger positions are fractions of the window.
-            engine::Vec2 p{e.tfinger.x * pixelsW_ - view_.x, e.tfinger.y * pixelsH_ - view_.y};
-            if (e.type == SDL_FINGERDOWN) {
-                if (down_ == Source::None && inView(p)) finger_ = e.tfinger.fingerId;
-                press(rt, p, Source::Finger);
-            } else if (down_ == Source::Finger && e.tfinger.fingerId == finger_) {
-                if (e.type == SDL_FINGERMOTION)
-                    rt.input().move(p);
-                else
-                    releaseHeld(rt, &p);
-            }
+        case SDL_FINGERUP:
+            onFinger(e.tfinger, rt, a);
             break;
-        }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            bool down = e.type == SDL_KEYDOWN;
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-                a.toggleFullscreen = down && !e.key.repeat;
-                break;
-            }
-            std::string name = keyName(e.key);
-            if (!name.empty())
-                rt.input().key(name, down, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0);
+        case SDL_KEYUP:
+            onKey(e.key, rt, a);
             break;
-        }
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    rt.postAppEvent(engine::AppEvent::FocusGained);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // The button-up of a press may never come back to us, and a press the
-                    // player did not end must not throw: it is taken back.
-                    cancelHeld(rt);
-                    rt.postAppEvent(engine::AppEvent::FocusLost);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    cancelHeld(rt);
-                    if (!minimized_) rt.postAppEvent(engine::AppEvent::Pause);
-                    minimized_ = true;
-                    break;
-                case SDL_WINDOWEVENT_LEAVE:
-                    rt.input().hoverLeave();
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    if (minimized_) rt.postAppEvent(engine::AppEvent::Resume);
-                    minimized_ = hidden_ = false;
-                    a.relayout = a.repaint = true;
-                    break;
-                case SDL_WINDOWEVENT_HIDDEN:
-                    hidden_ = true;
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    a.repaint = true;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    a.relayout = a.repaint = true;
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    a.close = true;
-                    break;
-                default:
-                    break;
-            }
+            onWindow(e.window, rt, a);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            cancelHeld(rt);
-            if (!minimized_) rt.postAppEvent(engine::AppEvent::Pause);
-            minimized_ = true;
+            toBackground(rt);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             if (minimized_) rt.postAppEvent(engine::AppEvent::Resume);

@@ -30,6 +30,8 @@ class EventRouter {
         bool relayout = false;          // the window's size changed
         bool resetTextures = false;     // the renderer lost its textures
         bool repaint = false;           // what was on screen is gone (uncovered, shown again)
+        bool keyDown = false;  // a key the game hears went down: the next frame delivers its press
+        bool pointer = false;  // a press or a release of the finger (mouse button, touch)
     };
     Action handle(const SDL_Event& e, engine::Runtime& rt);
 
@@ -47,6 +49,12 @@ class EventRouter {
     engine::Vec2 fromPoints(float x, float y) const;
     bool inView(engine::Vec2 p) const;
     void press(engine::Runtime& rt, engine::Vec2 p, Source source);
+    void onMouse(const SDL_Event& e, engine::Runtime& rt, Action& a);
+    void onFinger(const SDL_TouchFingerEvent& f, engine::Runtime& rt, Action& a);
+    void onKey(const SDL_KeyboardEvent& key, engine::Runtime& rt, Action& a);
+    void onWindow(const SDL_WindowEvent& w, engine::Runtime& rt, Action& a);
+    // Minimised or sent to the background: the pointer and keys are let go, the app pauses.
+    void toBackground(engine::Runtime& rt);
     void releaseHeld(engine::Runtime& rt, const engine::Vec2* at);
     // The press is taken away without a release, and every key let go: the window lost the
     // pointer and the keyboard.

@@ -350,25 +350,63 @@ void Painter::drawText(const engine::Object& o, const engine::Text& t, engine::V
     engine::Vec2 centre = toPixels(pos);
     Box area{centre.x - bw / 2, centre.y - bh / 2, centre.x + bw / 2, centre.y + bh / 2};
     if (bw > 0 && bh > 0 && offCanvas(area)) return;
-    int outline = t.outline > 0 ? std::max(1, px(t.outline * sy)) : 0;
+    // A label whose size an animation is changing is drawn from one picture made at the size
+    // the animation peaks at, scaled down: not a new picture (and outline) every frame.
+    const float grow = growth(o);
+    const float k = grow > 1 ? grow : 1;
+    // The peak's scale on a grid finer than a pixel, so that every frame of the clip (and the
+    // one at its peak) asks for the very same picture despite float rounding.
+    const float peak = std::round(sy * k * 1024) / 1024;
+    const int made = k > 1 ? std::min(px(t.fontSize * peak), TextCache::kMaxPx) : size;
+    const float shrink = static_cast<float>(size) / made;
+    const float boxK = k > 1 ? peak / sy : 1;
+    int outline = t.outline > 0 ? std::max(1, px(t.outline * (k > 1 ? peak : sy))) : 0;
     // Light text without a rim gets a soft drop shadow so it stays readable on bright tiles.
     float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     bool shadow = luma > 160 && size >= 12 && outline == 0;
     const TextCache::Label* l =
-        text_.label(t.text, size, px(bw), px(bh), {c.r, c.g, c.b, 255}, t.align,
+        text_.label(t.text, made, px(bw * boxK), px(bh * boxK), {c.r, c.g, c.b, 255}, t.align,
                     shadow ? kShadowAlpha : 0, outline, toSdl(t.outlineColor));
     if (!l) return;
     ++stats_.labels;
-    float x = centre.x - l->w / 2.0f;
-    if (t.align == engine::Align::Left && bw > 0) x = area.x0 - l->pad;
-    if (t.align == engine::Align::Right && bw > 0) x = area.x1 - l->w + l->pad;
-    const int y = px(centre.y - (l->h - l->shadow) / 2.0f);
-    copy(l->texture, px(x), y, l->w, l->h, c.a);
-    labels_.push_back(
-        {&o,
-         std::clamp(size, TextCache::kMinPx, TextCache::kMaxPx),
-         l->px,
-         {px(x) + l->pad, y + l->pad, l->w - 2 * l->pad, l->h - l->shadow - 2 * l->pad}});
+    const int w = k > 1 ? std::max(1, px(l->w * shrink)) : l->w;
+    const int h = k > 1 ? std::max(1, px(l->h * shrink)) : l->h;
+    const float pad = l->pad * (k > 1 ? shrink : 1.0f);
+    const float shadowRows = l->shadow * (k > 1 ? shrink : 1.0f);
+    float x = centre.x - w / 2.0f;
+    if (t.align == engine::Align::Left && bw > 0) x = area.x0 - pad;
+    if (t.align == engine::Align::Right && bw > 0) x = area.x1 - w + pad;
+    const int y = px(centre.y - (h - shadowRows) / 2.0f);
+    copy(l->texture, px(x), y, w, h, c.a);
+    labels_.push_back({&o,
+                       std::clamp(size, TextCache::kMinPx, TextCache::kMaxPx),
+                       k > 1 ? px(l->px * shrink) : l->px,
+                       {px(x + pad), px(y + pad), px(w - 2 * pad), px(h - shadowRows - 2 * pad)}});
+}
+
+// The product, over the object and those above it, of how much larger the scale clip each one
+// plays will make it than it is now; 1 where no clip scales, or one rests at its natural size
+// (a label at rest is drawn at its own size, sharp).
+float Painter::growth(const engine::Object& o) {
+    float k = 1;
+    for (const engine::Object* at = &o; at; at = at->parent()) {
+        const engine::Animator* a = at->animator();
+        if (!a || !a->isPlaying()) continue;
+        const float now = std::fabs(at->localScale.y);
+        if (now == 1) continue;
+        for (const engine::AnimClip& clip : a->clips) {
+            if (clip.name != a->currentClip()) continue;
+            float peak = 0;
+            for (const engine::AnimTrack& track : clip.tracks)
+                if (track.property == engine::AnimProperty::ScaleXY ||
+                    track.property == engine::AnimProperty::ScaleY)
+                    for (const engine::KeyFrame& key : track.keys)
+                        peak = std::max(peak, std::fabs(key.value));
+            if (peak > now && now > 0) k *= peak / now;
+            break;
+        }
+    }
+    return k;
 }
 
 // The smallest label drawn over a point, if any.

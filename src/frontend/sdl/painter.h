@@ -84,6 +84,7 @@ class Painter {
                    engine::Vec3 scale);
     void drawText(const engine::Object& o, const engine::Text& t, engine::Vec3 pos,
                   engine::Vec3 scale);
+    static float growth(const engine::Object& o);
     void drawFocusRing(const engine::Object& o, engine::Vec3 pos, engine::Vec3 scale);
     // Canvas units to target pixels, with the sink of a held button the point is part of.
     engine::Vec2 toPixels(const engine::Vec3& canvas) const;

@@ -1,11 +1,12 @@
 #include "frontend/sdl/png_file.h"
 
-#include <SDL_image.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <vector>
 
@@ -13,54 +14,51 @@ namespace frontend {
 
 namespace {
 
-// SDL_image does not report a failed write (a full disk, /dev/full): the picture is encoded
-// into memory, and our own writes say whether every byte reached the file.
-struct Sink {
-    std::vector<uint8_t> bytes;
-    size_t at = 0;
-};
+void toBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
 
-Sink& sinkOf(SDL_RWops* rw) {
-    return *static_cast<Sink*>(rw->hidden.unknown.data1);
+// The picture as a PNG in memory: 8-bit RGB, or RGBA when the surface has alpha. libpng reports
+// its errors by a long jump back here.
+bool encode(SDL_Surface* surface, std::vector<uint8_t>& bytes, std::string& error) {
+    const bool alpha = surface->format->Amask != 0;
+    SDL_Surface* rows = SDL_ConvertSurfaceFormat(
+        surface, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+    if (!rows) {
+        error = std::string("cannot encode the picture: ") + SDL_GetError();
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_bytep> lines(static_cast<size_t>(rows->h));
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &bytes, toBytes, nullptr);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(rows->w),
+                     static_cast<png_uint_32>(rows->h), 8,
+                     alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        for (int y = 0; y < rows->h; ++y)
+            lines[static_cast<size_t>(y)] = static_cast<png_bytep>(rows->pixels) + y * rows->pitch;
+        png_set_rows(png, info, lines.data());
+        png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    } else {
+        ok = false;
+    }
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    SDL_FreeSurface(rows);
+    if (!ok || bytes.empty()) error = "cannot encode the picture";
+    return ok && !bytes.empty();
 }
 
 }  // namespace
 
+// The picture is encoded into memory, and our own writes say whether every byte reached the file
+// (a full disk, /dev/full).
 bool writePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    Sink sink;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        error = std::string("cannot encode the picture: ") + SDL_GetError();
-        return false;
-    }
-    rw->hidden.unknown.data1 = &sink;
-    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(sinkOf(r).bytes.size()); };
-    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
-        Sink& k = sinkOf(r);
-        Sint64 base = whence == RW_SEEK_SET   ? 0
-                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(k.at)
-                                              : static_cast<Sint64>(k.bytes.size());
-        if (base + offset < 0) return -1;
-        k.at = static_cast<size_t>(base + offset);
-        return static_cast<Sint64>(k.at);
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* r, const void* data, size_t size, size_t n) -> size_t {
-        Sink& k = sinkOf(r);
-        const size_t len = size * n;
-        if (k.bytes.size() < k.at + len) k.bytes.resize(k.at + len);
-        std::memcpy(k.bytes.data() + k.at, data, len);
-        k.at += len;
-        return n;
-    };
-    rw->close = [](SDL_RWops* r) -> int {
-        SDL_FreeRW(r);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(surface, rw, 1) != 0 || sink.bytes.empty()) {
-        error = std::string("cannot encode the picture: ") + IMG_GetError();
-        return false;
-    }
+    std::vector<uint8_t> bytes;
+    if (!encode(surface, bytes, error)) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -76,8 +74,8 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
         return false;
     };
     size_t done = 0;
-    while (done < sink.bytes.size()) {
-        const ssize_t n = ::write(fd, sink.bytes.data() + done, sink.bytes.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int err = n < 0 ? errno : EIO;

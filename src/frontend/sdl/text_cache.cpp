@@ -239,25 +239,35 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile, uint32_t format)
 TextCache::~TextCache() {
     for (auto& [key, e] : labels_)
         if (e.label.texture) SDL_DestroyTexture(e.label.texture);
-    for (auto& [px, f] : fonts_)
-        if (f.font) TTF_CloseFont(f.font);
+    for (Face* f : {&plain_, &stroked_})
+        if (f->font) TTF_CloseFont(f->font);
     for (auto& [key, f] : fallbacks_)
         if (f.font) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int px) {
-    auto it = fonts_.find(px);
-    if (it == fonts_.end()) {
-        // Each size gets its own face (and its own glyph cache) over the shared bytes.
+// One face for plain text and one for strokes, each set to the size (and stroke) asked for:
+// labels are kept as pictures, so a face of its own for every size would hold glyphs and shaping
+// tables that are rarely read again.
+TTF_Font* TextCache::font(int px, int outline) {
+    Face& face = outline > 0 ? stroked_ : plain_;
+    if (!face.font) {
         SDL_RWops* rw =
             SDL_RWFromConstMem(file_.bytes->data(), static_cast<int>(file_.bytes->size()));
-        TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        it = fonts_.emplace(px, FontEntry{f, frame_}).first;
+        face.font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (!face.font) return nullptr;
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.px = px;
     }
-    it->second.lastUsed = frame_;
-    return it->second.font;
+    if (face.px != px) {
+        if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+        face.px = px;
+    }
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
 bool TextCache::measure(const std::string& text, int px, int& w, int& h) {
@@ -424,6 +434,24 @@ SDL_Surface* TextCache::withOutline(SDL_Surface* text, int radius, SDL_Color rgb
     return out;
 }
 
+SDL_Surface* TextCache::strokedLine(int px, const std::string& text, SDL_Color c, int outline,
+                                    SDL_Color rim) {
+    TTF_Font* stroked = font(px, outline);
+    TTF_Font* plain = font(px);
+    if (!stroked || !plain) return nullptr;
+    rim.a = 255;
+    SDL_Surface* out = TTF_RenderUTF8_Blended(stroked, text.c_str(), rim);
+    SDL_Surface* face = TTF_RenderUTF8_Blended(plain, text.c_str(), c);
+    if (out && face) {
+        // The stroke's picture is the text's grown by the stroke on every side.
+        SDL_SetSurfaceBlendMode(face, SDL_BLENDMODE_BLEND);
+        SDL_Rect to{(out->w - face->w) / 2, (out->h - face->h) / 2, face->w, face->h};
+        SDL_BlitSurface(face, nullptr, out, &to);
+    }
+    if (face) SDL_FreeSurface(face);
+    return out;
+}
+
 const TextCache::Label* TextCache::label(const std::string& text, int px, int boxW, int boxH,
                                          SDL_Color rgb, engine::Align align, uint8_t shadow,
                                          int outline, SDL_Color outlineRgb) {
@@ -450,7 +478,13 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
     if (TTF_Font* f = fitted > 0 ? font(fitted) : nullptr) {
         SDL_Color c{rgb.r, rgb.g, rgb.b, 255};
         SDL_Surface* s = nullptr;
-        if (text.find('\n') == std::string::npos) {
+        const bool oneLine = text.find('\n') == std::string::npos;
+        // A line in the label font alone is stroked by FreeType; a line of mixed scripts or
+        // several lines get the rim spread round their picture.
+        const bool stroke = outline > 0 && oneLine && !needsRuns(f, text);
+        if (stroke) {
+            s = strokedLine(fitted, text, c, outline, outlineRgb);
+        } else if (oneLine) {
             s = needsRuns(f, text) ? renderMixed(f, fitted, text, c)
                                    : TTF_RenderUTF8_Blended(f, text.c_str(), c);
         } else {
@@ -460,7 +494,9 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
             s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, 0);
         }
         ++renders_;
-        if (s && outline > 0) {
+        if (s && stroke) {
+            e.label.pad = outline;
+        } else if (s && outline > 0) {
             SDL_Surface* rimmed = withOutline(s, outline, outlineRgb);
             SDL_FreeSurface(s);
             s = rimmed;
@@ -489,7 +525,11 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
             e.label.h = s->h;
             e.label.px = fitted;
             SDL_FreeSurface(s);
-            if (e.label.texture) SDL_SetTextureBlendMode(e.label.texture, SDL_BLENDMODE_BLEND);
+            if (e.label.texture) {
+                SDL_SetTextureBlendMode(e.label.texture, SDL_BLENDMODE_BLEND);
+                // An animated label is drawn scaled down from its largest size: smoothly.
+                SDL_SetTextureScaleMode(e.label.texture, SDL_ScaleModeLinear);
+            }
         }
     }
     // A failed render is remembered too, so it is not retried every frame.
@@ -515,14 +555,6 @@ void TextCache::endFrame() {
             auto it = labels_.find(ages[i].second);
             if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
             labels_.erase(it);
-        }
-    }
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.font) TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
         }
     }
     for (auto it = fallbacks_.begin(); it != fallbacks_.end();) {

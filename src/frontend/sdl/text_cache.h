@@ -59,7 +59,10 @@ class TextCache {
         TTF_Font* font = nullptr;
         uint64_t lastUsed = 0;
     };
-    TTF_Font* font(int px);
+    // The label font at `px`; with an `outline`, the face SDL_ttf strokes that many pixels wide
+    // (its own face, as the stroke is a setting of the face and flushes its glyphs). Valid until
+    // the next call for another size.
+    TTF_Font* font(int px, int outline = 0);
     bool measure(const std::string& text, int px, int& w, int& h);
     int fit(const std::string& text, int px, int boxW, int boxH);
     static SDL_Surface* withShadow(SDL_Surface* text, int offset, uint8_t alpha);
@@ -74,6 +77,10 @@ class TextCache {
     // font (opened from its file the first time one is needed) that does.
     TTF_Font* faceFor(TTF_Font* f, int px, uint32_t cp);
     static SDL_Surface* withOutline(SDL_Surface* text, int radius, SDL_Color rgb);
+    // One line in one face: the text over FreeType's stroke of its glyphs, made in time linear
+    // in the picture.
+    SDL_Surface* strokedLine(int px, const std::string& text, SDL_Color c, int outline,
+                             SDL_Color rim);
 
     SDL_Renderer* renderer_;
     uint32_t format_;
@@ -82,7 +89,11 @@ class TextCache {
     bool valid_ = false;
     std::string error_;
     std::unordered_map<std::string, Entry> labels_;
-    std::map<int, FontEntry> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int px = 0, outline = 0;
+    };
+    Face plain_, stroked_;
     std::vector<std::string> fallbackPaths_;
     std::map<std::pair<size_t, int>, FontEntry> fallbacks_;  // (fallback, px)
     uint64_t frame_ = 0;

@@ -85,7 +85,17 @@ const Case kCases[] = {
          SDL_Rect a{10, 10, 4, 4}, b{12, 12, 4, 4};
          l.copy(t.dot, s ? b : a, 255), l.copy(t.dot, s ? a : b, 255);
      },
-     true, 0},
+     false, 6 * 6},
+    // A block lifted over the others (drawn last now): repainted where it was and where it is.
+    {"OneDrawnLaterNow",
+     [](auto& l, auto& t, int s) {
+         backdrop(l);
+         const SDL_Rect a{8, 8, 4, 4}, b{30, 30, 4, 4}, c{40, 8, 4, 4};
+         if (!s) l.copy(t.dot, a, 255);
+         l.copy(t.dot, b, 255), l.copy(t.dot, c, 255);
+         if (s) l.copy(t.dot, {9, 9, 4, 4}, 255), l.copy(t.dot, a, 255);
+     },
+     false, 5 * 5},
     {"MostOfTheTarget",
      [](auto& l, auto&, int s) {
          backdrop(l), l.fill({0, 0, kW, 50}, {Uint8(s * 90), 0, 0, 255}, SDL_BLENDMODE_NONE);

@@ -363,6 +363,29 @@ TEST_F(PainterTest, UnchangedLabelsAreNotRenderedAgain) {
     EXPECT_EQ(painter.text().renders(), first + 1);
 }
 
+// A popup's word grows and shrinks every frame of its clip: it is drawn from one picture made
+// at the clip's largest size, and from its own sharp one once it rests at its natural size.
+TEST_F(PainterTest, AnAnimatedOutlinedWordIsMadeOnceAtItsLargestSize) {
+    Object& pop = root->createChild("pop");
+    Object& word = label(pop, "Combo x3", {400, 64}, 50);
+    word.text()->outline = 5;
+    auto& a = pop.addAnimator();
+    a.clips.push_back(
+        {"pop", 1.0f, false, {{AnimProperty::ScaleXY, {{0, 0.3f}, {0.15f, 1.25f}, {0.3f, 1}}}}});
+    a.play("pop");
+    int widest = 0, atPeak = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        a.advance(pop, 1.0f / 60);
+        draw();
+        ASSERT_FALSE(painter.labels().empty());
+        const SDL_Rect& r = painter.labels().back().rect;
+        if (r.w > widest) widest = r.w, atPeak = frame;
+    }
+    EXPECT_LE(painter.text().renders(), 2);
+    // Still drawn at the size each frame asks for: widest at the clip's peak.
+    EXPECT_NEAR(atPeak, 9, 1);
+}
+
 TEST_F(PainterTest, LabelsUnusedForAWhileAreDropped) {
     Object& t = image(*root, "tile", {0, 0, 0}, {116, 116}, {0, 0, 1, 1});
     label(t, "2048", {104, 80});
