@@ -1,7 +1,7 @@
 // Loaded into a window program with LD_PRELOAD, it notes the main thread's CPU clock at every
 // frame boundary, to tell the CPU of single frames (the slowest of a merge chain) without
-// touching the program. A boundary is a call to SDL_Delay (the frame loop's pacing sleep) or a
-// present (SDL_RenderPresent, SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects); only
+// touching the program. A boundary is a call to SDL_Delay or SDL_WaitEventTimeout (the frame
+// loop's pacing sleep, or its wait that a press cuts short) or a present (SDL_RenderPresent, SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects); only
 // calls from the main thread count. At exit it writes one line per boundary to the file named by
 // BENCH_FRAME_TIMES: the kind (d for a delay, p for a present), CLOCK_MONOTONIC in ns and the
 // thread's CPU time in ns.
@@ -60,6 +60,12 @@ void SDL_Delay(uint32_t ms) {
     static auto real = next<void (*)(uint32_t)>("SDL_Delay");
     mark('d');
     real(ms);
+}
+
+int SDL_WaitEventTimeout(void* event, int timeout) {
+    static auto real = next<int (*)(void*, int)>("SDL_WaitEventTimeout");
+    mark('d');
+    return real(event, timeout);
 }
 
 void SDL_RenderPresent(void* renderer) {
