@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "game/sounds.h"
 
@@ -33,20 +34,25 @@ struct DeviceFormat {
 // kFadeSeconds, and every sound fades out over it before it stops or pauses (a replaced one
 // too), so no switch, hold or scene change clicks. Volume changes glide over the same time.
 //
+// Silence costs nothing: once nothing has been heard for kHoldSeconds (no sound playing, every
+// fade over) the mixer lets its device go (releaseDevice), and it wants it back (wantDevice) as
+// soon as a sound starts or resumes. Nothing moves while the device is let go: a paused sound
+// keeps its place, so where music resumes does not depend on whether the device stopped.
+//
 // mix() runs on the audio thread, everything else on the main thread; one lock keeps them apart,
 // held by mix() for the length of one device buffer's work.
-class SoundMixer {
+class SoundMixer : public engine::AudioBackend {
   public:
     SoundMixer(DeviceFormat device, std::vector<game::SoundClip> clips, engine::Log& log);
     SoundMixer(const SoundMixer&) = delete;
     SoundMixer& operator=(const SoundMixer&) = delete;
 
-    void play(int voice, const std::string& clip, float volume, bool loop);
-    void pause(int voice);
-    void resume(int voice);
-    void stop(int voice);
+    void play(int voice, const std::string& clip, float volume, bool loop) override;
+    void pause(int voice) override;
+    void resume(int voice) override;
+    void stop(int voice) override;
     // Reaches the voice's lasting sound; one-shots keep the volume they started at.
-    void setVolume(int voice, float volume);
+    void setVolume(int voice, float volume) override;
 
     bool isPlaying(int voice) const;
     bool isPaused(int voice) const;
@@ -63,12 +69,31 @@ class SoundMixer {
     size_t effectBytes() const;
     size_t musicBytes() const;
 
+    // Whether the device has been let go (and not yet wanted back).
+    bool deviceReleased() const;
+
     static constexpr int kMostSounds = 32;
     // The length of every fade: long enough to take the click out of a cut, short enough to be
     // heard as a cut.
     static constexpr float kFadeSeconds = 0.006f;
     // Music is made this many frames at a time, whatever the device's buffer.
     static constexpr size_t kPieceFrames = 512;
+    // Silence this long lets the device go: long enough that a run of taps keeps it, short
+    // enough that a screen left alone soon costs nothing.
+    static constexpr float kHoldSeconds = 1.0f;
+
+  protected:
+    // The mixer of a device that says its format only once it is open: it plays nothing until
+    // useFormat, which comes before the device first calls mix().
+    SoundMixer(std::vector<game::SoundClip> clips, engine::Log& log);
+    void useFormat(DeviceFormat device);
+
+    // The device may stop calling mix(): nothing would be heard. Called from mix(), on the audio
+    // thread, with the mixer's lock held: it must not wait for the device.
+    virtual void releaseDevice() {}
+    // The device is wanted again: a sound started or resumed. Called on the thread of that
+    // call, after the mixer's lock is let go (opening a device may wait for its thread).
+    virtual void wantDevice() {}
 
   private:
     struct Effect {
@@ -92,6 +117,9 @@ class SoundMixer {
     };
 
     const game::SoundClip* find(const std::string& clip) const;
+    // Under the lock: whether the device was let go, now wanted back (the caller then calls
+    // wantDevice once the lock is let go).
+    bool takeBackDevice();
     const Effect* effect(const game::SoundClip& clip);
     // Adds `frames` frames of the sound from its current frame on, not past its end, with its
     // fade and volume moving frame by frame; returns the frames it went on by (fewer when a
@@ -108,6 +136,9 @@ class SoundMixer {
     std::map<std::string, Effect> effects_;  // added to under the lock, never changed after
     std::vector<Sound> sounds_;
     float fadeStep_ = 1;                // the change of a fade in one frame
+    size_t holdFrames_ = 0;             // kHoldSeconds in frames
+    size_t quietFrames_ = 0;            // frames mixed since a sound was last heard
+    bool released_ = false;             // the device has been let go
     std::vector<float> piece_;          // one piece of music
     std::vector<uint8_t> devicePiece_;  // one piece in the device's format, every channel
 };
