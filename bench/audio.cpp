@@ -36,13 +36,14 @@ void countAudio(benchmark::State& state, size_t frames) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The music alone, made a device buffer at a time through the loop.
+// The music alone, made a device buffer at a time through the loop, as the mixer makes it.
 void MusicSynthesis(benchmark::State& state, const char* clip) {
     const game::SoundClip* c = clipNamed(clip);
+    const frontend::MusicLoop loop(clip, c->seconds, kDevice.frequency);
     std::vector<float> piece(kBuffer);
     size_t at = 0, frames = 0;
     for (auto _ : state) {
-        frontend::synthesizeLoop(clip, c->seconds, kDevice.frequency, at, piece);
+        loop.make(at, piece);
         benchmark::DoNotOptimize(piece.data());
         at += kBuffer;
         frames += kBuffer;

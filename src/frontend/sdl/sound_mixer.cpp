@@ -40,8 +40,9 @@ void convert(const float* mono, size_t n, uint16_t format, int channels, uint8_t
     };
     for (size_t i = 0; i < n; ++i) {
         float s = std::clamp(mono[i], -1.0f, 1.0f);
+        // Rounded half away from zero, as lround does, without its call.
         if (format == AUDIO_S16SYS)
-            put(static_cast<int16_t>(std::lround(s * 32767)));
+            put(static_cast<int16_t>(s * 32767 + (s < 0 ? -0.5f : 0.5f)));
         else if (format == AUDIO_F32SYS)
             put(s);
         else
@@ -108,6 +109,19 @@ const SoundMixer::Effect* SoundMixer::effect(const game::SoundClip& clip) {
     return &effects_.emplace(name, std::move(made)).first->second;
 }
 
+// A song's notes are laid out the first time it plays, in well under a millisecond, and kept:
+// a few kilobytes each.
+const MusicLoop* SoundMixer::music(const game::SoundClip& clip) {
+    const std::string name(clip.name);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = music_.find(name); it != music_.end()) return &it->second;
+    }
+    MusicLoop made(clip.name, clip.seconds, device_.frequency);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return &music_.emplace(name, std::move(made)).first->second;
+}
+
 bool SoundMixer::hasClip(const std::string& clip) const {
     const game::SoundClip* c = find(clip);
     if (!c) return false;
@@ -122,6 +136,7 @@ void SoundMixer::play(int voice, const std::string& clip, float volume, bool loo
     s.voice = voice;
     s.clip = clip;
     s.effect = c->music ? nullptr : effect(*c);
+    s.music = c->music ? music(*c) : nullptr;
     s.seconds = c->seconds;
     s.frames = s.effect
                    ? s.effect->samples.size() / sampleBytes_
@@ -238,7 +253,10 @@ size_t SoundMixer::effectBytes() const {
 }
 
 size_t SoundMixer::musicBytes() const {
-    return piece_.capacity() * sizeof(float) + devicePiece_.capacity();
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = piece_.capacity() * sizeof(float) + devicePiece_.capacity();
+    for (const auto& [name, m] : music_) bytes += m.bytes();
+    return bytes;
 }
 
 size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
@@ -247,8 +265,7 @@ size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
         for (size_t i = 0; i < frames; ++i, in += sampleBytes_)
             piece_[i] = decode(in, device_.format);
     } else {
-        synthesizeLoop(s.clip, s.seconds, device_.frequency, s.at,
-                       std::span<float>(piece_.data(), frames));
+        s.music->make(s.at, std::span<float>(piece_.data(), frames));
     }
     // The fade and the volume, frame by frame: in towards 1 while playing, out towards 0 once
     // paused or stopping; the volume glides to the one asked at the fade's pace.

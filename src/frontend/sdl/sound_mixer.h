@@ -10,6 +10,7 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "frontend/sdl/sound_synth.h"
 #include "game/sounds.h"
 
 namespace frontend {
@@ -22,8 +23,9 @@ struct DeviceFormat {
 };
 
 // Mixes the runtime's audio voices into the device's buffers. Music is made as it plays, a
-// piece at a time (see synthesizeLoop), so only the pieces being heard are in memory; an effect
-// is made the first time it is played, as mono samples in the device's sample format, and kept.
+// piece at a time from its notes (see MusicLoop), so only the pieces being heard are in memory; an
+// effect is made the first time it is played, as mono samples in the device's sample format, and
+// kept.
 //
 // A voice has one lasting sound at a time, a loop or a music clip: a new one replaces it.
 // One-shots overlap. Music loops here, on the device's own count of samples, seamlessly: the
@@ -65,7 +67,8 @@ class SoundMixer : public engine::AudioBackend {
     // entry) and moves every unpaused sound on by that much.
     void mix(uint8_t* stream, int bytes);
 
-    // Memory held for the sounds: effects made so far, and the pieces music is made in.
+    // Memory held for the sounds: effects made so far; the pieces music is made in and the notes
+    // of the songs played so far.
     size_t effectBytes() const;
     size_t musicBytes() const;
 
@@ -102,8 +105,9 @@ class SoundMixer : public engine::AudioBackend {
     struct Sound {
         int voice = 0;
         std::string clip;
-        const Effect* effect = nullptr;  // null: music, made as it plays
-        float seconds = 0;               // the clip's length, for making music
+        const Effect* effect = nullptr;    // null: music, made as it plays
+        const MusicLoop* music = nullptr;  // what the music is made from
+        float seconds = 0;                 // the clip's length, for making music
         size_t frames = 0;
         size_t at = 0;     // the next frame to play
         float volume = 0;  // what was asked for; `level` glides to it
@@ -121,6 +125,7 @@ class SoundMixer : public engine::AudioBackend {
     // wantDevice once the lock is let go).
     bool takeBackDevice();
     const Effect* effect(const game::SoundClip& clip);
+    const MusicLoop* music(const game::SoundClip& clip);
     // Adds `frames` frames of the sound from its current frame on, not past its end, with its
     // fade and volume moving frame by frame; returns the frames it went on by (fewer when a
     // fade out ends inside the piece).
@@ -133,7 +138,8 @@ class SoundMixer : public engine::AudioBackend {
     engine::Log& log_;
 
     mutable std::mutex mutex_;
-    std::map<std::string, Effect> effects_;  // added to under the lock, never changed after
+    std::map<std::string, Effect> effects_;   // added to under the lock, never changed after
+    std::map<std::string, MusicLoop> music_;  // the same
     std::vector<Sound> sounds_;
     float fadeStep_ = 1;                // the change of a fade in one frame
     size_t holdFrames_ = 0;             // kHoldSeconds in frames
