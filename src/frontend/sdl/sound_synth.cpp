@@ -457,7 +457,7 @@ const Recipe kRecipes[] = {
     {"patlatSes", burst, false, 0.85},
     {"gameOverSound", gameOver, false, 0.8},
     {"musicMain", [](Score& t) { music(t, kMainSong); }, true, 0.55, 0.431400664f},
-    {"musicGame", [](Score& t) { music(t, kGameSong); }, true, 0.55, 0.541192392f},
+    {"musicGame", [](Score& t) { music(t, kGameSong); }, true, 0.55, 0.541193107f},
     {"musicTutorial", [](Score& t) { music(t, kTutorialSong); }, true, 0.55, 0.455947371f},
 };
 
@@ -482,11 +482,12 @@ struct MusicLoop::Notes {
         long first, frames, attack, release;
         double fall;  // the level's fall a frame, for setting it
         float fallStep, attackStep, releaseStep, amp;
-        double cycles;       // of the table a frame
+        double cycles;       // of the table a frame (at its start, for a sweep)
+        double glide;        // a sweep's change of pitch a frame; 1 for a tone
         const float* table;  // one cycle of its timbre
     };
-    std::vector<Tone> tones;
-    std::vector<NoteSpec> others;  // sweeps and noise, made by a Track
+    std::vector<Tone> tones, sweeps;
+    std::vector<NoteSpec> noises;  // made by a Track
     std::vector<std::vector<float>> tables;
     std::vector<std::array<double, Harmonics::kMost>> timbres;  // the partials of each table
     int rate = 0;
@@ -511,14 +512,16 @@ struct MusicLoop::Notes {
     }
 
     void add(const NoteSpec& n) {
-        if (n.kind != NoteSpec::Tone) {
-            others.push_back(n);
+        if (n.kind == NoteSpec::Noise) {
+            noises.push_back(n);
             return;
         }
-        // The partials the rate can carry, as the Track keeps them.
+        const bool sweep = n.kind == NoteSpec::Sweep;
+        // The partials the rate can carry, as the Track keeps them; a sweep is a sine.
         std::array<double, Harmonics::kMost> kept{};
-        bool any = false;
-        for (int k = 1; k <= n.count; ++k) {
+        bool any = sweep;
+        if (sweep) kept[0] = 1;
+        for (int k = 1; k <= n.count && !sweep; ++k) {
             double level = n.partials[static_cast<size_t>(k - 1)];
             if (level != 0 && n.f0 * k < rate * 0.45) {
                 kept[static_cast<size_t>(k - 1)] = level;
@@ -537,39 +540,46 @@ struct MusicLoop::Notes {
         t.releaseStep = 1.0f / static_cast<float>(t.release);
         t.amp = static_cast<float>(n.amp);
         t.cycles = n.f0 / rate;
+        t.glide = sweep ? std::pow(n.f1 / n.f0, 1 / std::max(1.0, n.dur * rate)) : 1;
         t.table = table(kept);
-        tones.push_back(t);
+        (sweep ? sweeps : tones).push_back(t);
     }
 
     // Adds the tone to `out`, frames [from, from + out.size()) of the clip.
+    template <bool Sweeps>
     void make(const Tone& t, long from, std::span<float> out) const {
         // The note as it lies in the clip: up to the clip's end, and on from its start.
         for (long begin = 0, at = t.first; begin < t.frames && at < size; at = 0) {
             long end = begin + std::min(t.frames - begin, size - at);
-            piece(t, begin, end, at - begin, from, out);
+            piece<Sweeps>(t, begin, end, at - begin, from, out);
             begin = end;
         }
     }
 
     // Frames [begin, end) of the tone, which lie at clip frame i + offset; only those in the
     // window are added, made on from the last frame the tone is set at.
+    template <bool Sweeps>
     void piece(const Tone& t, long begin, long end, long offset, long from,
                std::span<float> out) const {
         long to = from + static_cast<long>(out.size());
         long lo = std::max(begin, from - offset), hi = std::min(end, to - offset);
         if (lo >= hi) return;
         long i = std::max(begin, (lo + offset) / kGrid * kGrid - offset);
-        float phase = 0, level = 1;
+        float phase = 0, level = 1, step = static_cast<float>(t.cycles * kTable);
+        const float glide = static_cast<float>(t.glide);
         auto seek = [&] {
-            double p = t.cycles * static_cast<double>(i);
+            const double n = static_cast<double>(i);
+            // A sweep's phase is the sum of the geometric run of its pitches before frame i.
+            const double l = Sweeps ? std::log(t.glide) : 0;
+            const double p = l == 0 ? t.cycles * n : t.cycles * std::expm1(l * n) / std::expm1(l);
             phase = static_cast<float>(p - std::floor(p)) * kTable;
             if (phase >= kTable) phase -= kTable;  // a fraction just short of 1, rounded up
+            if (Sweeps) step = static_cast<float>(t.cycles * kTable * std::pow(t.glide, n));
             level = i <= t.attack
                         ? 1.0f
                         : static_cast<float>(std::pow(t.fall, static_cast<double>(i - t.attack)));
         };
         seek();
-        const float step = static_cast<float>(t.cycles * kTable);
         long grid = kGrid - (i + offset) % kGrid;
         for (; i < hi; ++i, --grid) {
             if (grid == 0) {
@@ -584,6 +594,7 @@ struct MusicLoop::Notes {
             float v = t.table[k] + (phase - static_cast<float>(k)) * (t.table[k + 1] - t.table[k]);
             phase += step;
             if (phase >= kTable) phase -= kTable;
+            if (Sweeps) step *= glide;
             if (i >= lo) out[static_cast<size_t>(i + offset - from)] += t.amp * g * v;
         }
     }
@@ -611,8 +622,9 @@ size_t MusicLoop::frames() const {
 
 size_t MusicLoop::bytes() const {
     if (!notes_) return 0;
-    size_t b = sizeof(Notes) + notes_->tones.capacity() * sizeof(Notes::Tone) +
-               notes_->others.capacity() * sizeof(NoteSpec);
+    size_t b = sizeof(Notes) +
+               (notes_->tones.capacity() + notes_->sweeps.capacity()) * sizeof(Notes::Tone) +
+               notes_->noises.capacity() * sizeof(NoteSpec);
     for (const auto& t : notes_->tables) b += t.capacity() * sizeof(float);
     return b + notes_->timbres.capacity() * sizeof(notes_->timbres[0]);
 }
@@ -626,11 +638,12 @@ void MusicLoop::make(size_t from, std::span<float> out) const {
     while (!out.empty()) {
         const size_t count = std::min(out.size(), static_cast<size_t>(n.size) - from);
         std::span<float> piece = out.first(count);
-        if (!n.others.empty()) {
+        if (!n.noises.empty()) {
             Track t(piece, static_cast<size_t>(n.size), from, n.rate, true);
-            for (const NoteSpec& o : n.others) t.play(o);
+            for (const NoteSpec& o : n.noises) t.play(o);
         }
-        for (const Notes::Tone& t : n.tones) n.make(t, static_cast<long>(from), piece);
+        for (const Notes::Tone& t : n.sweeps) n.make<true>(t, static_cast<long>(from), piece);
+        for (const Notes::Tone& t : n.tones) n.make<false>(t, static_cast<long>(from), piece);
         for (float& v : piece) v *= n.scale;
         out = out.subspan(count);
         from = 0;
