@@ -199,6 +199,7 @@ TEST(MixerAudio, PlaysOnTheDevice) {
     auto audio = MixerAudio::open(log, kShortClips);
     ASSERT_NE(audio, nullptr) << (log.pending().empty() ? "" : log.pending()[0]);
     EXPECT_GT(audio->frequency(), 0);
+    EXPECT_TRUE(audio->deviceOpen()) << "open from the start, so the first sound waits on nothing";
     audio->play(1, "musicMain", 1, true);
     audio->play(2, "tikses", 1, false);
     EXPECT_TRUE(audio->isPlaying(1));
