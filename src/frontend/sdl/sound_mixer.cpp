@@ -137,7 +137,6 @@ void SoundMixer::play(int voice, const std::string& clip, float volume, bool loo
     s.clip = clip;
     s.effect = c->music ? nullptr : effect(*c);
     s.music = c->music ? music(*c) : nullptr;
-    s.seconds = c->seconds;
     s.frames = s.effect
                    ? s.effect->samples.size() / sampleBytes_
                    : static_cast<size_t>(std::max(0L, std::lround(c->seconds * device_.frequency)));

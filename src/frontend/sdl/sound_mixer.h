@@ -95,7 +95,8 @@ class SoundMixer : public engine::AudioBackend {
     // thread, with the mixer's lock held: it must not wait for the device.
     virtual void releaseDevice() {}
     // The device is wanted again: a sound started or resumed. Called on the thread of that
-    // call, after the mixer's lock is let go (opening a device may wait for its thread).
+    // call, after the mixer's lock is let go (a device may wait on its audio thread, which
+    // takes that lock).
     virtual void wantDevice() {}
 
   private:
@@ -107,7 +108,6 @@ class SoundMixer : public engine::AudioBackend {
         std::string clip;
         const Effect* effect = nullptr;    // null: music, made as it plays
         const MusicLoop* music = nullptr;  // what the music is made from
-        float seconds = 0;                 // the clip's length, for making music
         size_t frames = 0;
         size_t at = 0;     // the next frame to play
         float volume = 0;  // what was asked for; `level` glides to it
