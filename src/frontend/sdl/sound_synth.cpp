@@ -184,19 +184,6 @@ class Track {
         std::fill(out_.begin(), out_.end(), 0.0f);
     }
 
-    // A note with harmonics at the given relative levels, each partial a sine.
-    void tone(double start, double dur, double freq, double amp, Env env,
-              std::initializer_list<double> partials = {1}) {
-        if (!reaches(start, dur)) return;
-        Harmonics h;
-        int k = 1;
-        for (double level : partials) {
-            double f = freq * k++;
-            if (level != 0 && f < rate_ * 0.45) h.add(kTwoPi * f / rate_, level);
-        }
-        if (!h.empty()) note(start, dur, amp, env, h);
-    }
-
     // A sine whose pitch glides from f0 to f1 (exponentially) over the note.
     void sweep(double start, double dur, double f0, double f1, double amp, Env env) {
         if (!reaches(start, dur)) return;
@@ -213,6 +200,7 @@ class Track {
         note(start, dur, amp, env, FilteredNoise(c0, step, crush, seed, rate_));
     }
 
+    // A note of the score; a tone has harmonics at the given relative levels, each a sine.
     void play(const NoteSpec& n) {
         if (n.kind == NoteSpec::Sweep) return sweep(n.start, n.dur, n.f0, n.f1, n.amp, n.env);
         if (n.kind == NoteSpec::Noise)
