@@ -1,10 +1,10 @@
 // Loaded into a window program with LD_PRELOAD, it notes the main thread's CPU clock at every
 // frame boundary, to tell the CPU of single frames (the slowest of a merge chain) without
 // touching the program. A boundary is a call to SDL_Delay or SDL_WaitEventTimeout (the frame
-// loop's pacing sleep, or its wait that a press cuts short) or a present (SDL_RenderPresent, SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects); only
-// calls from the main thread count. At exit it writes one line per boundary to the file named by
-// BENCH_FRAME_TIMES: the kind (d for a delay, p for a present), CLOCK_MONOTONIC in ns and the
-// thread's CPU time in ns.
+// loop's pacing sleep, or its wait that a press cuts short) or a present (SDL_RenderPresent,
+// SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects); only calls from the main thread count. At
+// exit it writes one line per boundary to the file named by BENCH_FRAME_TIMES: the kind (d for a
+// delay, p for a present), CLOCK_MONOTONIC in ns and the thread's CPU time in ns.
 #include <dlfcn.h>
 #include <sys/syscall.h>
 #include <time.h>

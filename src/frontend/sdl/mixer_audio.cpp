@@ -11,7 +11,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log, std::vector<game:
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return silent(std::string("no audio device (") + SDL_GetError() + ")");
-    std::unique_ptr<MixerAudio> audio(new MixerAudio);
+    std::unique_ptr<MixerAudio> audio(new MixerAudio(std::move(clips), log));
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
@@ -19,7 +19,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log, std::vector<game:
     want.samples = kBufferFrames;
     want.callback = fill;
     want.userdata = audio.get();
-    // The device opens paused: the callback waits until the mixer it feeds from is made.
+    // The device opens paused: the callback waits until the mixer knows the device's format.
     audio->device_ =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
@@ -29,63 +29,94 @@ std::unique_ptr<MixerAudio> MixerAudio::open(engine::Log& log, std::vector<game:
         audio.reset();
         return silent("no audio device (" + why + ")");
     }
-    audio->format_ = {have.freq, have.format, have.channels};
+    audio->spec_ = have;
+    audio->spec_.callback = fill;
+    audio->spec_.userdata = audio.get();
     if (sampleBytes(have.format) == 0 || have.freq <= 0 || have.channels <= 0) {
         audio.reset();
         return silent("the audio device wants a sample format we do not write");
     }
-    audio->mixer_ = std::make_unique<SoundMixer>(audio->format_, std::move(clips), log);
+    audio->useFormat({have.freq, have.format, have.channels});
     SDL_PauseAudioDevice(audio->device_, 0);
+#ifndef __EMSCRIPTEN__
+    audio->keeper_ = std::thread(&MixerAudio::keep, audio.get());
+#endif
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
     // The audio thread ends here, before the mixer it reads goes.
-    if (closer_.joinable())
-        closer_.join();
-    else
-        close(device_);
+    if (keeper_.joinable()) {
+        beginClose();
+        keeper_.join();
+    } else {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
-// Both steps wait: the device for its last buffers to drain (two of them, and ALSA two more),
-// the subsystem for its driver to unload (tens of milliseconds with ALSA).
-void MixerAudio::close(SDL_AudioDeviceID device) {
-    if (device != 0) SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// The browser's build has no threads: its device plays on, as a page's audio runs in the browser.
+void MixerAudio::askKeeper() {
+#ifndef __EMSCRIPTEN__
+    asks_.fetch_add(1);
+    asks_.notify_one();
+#endif
 }
 
 // Nothing else in the window starts or stops an SDL subsystem before its own SDL_Quit, which
-// comes after the destructor's wait, so the audio one can stop on this thread.
+// comes after the destructor's wait, so the audio one can stop on the keeper.
 void MixerAudio::beginClose() {
-    if (closer_.joinable()) return;
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
-    closer_ = std::thread(close, device_);
+    closing_ = true;
+    askKeeper();
+}
+
+void MixerAudio::releaseDevice() {
+    wanted_ = false;
+    askKeeper();
+}
+
+void MixerAudio::wantDevice() {
+    wanted_ = true;
+    askKeeper();
+}
+
+bool MixerAudio::deviceOpen() const {
+    std::lock_guard<std::mutex> lock(deviceMutex_);
+    return device_ != 0;
+}
+
+// Both closing steps wait: the device for its audio thread's last buffer (and ALSA for two more),
+// the subsystem for its driver to unload (tens of milliseconds with ALSA).
+void MixerAudio::keep() {
+#ifndef __EMSCRIPTEN__
+    unsigned seen = 0;
+    std::unique_lock<std::mutex> lock(deviceMutex_);
+    while (!closing_) {
+        lock.unlock();
+        asks_.wait(seen);
+        seen = asks_.load();
+        lock.lock();
+        if (closing_) break;
+        const bool want = wanted_;
+        if (want && device_ == 0) {
+            // A device that cannot open again leaves the game silent, as one that never opened.
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+            if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+        } else if (!want && device_ != 0) {
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+        }
+    }
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#endif
 }
 
 void MixerAudio::fill(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<MixerAudio*>(self);
     std::memset(stream, 0, static_cast<size_t>(bytes));  // silence in every format we write
-    audio->mixer_->mix(stream, bytes);
-}
-
-void MixerAudio::play(int voice, const std::string& clip, float volume, bool loop) {
-    mixer_->play(voice, clip, volume, loop);
-}
-
-void MixerAudio::pause(int voice) {
-    mixer_->pause(voice);
-}
-
-void MixerAudio::resume(int voice) {
-    mixer_->resume(voice);
-}
-
-void MixerAudio::stop(int voice) {
-    mixer_->stop(voice);
-}
-
-void MixerAudio::setVolume(int voice, float volume) {
-    mixer_->setVolume(voice, volume);
+    if (!audio->closing_) audio->mix(stream, bytes);
 }
 
 }  // namespace frontend

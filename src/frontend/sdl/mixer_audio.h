@@ -1,22 +1,29 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/audio.h"
 #include "engine/log.h"
 #include "frontend/sdl/sound_mixer.h"
 #include "game/values/sounds.h"
 
 namespace frontend {
 
-// The window's sound: the runtime's audio voices played on SDL's audio device through our own
-// mixer (sound_mixer.h). Nothing is made at start-up: music is made as it plays and an effect the
-// first time it is played, so the first frame waits on neither and exit has nothing to finish.
-class MixerAudio : public engine::AudioBackend {
+// The window's sound: the mixer (sound_mixer.h) on SDL's audio device. Nothing is made at
+// start-up: music is made as it plays and an effect the first time it is played, so the first
+// frame waits on neither and exit has nothing to finish.
+//
+// While the mixer lets the device go (nothing heard for a while), the device is closed: SDL's
+// audio thread runs on while a device is only paused, waking for every buffer. A thread of our
+// own (the keeper) opens and closes it, so the game's thread never waits on the device, and the
+// audio thread never waits on itself; every device after the first is opened in the first one's
+// format, which the mixer writes.
+class MixerAudio : public SoundMixer {
   public:
     // Opens the default audio device. Without one it returns null and says once in `log` that
     // the game runs silent; that is not an error.
@@ -25,40 +32,40 @@ class MixerAudio : public engine::AudioBackend {
                                                                   game::kSoundClips.begin(),
                                                                   game::kSoundClips.end()});
     ~MixerAudio() override;
-    MixerAudio(const MixerAudio&) = delete;
-    MixerAudio& operator=(const MixerAudio&) = delete;
 
-    void play(int voice, const std::string& clip, float volume, bool loop) override;
-    void pause(int voice) override;
-    void resume(int voice) override;
-    void stop(int voice) override;
-    void setVolume(int voice, float volume) override;
-
-    // Starts closing the device on a thread of its own: SDL waits there for the last buffers to
-    // drain while the rest of the window shuts down. Nothing plays after it; the destructor
-    // waits for the close to end.
+    // Starts closing the device on the keeper: SDL waits there for the last buffers to drain
+    // while the rest of the window shuts down. Nothing is heard after it; the destructor waits
+    // for the close to end.
     void beginClose();
 
-    // Playing and not paused.
-    bool isPlaying(int voice) const { return mixer_->isPlaying(voice); }
-    bool isPaused(int voice) const { return mixer_->isPaused(voice); }
-    const SoundMixer& mixer() const { return *mixer_; }
-    int frequency() const { return format_.frequency; }
-    int channels() const { return format_.channels; }
+    // Whether a device is open now.
+    bool deviceOpen() const;
+    int frequency() const { return spec_.freq; }
+    int channels() const { return spec_.channels; }
 
     // The device's buffer in frames: small, since closing the device waits for about two of them
     // to drain, and effects start sooner.
     static constexpr int kBufferFrames = 512;
 
-  private:
-    MixerAudio() = default;
-    static void fill(void* self, Uint8* stream, int bytes);
-    static void close(SDL_AudioDeviceID device);
+  protected:
+    void releaseDevice() override;
+    void wantDevice() override;
 
-    SDL_AudioDeviceID device_ = 0;
-    DeviceFormat format_;
-    std::unique_ptr<SoundMixer> mixer_;  // made once the device says its format
-    std::thread closer_;
+  private:
+    MixerAudio(std::vector<game::SoundClip> clips, engine::Log& log)
+        : SoundMixer(std::move(clips), log) {}
+    static void fill(void* self, Uint8* stream, int bytes);
+    // The keeper's loop: brings the device in line with what the mixer last asked, until closing.
+    void keep();
+    void askKeeper();
+
+    SDL_AudioSpec spec_{};  // what the first device got, asked of every later one exactly
+    mutable std::mutex deviceMutex_;
+    SDL_AudioDeviceID device_ = 0;    // under deviceMutex_; changed only by the keeper once it runs
+    std::atomic<bool> wanted_{true};  // what the mixer last asked
+    std::atomic<bool> closing_{false};
+    std::atomic<unsigned> asks_{0};  // moves on at every change asked of the keeper
+    std::thread keeper_;
 };
 
 }  // namespace frontend

@@ -40,8 +40,9 @@ void convert(const float* mono, size_t n, uint16_t format, int channels, uint8_t
     };
     for (size_t i = 0; i < n; ++i) {
         float s = std::clamp(mono[i], -1.0f, 1.0f);
+        // Rounded half away from zero, as lround does, without its call.
         if (format == AUDIO_S16SYS)
-            put(static_cast<int16_t>(std::lround(s * 32767)));
+            put(static_cast<int16_t>(s * 32767 + (s < 0 ? -0.5f : 0.5f)));
         else if (format == AUDIO_F32SYS)
             put(s);
         else
@@ -66,17 +67,26 @@ std::vector<uint8_t> toDeviceFormat(const std::vector<float>& mono, uint16_t for
 }
 
 SoundMixer::SoundMixer(DeviceFormat device, std::vector<game::SoundClip> clips, engine::Log& log)
-    : device_(device),
-      sampleBytes_(sampleBytes(device.format)),
-      clips_(std::move(clips)),
-      log_(log) {
-    device_.channels = std::max(device_.channels, 1);
+    : SoundMixer(std::move(clips), log) {
+    useFormat(device);
+}
+
+SoundMixer::SoundMixer(std::vector<game::SoundClip> clips, engine::Log& log)
+    : sampleBytes_(0), clips_(std::move(clips)), log_(log) {
     // Made once, so the audio thread never allocates.
     sounds_.reserve(kMostSounds);
+}
+
+void SoundMixer::useFormat(DeviceFormat device) {
+    device_ = device;
+    sampleBytes_ = sampleBytes(device.format);
+    device_.channels = std::max(device_.channels, 1);
     piece_.resize(kPieceFrames);
     devicePiece_.resize(kPieceFrames * sampleBytes_ * static_cast<size_t>(device_.channels));
-    if (device_.frequency > 0)
+    if (device_.frequency > 0) {
         fadeStep_ = 1.0f / std::max(1.0f, kFadeSeconds * static_cast<float>(device_.frequency));
+        holdFrames_ = static_cast<size_t>(std::lround(kHoldSeconds * device_.frequency));
+    }
 }
 
 const game::SoundClip* SoundMixer::find(const std::string& clip) const {
@@ -99,6 +109,19 @@ const SoundMixer::Effect* SoundMixer::effect(const game::SoundClip& clip) {
     return &effects_.emplace(name, std::move(made)).first->second;
 }
 
+// A song's notes are laid out the first time it plays, in well under a millisecond, and kept:
+// a few kilobytes each.
+const MusicLoop* SoundMixer::music(const game::SoundClip& clip) {
+    const std::string name(clip.name);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = music_.find(name); it != music_.end()) return &it->second;
+    }
+    MusicLoop made(clip.name, clip.seconds, device_.frequency);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return &music_.emplace(name, std::move(made)).first->second;
+}
+
 bool SoundMixer::hasClip(const std::string& clip) const {
     const game::SoundClip* c = find(clip);
     if (!c) return false;
@@ -113,7 +136,7 @@ void SoundMixer::play(int voice, const std::string& clip, float volume, bool loo
     s.voice = voice;
     s.clip = clip;
     s.effect = c->music ? nullptr : effect(*c);
-    s.seconds = c->seconds;
+    s.music = c->music ? music(*c) : nullptr;
     s.frames = s.effect
                    ? s.effect->samples.size() / sampleBytes_
                    : static_cast<size_t>(std::max(0L, std::lround(c->seconds * device_.frequency)));
@@ -123,24 +146,41 @@ void SoundMixer::play(int voice, const std::string& clip, float volume, bool loo
     // A lasting sound comes in; an effect starts as it was made.
     s.gain = s.lasting ? 0 : 1;
     if (s.frames == 0) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (s.lasting) {
-        for (Sound& o : sounds_) {
-            if (o.voice != voice || !o.lasting || o.stopping) continue;
-            // The same music still playing: the game's player starting it again on its own
-            // clock; it plays on, at the volume asked.
-            if (c->music && o.clip == clip && !o.paused) {
-                o.volume = s.volume;
-                return;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (s.lasting) {
+            for (Sound& o : sounds_) {
+                if (o.voice != voice || !o.lasting || o.stopping) continue;
+                // The same music still playing: the game's player starting it again on its own
+                // clock; it plays on, at the volume asked.
+                if (c->music && o.clip == clip && !o.paused) {
+                    o.volume = s.volume;
+                    return;
+                }
+                fadeOut(o, true);
             }
-            fadeOut(o, true);
         }
+        if (sounds_.size() >= kMostSounds) {
+            log_.once("audio.busy", "audio: every mixer channel is busy; a sound was skipped");
+            return;
+        }
+        sounds_.push_back(std::move(s));
+        wake = takeBackDevice();
     }
-    if (sounds_.size() >= kMostSounds) {
-        log_.once("audio.busy", "audio: every mixer channel is busy; a sound was skipped");
-        return;
-    }
-    sounds_.push_back(std::move(s));
+    if (wake) wantDevice();
+}
+
+bool SoundMixer::takeBackDevice() {
+    if (!released_) return false;
+    released_ = false;
+    quietFrames_ = 0;
+    return true;
+}
+
+bool SoundMixer::deviceReleased() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return released_;
 }
 
 void SoundMixer::fadeOut(Sound& s, bool stop) {
@@ -157,10 +197,19 @@ void SoundMixer::pause(int voice) {
 }
 
 void SoundMixer::resume(int voice) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // From wherever its fade out had got to, back in.
-    for (Sound& s : sounds_)
-        if (s.voice == voice) s.paused = false;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // From wherever its fade out had got to, back in.
+        bool resumed = false;
+        for (Sound& s : sounds_)
+            if (s.voice == voice && s.paused) {
+                s.paused = false;
+                resumed = true;
+            }
+        wake = resumed && takeBackDevice();
+    }
+    if (wake) wantDevice();
 }
 
 void SoundMixer::stop(int voice) {
@@ -203,7 +252,10 @@ size_t SoundMixer::effectBytes() const {
 }
 
 size_t SoundMixer::musicBytes() const {
-    return piece_.capacity() * sizeof(float) + devicePiece_.capacity();
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = piece_.capacity() * sizeof(float) + devicePiece_.capacity();
+    for (const auto& [name, m] : music_) bytes += m.bytes();
+    return bytes;
 }
 
 size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
@@ -212,8 +264,7 @@ size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
         for (size_t i = 0; i < frames; ++i, in += sampleBytes_)
             piece_[i] = decode(in, device_.format);
     } else {
-        synthesizeLoop(s.clip, s.seconds, device_.frequency, s.at,
-                       std::span<float>(piece_.data(), frames));
+        s.music->make(s.at, std::span<float>(piece_.data(), frames));
     }
     // The fade and the volume, frame by frame: in towards 1 while playing, out towards 0 once
     // paused or stopping; the volume glides to the one asked at the fade's pace.
@@ -247,17 +298,31 @@ void SoundMixer::mix(uint8_t* stream, int bytes) {
     if (!stream || bytes <= 0 || frameBytes == 0) return;
     const size_t frames = static_cast<size_t>(bytes) / frameBytes;
     std::lock_guard<std::mutex> lock(mutex_);
+    size_t heard = 0;     // frames of this buffer some sound was in
+    bool goesOn = false;  // a sound still to be heard after it
     for (Sound& s : sounds_) {
-        for (size_t done = 0; done < frames && s.at < s.frames && !s.silent();) {
+        size_t done = 0;
+        while (done < frames && s.at < s.frames && !s.silent()) {
             size_t n = std::min({frames - done, s.frames - s.at, kPieceFrames});
             n = mixPiece(s, stream + done * frameBytes, n);
             s.at += n;
             done += n;
             if (s.at == s.frames && s.loop) s.at = 0;
         }
+        heard = std::max(heard, done);
+        goesOn = goesOn || (s.at < s.frames && !s.silent());
     }
     std::erase_if(sounds_,
                   [](const Sound& s) { return s.at >= s.frames || (s.stopping && s.gain <= 0); });
+    // Counted to the frame: the quiet starts where the last sound of the buffer ended.
+    if (goesOn)
+        quietFrames_ = 0;
+    else
+        quietFrames_ = (heard > 0 ? 0 : quietFrames_) + (frames - heard);
+    if (!released_ && quietFrames_ >= holdFrames_) {
+        released_ = true;
+        releaseDevice();
+    }
 }
 
 }  // namespace frontend

@@ -136,6 +136,41 @@ class FilteredNoise {
     int rate_;
 };
 
+// A recipe's notes as it lays them out, to be made afterwards: by a Track (effects, sample for
+// sample as the recipe's calls would), or by a MusicLoop (music, a piece at a time).
+struct NoteSpec {
+    enum Kind { Tone, Sweep, Noise } kind = Tone;
+    double start = 0, dur = 0, amp = 0;
+    Env env;
+    double f0 = 0, f1 = 0;  // Tone: the pitch; Sweep: from and to; Noise: the cutoff from and to
+    std::array<double, Harmonics::kMost> partials{};
+    int count = 0;  // partials given
+    int crush = 1;
+    uint32_t seed = 1;
+};
+
+class Score {
+  public:
+    void tone(double start, double dur, double freq, double amp, Env env,
+              std::initializer_list<double> partials = {1}) {
+        NoteSpec n{NoteSpec::Tone, start, dur, amp, env, freq, 0};
+        for (double level : partials)
+            if (n.count < Harmonics::kMost) n.partials[static_cast<size_t>(n.count++)] = level;
+        notes.push_back(n);
+    }
+    void sweep(double start, double dur, double f0, double f1, double amp, Env env) {
+        notes.push_back({NoteSpec::Sweep, start, dur, amp, env, f0, f1});
+    }
+    void noise(double start, double dur, double amp, Env env, double c0, double c1, int crush = 1,
+               uint32_t seed = 1) {
+        NoteSpec n{NoteSpec::Noise, start, dur, amp, env, c0, c1};
+        n.crush = crush;
+        n.seed = seed;
+        notes.push_back(n);
+    }
+    std::vector<NoteSpec> notes;
+};
+
 // The frames [from, from + out.size()) of a clip `size` frames long, which notes are mixed into.
 // Notes of a looping clip that ring past its end wrap round to its start.
 class Track {
@@ -147,19 +182,6 @@ class Track {
           rate_(rate),
           wrap_(wrap) {
         std::fill(out_.begin(), out_.end(), 0.0f);
-    }
-
-    // A note with harmonics at the given relative levels, each partial a sine.
-    void tone(double start, double dur, double freq, double amp, Env env,
-              std::initializer_list<double> partials = {1}) {
-        if (!reaches(start, dur)) return;
-        Harmonics h;
-        int k = 1;
-        for (double level : partials) {
-            double f = freq * k++;
-            if (level != 0 && f < rate_ * 0.45) h.add(kTwoPi * f / rate_, level);
-        }
-        if (!h.empty()) note(start, dur, amp, env, h);
     }
 
     // A sine whose pitch glides from f0 to f1 (exponentially) over the note.
@@ -176,6 +198,20 @@ class Track {
         if (!reaches(start, dur)) return;
         double step = std::pow(c1 / c0, 1 / std::max(1.0, dur * rate_));
         note(start, dur, amp, env, FilteredNoise(c0, step, crush, seed, rate_));
+    }
+
+    // A note of the score; a tone has harmonics at the given relative levels, each a sine.
+    void play(const NoteSpec& n) {
+        if (n.kind == NoteSpec::Sweep) return sweep(n.start, n.dur, n.f0, n.f1, n.amp, n.env);
+        if (n.kind == NoteSpec::Noise)
+            return noise(n.start, n.dur, n.amp, n.env, n.f0, n.f1, n.crush, n.seed);
+        if (!reaches(n.start, n.dur)) return;
+        Harmonics h;
+        for (int k = 1; k <= n.count; ++k) {
+            double level = n.partials[static_cast<size_t>(k - 1)], f = n.f0 * k;
+            if (level != 0 && f < rate_ * 0.45) h.add(kTwoPi * f / rate_, level);
+        }
+        if (!h.empty()) note(n.start, n.dur, n.amp, n.env, h);
     }
 
   private:
@@ -255,18 +291,18 @@ class Track {
 
 // --- sound effects -----------------------------------------------------------------------------
 
-void tap(Track& t) {
+void tap(Score& t) {
     t.sweep(0, 0.085, 1150, 650, 0.6, {0.002, 0.02, 0.01});
     t.noise(0, 0.012, 0.25, {0.0005, 0.004, 0.003}, 5000, 2000);
 }
 
-void mergePop(Track& t) {
+void mergePop(Score& t) {
     t.sweep(0, 0.07, 380, 1300, 0.55, {0.003, 0.03, 0.01});
     t.tone(0.035, 0.24, midi(91), 0.32, {0.002, 0.07, 0.03}, {1, 0.3});  // G6
     t.tone(0.06, 0.22, midi(98), 0.22, {0.002, 0.08, 0.03}, {1, 0.2});   // D7
 }
 
-void congrats(Track& t) {
+void congrats(Score& t) {
     const double notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) {
         double start = 0.1 * i;
@@ -276,7 +312,7 @@ void congrats(Track& t) {
     t.tone(0.32, 0.5, midi(100), 0.08, {0.002, 0.1, 0.05});  // a sparkle on top
 }
 
-void levelUp(Track& t) {
+void levelUp(Score& t) {
     const double lead[] = {67, 72, 76};  // G4 C5 E5
     for (int i = 0; i < 3; ++i)
         t.tone(0.09 * i, 0.16, midi(lead[i]), 0.25, {0.01, 0.2, 0.04}, {1, 0.6, 0.4, 0.25, 0.15});
@@ -284,24 +320,24 @@ void levelUp(Track& t) {
         t.tone(0.3, 0.9, midi(n), 0.18, {0.02, 0.6, 0.25}, {1, 0.5, 0.3, 0.18, 0.1});
 }
 
-void newBlock(Track& t) {
+void newBlock(Score& t) {
     t.sweep(0, 0.3, 600, 1500, 0.3, {0.02, 0.12, 0.05});
     t.tone(0.12, 0.45, midi(95), 0.2, {0.002, 0.12, 0.05});    // B6
     t.tone(0.22, 0.38, midi(100), 0.16, {0.002, 0.12, 0.05});  // E7
 }
 
-void noDiamond(Track& t) {
+void noDiamond(Score& t) {
     const std::initializer_list<double> buzz = {1, 0, 0.33, 0, 0.2, 0, 0.14, 0, 0.1};
     t.tone(0, 0.14, 130, 0.4, {0.005, 0.4, 0.02}, buzz);
     t.tone(0.17, 0.17, 110, 0.4, {0.005, 0.4, 0.03}, buzz);
 }
 
-void burst(Track& t) {
+void burst(Score& t) {
     t.noise(0, 0.38, 0.8, {0.001, 0.07, 0.05}, 7000, 350, 3, 7);
     t.sweep(0, 0.22, 150, 45, 0.7, {0.002, 0.08, 0.03});
 }
 
-void gameOver(Track& t) {
+void gameOver(Score& t) {
     const std::initializer_list<double> soft = {1, 0, 0.11, 0, 0.04};
     const double notes[] = {67, 64, 60};  // G4 E4 C4
     for (int i = 0; i < 3; ++i)
@@ -321,7 +357,7 @@ struct Song {
     bool pulse;  // a soft kick and shaker under the game screen
 };
 
-void music(Track& t, const Song& s) {
+void music(Score& t, const Song& s) {
     for (int bar = 0; bar < 8; ++bar) {
         double at = bar * 2.0;
         const int* ch = s.chords[bar];
@@ -390,7 +426,7 @@ constexpr Song kTutorialSong{{{53, 57, 60},
 
 struct Recipe {
     std::string_view name;
-    void (*make)(Track&);
+    void (*make)(Score&);
     bool loop;
     double peak;
     // A loop is made a piece at a time, so it cannot be scaled by its own loudest sample: this is
@@ -408,9 +444,9 @@ const Recipe kRecipes[] = {
     {"noDiamondSes", noDiamond, false, 0.7},
     {"patlatSes", burst, false, 0.85},
     {"gameOverSound", gameOver, false, 0.8},
-    {"musicMain", [](Track& t) { music(t, kMainSong); }, true, 0.55, 0.431404114f},
-    {"musicGame", [](Track& t) { music(t, kGameSong); }, true, 0.55, 0.541194081f},
-    {"musicTutorial", [](Track& t) { music(t, kTutorialSong); }, true, 0.55, 0.455951512f},
+    {"musicMain", [](Score& t) { music(t, kMainSong); }, true, 0.55, 0.431400664f},
+    {"musicGame", [](Score& t) { music(t, kGameSong); }, true, 0.55, 0.541193107f},
+    {"musicTutorial", [](Score& t) { music(t, kTutorialSong); }, true, 0.55, 0.455947371f},
 };
 
 const Recipe* find(std::string_view name) {
@@ -420,6 +456,187 @@ const Recipe* find(std::string_view name) {
 }
 
 }  // namespace
+
+// --- music, a piece at a time ---------------------------------------------------------------
+
+// One cycle of a tone's partials, sampled kTable times (and once more, the first again, so a
+// lookup never wraps): a note reads it at its own pace, one lookup a frame for all its partials.
+constexpr int kTable = 2048;
+
+struct MusicLoop::Notes {
+    // A tone as the loop lays it out, in frames; the level and the phase are set afresh at its
+    // start and at every kGrid-th frame of the clip, as the Track's oscillators are.
+    struct Tone {
+        long first, frames, attack, release;
+        double fall;  // the level's fall a frame, for setting it
+        float fallStep, attackStep, releaseStep, amp;
+        double cycles;       // of the table a frame (at its start, for a sweep)
+        double glide;        // a sweep's change of pitch a frame; 1 for a tone
+        const float* table;  // one cycle of its timbre
+    };
+    std::vector<Tone> tones, sweeps;
+    std::vector<NoteSpec> noises;  // made by a Track
+    std::vector<std::vector<float>> tables;
+    std::vector<std::array<double, Harmonics::kMost>> timbres;  // the partials of each table
+    int rate = 0;
+    long size = 0;
+    float scale = 0;
+
+    const float* table(const std::array<double, Harmonics::kMost>& partials) {
+        for (size_t t = 0; t < timbres.size(); ++t)
+            if (timbres[t] == partials) return tables[t].data();
+        std::vector<float> cycle(kTable + 1);
+        for (int j = 0; j <= kTable; ++j) {
+            double v = 0;
+            for (int k = 1; k <= Harmonics::kMost; ++k)
+                if (partials[static_cast<size_t>(k - 1)] != 0)
+                    v += partials[static_cast<size_t>(k - 1)] *
+                         std::sin(kTwoPi * k * (j % kTable) / kTable);
+            cycle[static_cast<size_t>(j)] = static_cast<float>(v);
+        }
+        timbres.push_back(partials);
+        tables.push_back(std::move(cycle));
+        return tables.back().data();
+    }
+
+    void add(const NoteSpec& n) {
+        if (n.kind == NoteSpec::Noise) {
+            noises.push_back(n);
+            return;
+        }
+        const bool sweep = n.kind == NoteSpec::Sweep;
+        // The partials the rate can carry, as the Track keeps them; a sweep is a sine.
+        std::array<double, Harmonics::kMost> kept{};
+        bool any = sweep;
+        if (sweep) kept[0] = 1;
+        for (int k = 1; k <= n.count && !sweep; ++k) {
+            double level = n.partials[static_cast<size_t>(k - 1)];
+            if (level != 0 && n.f0 * k < rate * 0.45) {
+                kept[static_cast<size_t>(k - 1)] = level;
+                any = true;
+            }
+        }
+        if (!any || n.dur <= 0) return;
+        Tone t{};
+        t.first = std::lround(n.start * rate) % size;
+        t.frames = std::lround(n.dur * rate);
+        t.attack = std::max(1L, std::lround(n.env.attack * rate));
+        t.release = std::max(1L, std::lround(n.env.release * rate));
+        t.fall = std::exp(-1.0 / (n.env.decay * rate));
+        t.fallStep = static_cast<float>(t.fall);
+        t.attackStep = 1.0f / static_cast<float>(t.attack);
+        t.releaseStep = 1.0f / static_cast<float>(t.release);
+        t.amp = static_cast<float>(n.amp);
+        t.cycles = n.f0 / rate;
+        t.glide = sweep ? std::pow(n.f1 / n.f0, 1 / std::max(1.0, n.dur * rate)) : 1;
+        t.table = table(kept);
+        (sweep ? sweeps : tones).push_back(t);
+    }
+
+    // Adds the tone to `out`, frames [from, from + out.size()) of the clip.
+    template <bool Sweeps>
+    void make(const Tone& t, long from, std::span<float> out) const {
+        // The note as it lies in the clip: up to the clip's end, and on from its start.
+        for (long begin = 0, at = t.first; begin < t.frames && at < size; at = 0) {
+            long end = begin + std::min(t.frames - begin, size - at);
+            piece<Sweeps>(t, begin, end, at - begin, from, out);
+            begin = end;
+        }
+    }
+
+    // Frames [begin, end) of the tone, which lie at clip frame i + offset; only those in the
+    // window are added, made on from the last frame the tone is set at.
+    template <bool Sweeps>
+    void piece(const Tone& t, long begin, long end, long offset, long from,
+               std::span<float> out) const {
+        long to = from + static_cast<long>(out.size());
+        long lo = std::max(begin, from - offset), hi = std::min(end, to - offset);
+        if (lo >= hi) return;
+        long i = std::max(begin, (lo + offset) / kGrid * kGrid - offset);
+        float phase = 0, level = 1, step = static_cast<float>(t.cycles * kTable);
+        const float glide = static_cast<float>(t.glide);
+        auto seek = [&] {
+            const double n = static_cast<double>(i);
+            // A sweep's phase is the sum of the geometric run of its pitches before frame i.
+            const double l = Sweeps ? std::log(t.glide) : 0;
+            const double p = l == 0 ? t.cycles * n : t.cycles * std::expm1(l * n) / std::expm1(l);
+            phase = static_cast<float>(p - std::floor(p)) * kTable;
+            if (phase >= kTable) phase -= kTable;  // a fraction just short of 1, rounded up
+            if (Sweeps) step = static_cast<float>(t.cycles * kTable * std::pow(t.glide, n));
+            level = i <= t.attack
+                        ? 1.0f
+                        : static_cast<float>(std::pow(t.fall, static_cast<double>(i - t.attack)));
+        };
+        seek();
+        long grid = kGrid - (i + offset) % kGrid;
+        for (; i < hi; ++i, --grid) {
+            if (grid == 0) {
+                seek();
+                grid = kGrid;
+            }
+            // The level and the phase move by one multiplication and one addition a frame.
+            float g = i < t.attack ? static_cast<float>(i) * t.attackStep : (level *= t.fallStep);
+            long left = t.frames - i;
+            if (left < t.release) g *= static_cast<float>(left) * t.releaseStep;
+            int k = static_cast<int>(phase);
+            float v = t.table[k] + (phase - static_cast<float>(k)) * (t.table[k + 1] - t.table[k]);
+            phase += step;
+            if (phase >= kTable) phase -= kTable;
+            if (Sweeps) step *= glide;
+            if (i >= lo) out[static_cast<size_t>(i + offset - from)] += t.amp * g * v;
+        }
+    }
+};
+
+MusicLoop::MusicLoop(std::string_view name, float seconds, int rate) {
+    size_t frames = seconds > 0 && rate > 0 ? static_cast<size_t>(std::lround(seconds * rate)) : 0;
+    const Recipe* r = find(name);
+    if (!r || !r->loop || frames == 0) return;
+    notes_ = std::make_unique<Notes>();
+    notes_->rate = rate;
+    notes_->size = static_cast<long>(frames);
+    notes_->scale = static_cast<float>(r->peak / r->rawPeak);
+    Score score;
+    r->make(score);
+    for (const NoteSpec& n : score.notes) notes_->add(n);
+}
+
+MusicLoop::~MusicLoop() = default;
+MusicLoop::MusicLoop(MusicLoop&&) noexcept = default;
+
+size_t MusicLoop::frames() const {
+    return notes_ ? static_cast<size_t>(notes_->size) : 0;
+}
+
+size_t MusicLoop::bytes() const {
+    if (!notes_) return 0;
+    size_t b = sizeof(Notes) +
+               (notes_->tones.capacity() + notes_->sweeps.capacity()) * sizeof(Notes::Tone) +
+               notes_->noises.capacity() * sizeof(NoteSpec);
+    for (const auto& t : notes_->tables) b += t.capacity() * sizeof(float);
+    return b + notes_->timbres.capacity() * sizeof(notes_->timbres[0]);
+}
+
+void MusicLoop::make(size_t from, std::span<float> out) const {
+    std::fill(out.begin(), out.end(), 0.0f);
+    if (!notes_) return;
+    const Notes& n = *notes_;
+    from %= static_cast<size_t>(n.size);
+    // Up to the loop's end, then on from its start.
+    while (!out.empty()) {
+        const size_t count = std::min(out.size(), static_cast<size_t>(n.size) - from);
+        std::span<float> piece = out.first(count);
+        if (!n.noises.empty()) {
+            Track t(piece, static_cast<size_t>(n.size), from, n.rate, true);
+            for (const NoteSpec& o : n.noises) t.play(o);
+        }
+        for (const Notes::Tone& t : n.sweeps) n.make<true>(t, static_cast<long>(from), piece);
+        for (const Notes::Tone& t : n.tones) n.make<false>(t, static_cast<long>(from), piece);
+        for (float& v : piece) v *= n.scale;
+        out = out.subspan(count);
+        from = 0;
+    }
+}
 
 bool hasRecipe(std::string_view name) {
     return find(name) != nullptr;
@@ -434,8 +651,10 @@ std::vector<float> synthesizeClip(std::string_view name, float seconds, int rate
         synthesizeLoop(name, seconds, rate, 0, out);
         return out;
     }
+    Score score;
+    r->make(score);
     Track t(out, frames, 0, rate, false);
-    r->make(t);
+    for (const NoteSpec& n : score.notes) t.play(n);
     // Scaled to the wanted peak, the very ends faded to zero.
     float top = 0;
     for (float v : out) top = std::max(top, std::fabs(v));
@@ -448,22 +667,9 @@ std::vector<float> synthesizeClip(std::string_view name, float seconds, int rate
 
 bool synthesizeLoop(std::string_view name, float seconds, int rate, size_t from,
                     std::span<float> out) {
-    std::fill(out.begin(), out.end(), 0.0f);
-    size_t frames = seconds > 0 && rate > 0 ? static_cast<size_t>(std::lround(seconds * rate)) : 0;
-    const Recipe* r = find(name);
-    if (!r || !r->loop || frames == 0) return false;
-    from %= frames;
-    float k = static_cast<float>(r->peak / r->rawPeak);
-    // Up to the loop's end, then on from its start.
-    while (!out.empty()) {
-        size_t n = std::min(out.size(), frames - from);
-        Track t(out.first(n), frames, from, rate, true);
-        r->make(t);
-        for (float& v : out.first(n)) v *= k;
-        out = out.subspan(n);
-        from = 0;
-    }
-    return true;
+    MusicLoop loop(name, seconds, rate);
+    loop.make(from, out);
+    return loop.frames() > 0;
 }
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,28 @@ std::vector<float> synthesizeClip(std::string_view name, float seconds, int rate
 // made a piece at a time as it plays. False, with silence, for a clip that is not music.
 bool synthesizeLoop(std::string_view name, float seconds, int rate, size_t from,
                     std::span<float> out);
+
+// A music clip made a piece at a time, as it plays: its notes laid out once (a few kilobytes,
+// one cycle of each timbre), then any frames of the loop made from them, running round its end.
+// Any window made on its own is, sample for sample, the same frames of the whole clip.
+class MusicLoop {
+  public:
+    // Makes silence for a clip that is not music.
+    MusicLoop(std::string_view name, float seconds, int rate);
+    ~MusicLoop();
+    MusicLoop(MusicLoop&&) noexcept;
+
+    // The loop's length; 0 for a clip that is not music.
+    size_t frames() const;
+    // Frames [from, from + out.size()) of the loop, going on from its start past its end.
+    void make(size_t from, std::span<float> out) const;
+    // Memory held for the notes.
+    size_t bytes() const;
+
+  private:
+    struct Notes;
+    std::unique_ptr<Notes> notes_;
+};
 
 // Whether there is a recipe for the clip (the rest are silent).
 bool hasRecipe(std::string_view name);

@@ -101,7 +101,7 @@ TEST_F(SoundMixerTest, MusicLoopsOnTheDevicesOwnCountAndAStartAgainLeavesItPlayi
 }
 
 // Nothing is made ahead: music is at once ready, with no samples of its own held beyond one
-// piece, and an effect is made when first played.
+// piece (only its notes), and an effect is made when first played.
 TEST_F(SoundMixerTest, MemoryHeldIsOnePieceOfMusicAndTheEffectsPlayed) {
     EXPECT_TRUE(mixer.hasClip("musicMain"));
     EXPECT_FALSE(mixer.hasClip("tikses"));
@@ -113,7 +113,7 @@ TEST_F(SoundMixerTest, MemoryHeldIsOnePieceOfMusicAndTheEffectsPlayed) {
     EXPECT_TRUE(mixer.hasClip("tikses"));
     // tikses: 0.09 s of mono 16-bit samples.
     EXPECT_EQ(mixer.effectBytes(), 720u * 2);
-    EXPECT_LE(mixer.musicBytes(), SoundMixer::kPieceFrames * (4 + 2 * 2));
+    EXPECT_LE(mixer.musicBytes(), SoundMixer::kPieceFrames * (4 + 2 * 2) + 2 * 64 * 1024);
     EXPECT_FALSE(mixer.hasClip("gameOverSound"));
 }
 
@@ -199,6 +199,7 @@ TEST(MixerAudio, PlaysOnTheDevice) {
     auto audio = MixerAudio::open(log, kShortClips);
     ASSERT_NE(audio, nullptr) << (log.pending().empty() ? "" : log.pending()[0]);
     EXPECT_GT(audio->frequency(), 0);
+    EXPECT_TRUE(audio->deviceOpen()) << "open from the start, so the first sound waits on nothing";
     audio->play(1, "musicMain", 1, true);
     audio->play(2, "tikses", 1, false);
     EXPECT_TRUE(audio->isPlaying(1));

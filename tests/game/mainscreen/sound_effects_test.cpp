@@ -1,6 +1,6 @@
 // The sound switch over every effect of the game: off, nothing plays and nothing waits to play
 // later; the music is not an effect and follows only its own switch.
-#include "game/values/sounds.h"
+#include "game/mainscreen/sound_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "game/mainscreen/AS_Yonetim.h"
-#include "game/mainscreen/sound_effects.h"
+#include "game/values/sounds.h"
 
 namespace {
 
