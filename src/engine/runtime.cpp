@@ -114,6 +114,7 @@ void Runtime::stop() {
     if (observer_ && root_) observer_->processStopping(*this);
     if (store_) store_->commit();
     root_.reset();
+    order_.clear();
     current_.clear();
     pendingLoad_.clear();
     store_.reset();
@@ -159,6 +160,7 @@ void Runtime::abandon() {
     // Left open and unwritten, as a killed process leaves its database.
     static_cast<void>(store_.release());
     root_.reset();
+    order_.clear();
     current_.clear();
     pendingLoad_.clear();
 }
@@ -189,6 +191,7 @@ std::vector<Behaviour*> Runtime::behavioursInTreeOrder(bool shownOnly) {
 void Runtime::buildScene(const std::string& name) {
     // The old scene goes first: its objects are destroyed and every handle to them empties.
     root_.reset();
+    order_.clear();
     input_.reset();
     root_ = Object::create(name);
     current_ = name;
@@ -254,22 +257,31 @@ void Runtime::frame(float dt) {
     }
     for (auto& cb : callbacks) cb();
 
-    // Handles, not pointers: a frame step may hide, move or (through a load) destroy objects.
-    std::vector<ObjectRef> owners;
-    std::vector<Behaviour*> steps = behavioursInTreeOrder(true);
-    owners.reserve(steps.size());
-    for (Behaviour* b : steps) owners.emplace_back(&b->object());
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (owners[i] && owners[i]->activeInHierarchy()) steps[i]->update();
+    // The steps of the behaviours shown now, in tree order. Each is checked again before it
+    // runs, as a step before it may hide, move or destroy its object: the layout keeps a handle
+    // to each, and it is laid out again only at the next walk.
+    order_.refresh(*root_);
+    steps_.clear();
+    order_.forEachShown([&](uint32_t node, Object& o) {
+        for (auto& b : o.behaviours()) {
+            if (!b->runtime_) b->runtime_ = this;
+            steps_.push_back({b.get(), node});
+        }
+    });
+    std::vector<Step> steps;
+    steps.swap(steps_);
+    for (const Step& s : steps) {
+        const TreeOrder::Node& node = order_.nodes()[s.node];
+        if (!node.alive.expired() && node.object->activeInHierarchy()) s.behaviour->update();
+    }
+    steps.swap(steps_);
 
-    // Animators and particles of shown objects move on.
-    auto animate = [&](auto& self, Object& o) -> void {
-        if (!o.activeSelf()) return;
+    // Animators and particles of shown objects move on, in the tree the steps left.
+    order_.refresh(*root_);
+    order_.forEachShown([&](uint32_t, Object& o) {
         if (Animator* a = o.animator()) a->advance(o, dt);
         if (Particles* p = o.particles()) p->advance(dt);
-        for (auto& c : o.children()) self(self, *c);
-    };
-    animate(animate, *root_);
+    });
 
     if (!pendingLoad_.empty()) {
         std::string next;

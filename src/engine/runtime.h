@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/storage.h"
 #include "engine/time.h"
+#include "engine/tree_order.h"
 
 namespace engine {
 
@@ -142,6 +143,14 @@ class Runtime {
     std::unique_ptr<KeyValueStore> store_;
     RuntimeObserver* observer_ = nullptr;
     PictureChanges pictures_;
+    // The tree in draw order for the frame's walks, and the steps of one frame (kept for their
+    // room).
+    struct Step {
+        Behaviour* behaviour;
+        uint32_t node;
+    };
+    TreeOrder order_;
+    std::vector<Step> steps_;
     // The game's own code is running (a frame, a scene's creation): what it hands the input or
     // posts as an app event comes from inside, and the observer does not hear it.
     bool inside_ = false;
