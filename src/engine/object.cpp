@@ -162,10 +162,13 @@ TouchArea& Object::addTouchArea() {
 Light2D& Object::addLight() {
     return ensure(light_);
 }
+// A new animator or burst acts in the frame: the tree's layout of its actors changes.
 Particles& Object::addParticles() {
+    if (!particles_) treeChanged();
     return ensure(particles_);
 }
 Animator& Object::addAnimator() {
+    if (!animator_) treeChanged();
     return ensure(animator_);
 }
 AudioSource& Object::addAudioSource(Audio& audio) {

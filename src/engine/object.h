@@ -66,8 +66,9 @@ class Object : public std::enable_shared_from_this<Object> {
     Object* child(const std::string& name) const;  // a direct child by name
     Object* find(const std::string& name);         // this object or a descendant, depth first
     // Moves on whenever the tree this object is the root of gains, loses or reorders an object or
-    // gains a behaviour (read on the root): what keeps a walk of the tree in order can be kept
-    // while it stands still. Shown flags, places and components do not count.
+    // gains a behaviour, an animator or particles (read on the root): what keeps a walk of the
+    // tree in order can be kept while it stands still. Shown flags, places and the other
+    // components do not count.
     uint64_t treeVersion() const { return treeVersion_; }
 
     bool activeSelf() const { return active_; }

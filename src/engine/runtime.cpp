@@ -240,6 +240,26 @@ void Runtime::deliverAppEvents() {
     }
 }
 
+bool Runtime::walkReady() {
+    // A tree that keeps changing (blocks moving between parents frame after frame) is walked as
+    // it stands; once it held still from one walk to the next it is laid out for the frames to
+    // come.
+    if (!order_.current(*root_) && root_->treeVersion() == walkedVersion_) order_.refresh(*root_);
+    walkedVersion_ = root_->treeVersion();
+    return order_.current(*root_);
+}
+
+template <class Fn>
+void Runtime::forEachShownActor(bool laidOut, Fn&& fn) {
+    if (laidOut) return order_.forEachShownActor(fn);
+    auto visit = [&](auto& self, Object& o) -> void {
+        if (!o.activeSelf()) return;
+        if (!o.behaviours().empty() || o.animator() || o.particles()) fn(0, o);
+        for (auto& c : o.children()) self(self, *c);
+    };
+    visit(visit, *root_);
+}
+
 void Runtime::frame(float dt) {
     if (!root_) return;
     if (observer_) observer_->frameStarting(*this, dt);
@@ -258,27 +278,31 @@ void Runtime::frame(float dt) {
     for (auto& cb : callbacks) cb();
 
     // The steps of the behaviours shown now, in tree order. Each is checked again before it
-    // runs, as a step before it may hide, move or destroy its object: the layout keeps a handle
-    // to each, and it is laid out again only at the next walk.
-    order_.refresh(*root_);
+    // runs, as a step before it may hide, move or destroy its object: each keeps a handle to
+    // its object, made once a layout (or once a frame while the tree keeps changing).
     steps_.clear();
-    order_.forEachShown([&](uint32_t node, Object& o) {
+    handles_.clear();
+    const bool laidOut = walkReady();
+    forEachShownActor(laidOut, [&](uint32_t node, Object& o) {
+        if (!laidOut) {
+            node = static_cast<uint32_t>(handles_.size());
+            handles_.push_back(o.weak_from_this());
+        }
         for (auto& b : o.behaviours()) {
             if (!b->runtime_) b->runtime_ = this;
-            steps_.push_back({b.get(), node});
+            steps_.push_back({b.get(), &o, node});
         }
     });
     std::vector<Step> steps;
     steps.swap(steps_);
     for (const Step& s : steps) {
-        const TreeOrder::Node& node = order_.nodes()[s.node];
-        if (!node.alive.expired() && node.object->activeInHierarchy()) s.behaviour->update();
+        const bool alive = laidOut ? order_.alive(s.node) : !handles_[s.node].expired();
+        if (alive && s.object->activeInHierarchy()) s.behaviour->update();
     }
     steps.swap(steps_);
 
     // Animators and particles of shown objects move on, in the tree the steps left.
-    order_.refresh(*root_);
-    order_.forEachShown([&](uint32_t, Object& o) {
+    forEachShownActor(walkReady(), [&](uint32_t, Object& o) {
         if (Animator* a = o.animator()) a->advance(o, dt);
         if (Particles* p = o.particles()) p->advance(dt);
     });
