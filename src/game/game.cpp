@@ -83,7 +83,7 @@ const ScreenRow kScreens[] = {
      "the how-to-play tutorial",
      buildHowToPlay,
      resetTutorialStatics,
-     asFields<addTutorialState>,
+     writeTutorialState,
      {"tutorial"}},
     // The engine's own test scene: no statics, never opened by the game.
     {"demo",
