@@ -1,5 +1,5 @@
-// The driver's `state` answer on the game screen with a full board: the whole answer, from the
-// command line to the answer's text, and the same with a few fields asked for.
+// The driver's `state` answer on the game screen with a full board and on the tutorial: the whole
+// answer, from the command line to the answer's text, and the same with a few fields asked for.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -26,11 +26,20 @@ class FullBoard : public bench_support::GameScreen {
     }
 };
 
+// The tutorial a second into its script.
+class Tutorial : public bench_support::GameScreen {
+  public:
+    Tutorial() : GameScreen("state-tutorial", "howtoplay") {
+        for (int i = 0; ok && i < 60; ++i) rt->frame(kDt);
+    }
+};
+
 // One `state` line answered, again and again; `bytes` is the length of the answer.
-void BM_State(benchmark::State& state, const std::string& line) {
-    FullBoard g;
+template <class Screen>
+void answer(benchmark::State& state, const std::string& line) {
+    Screen g;
     if (!g.ok) return state.SkipWithError(g.error.c_str());
-    frontend::Driver driver(*g.rt, "Oyun_Ekrani");
+    frontend::Driver driver(*g.rt, g.rt->sceneName());
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string answer = driver.handle(line);
@@ -40,16 +49,28 @@ void BM_State(benchmark::State& state, const std::string& line) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-#define STATE_CASE(name, line)                           \
-    BENCHMARK_CAPTURE(BM_State, name, std::string(line)) \
-        ->Unit(benchmark::kMicrosecond)                  \
-        ->Repetitions(5)                                 \
+void BM_State(benchmark::State& state, const std::string& line) {
+    answer<FullBoard>(state, line);
+}
+
+void BM_TutorialState(benchmark::State& state, const std::string& line) {
+    answer<Tutorial>(state, line);
+}
+
+#define STATE_CASE(screen, name, line)                 \
+    BENCHMARK_CAPTURE(screen, name, std::string(line)) \
+        ->Unit(benchmark::kMicrosecond)                \
+        ->Repetitions(5)                               \
         ->ReportAggregatesOnly(true)
 
-STATE_CASE(full, R"({"cmd":"state"})");
-STATE_CASE(board, R"({"cmd":"state","fields":["board"]})");
-STATE_CASE(labels, R"({"cmd":"state","fields":["labels"]})");
-STATE_CASE(boardAndWaiting, R"({"cmd":"state","fields":["board","current","next","thrown"]})");
+STATE_CASE(BM_State, full, R"({"cmd":"state"})");
+STATE_CASE(BM_State, board, R"({"cmd":"state","fields":["board"]})");
+STATE_CASE(BM_State, labels, R"({"cmd":"state","fields":["labels"]})");
+STATE_CASE(BM_State, frame, R"({"cmd":"state","fields":["frame"]})");
+STATE_CASE(BM_State, boardAndWaiting,
+           R"({"cmd":"state","fields":["board","current","next","thrown"]})");
+STATE_CASE(BM_TutorialState, full, R"({"cmd":"state"})");
+STATE_CASE(BM_TutorialState, frame, R"({"cmd":"state","fields":["frame"]})");
 
 }  // namespace
 

@@ -39,6 +39,17 @@ void BM_PictureDigestOfAFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureDigestOfAFullBoard)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// What the window's check costs a frame: a look that finds the picture as it was.
+void BM_PictureLookOfAStillFullBoard(benchmark::State& state) {
+    FullBoard g;
+    if (!g.ok) return state.SkipWithError(g.error.c_str());
+    engine::PictureChanges changes;
+    const uint64_t first = changes.look(g.rt->root());
+    for (auto _ : state) benchmark::DoNotOptimize(changes.look(g.rt->root()));
+    if (changes.look(g.rt->root()) != first) state.SkipWithError("the still board changed");
+}
+BENCHMARK(BM_PictureLookOfAStillFullBoard)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -12,10 +12,11 @@
 
 namespace bench_support {
 
-// The game screen on a data folder of its own (removed at the end), created but not yet stepped.
+// The game screen (or another scene) on a data folder of its own (removed at the end), created
+// but not yet stepped.
 class GameScreen {
   public:
-    explicit GameScreen(const std::string& name)
+    explicit GameScreen(const std::string& name, const std::string& scene = "Oyun_Ekrani")
         : dir_(std::filesystem::temp_directory_path() /
                ("upmerge-bench-" + name + "-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(dir_);
@@ -23,7 +24,7 @@ class GameScreen {
         rt = std::make_unique<engine::Runtime>(
             engine::Runtime::Options{.data = engine::DataFolder(dir_), .memoryStore = true});
         game::registerGame(*rt);
-        ok = rt->start("Oyun_Ekrani", error);
+        ok = rt->start(scene, error);
     }
     ~GameScreen() {
         rt.reset();

@@ -8,6 +8,7 @@ namespace engine {
 
 ObjectRef::ObjectRef(Object* object) {
     if (object) ptr_ = object->weak_from_this();
+    if (!ptr_.expired()) object_ = object;
 }
 
 Object::Object(std::string name) : name_(std::move(name)) {}
@@ -58,18 +59,28 @@ Object& Object::createChild(std::string name) {
     auto child = create(std::move(name));
     child->parent_ = this;
     children_.push_back(child);
+    treeChanged();
     return *child;
 }
 
 void Object::setParent(Object* parent) {
     if (parent == parent_ || parent == this) return;
     std::shared_ptr<Object> self = shared_from_this();
+    // The tree it leaves and the one it joins (itself, when it leaves for none) have both changed.
+    treeChanged();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(self);
+    treeChanged();
+}
+
+void Object::treeChanged() {
+    Object* root = this;
+    while (root->parent_) root = root->parent_;
+    ++root->treeVersion_;
 }
 
 Object* Object::child(const std::string& name) const {
@@ -151,10 +162,13 @@ TouchArea& Object::addTouchArea() {
 Light2D& Object::addLight() {
     return ensure(light_);
 }
+// A new animator or burst acts in the frame: the tree's layout of its actors changes.
 Particles& Object::addParticles() {
+    if (!particles_) treeChanged();
     return ensure(particles_);
 }
 Animator& Object::addAnimator() {
+    if (!animator_) treeChanged();
     return ensure(animator_);
 }
 AudioSource& Object::addAudioSource(Audio& audio) {
@@ -172,6 +186,7 @@ Text* Object::label() {
 void Object::attach(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     behaviours_.push_back(std::move(b));
+    treeChanged();
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ class ObjectRef {
   public:
     ObjectRef() = default;
     ObjectRef(Object* object);  // NOLINT: a handle is taken wherever an object is at hand
-    Object* get() const { return ptr_.lock().get(); }
+    // Objects live and die on the main thread only, so a handle that has not expired holds a
+    // live object for as long as the caller runs: a look at the count instead of a lock.
+    Object* get() const { return ptr_.expired() ? nullptr : object_; }
     Object* operator->() const { return get(); }
     Object& operator*() const { return *get(); }
     explicit operator bool() const { return !ptr_.expired(); }
@@ -26,6 +29,7 @@ class ObjectRef {
 
   private:
     std::weak_ptr<Object> ptr_;
+    Object* object_ = nullptr;
 };
 
 // One node of the scene tree: name, tag, shown flag, parent and children, local position and
@@ -61,6 +65,11 @@ class Object : public std::enable_shared_from_this<Object> {
     const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
     Object* child(const std::string& name) const;  // a direct child by name
     Object* find(const std::string& name);         // this object or a descendant, depth first
+    // Moves on whenever the tree this object is the root of gains, loses or reorders an object or
+    // gains a behaviour, an animator or particles (read on the root): what keeps a walk of the
+    // tree in order can be kept while it stands still. Shown flags, places and the other
+    // components do not count.
+    uint64_t treeVersion() const { return treeVersion_; }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -111,10 +120,12 @@ class Object : public std::enable_shared_from_this<Object> {
   private:
     void attach(std::unique_ptr<Behaviour> b);
     void notifyShown();
+    void treeChanged();
 
     std::string name_;
     bool active_ = true;
     Object* parent_ = nullptr;
+    uint64_t treeVersion_ = 0;
     std::vector<std::shared_ptr<Object>> children_;
     std::unique_ptr<Image> image_;
     std::unique_ptr<Text> text_;

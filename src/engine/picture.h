@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/object.h"
 
@@ -18,14 +19,16 @@ uint64_t pictureDigest(const Object& root);
 // from what is drawn rather than from every place that writes it, so no change can be missed.
 class PictureChanges {
   public:
-    // Looks at `root` as it is now: the count moves on when its digest differs from the last
-    // look, or when it is another scene (or the first look).
+    // Looks at `root` as it is now: the count moves on when what shows of it (what the digest
+    // takes, compared value by value) differs from the last look, or when it is another scene
+    // (or the first look).
     uint64_t look(const Object* root);
     uint64_t count() const { return count_; }
 
   private:
     const Object* root_ = nullptr;
-    uint64_t digest_ = 0;
+    // What the last look saw, value by value, and the room for the next.
+    std::vector<uint32_t> last_, next_;
     uint64_t count_ = 0;
     bool looked_ = false;
 };

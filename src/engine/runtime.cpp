@@ -114,6 +114,7 @@ void Runtime::stop() {
     if (observer_ && root_) observer_->processStopping(*this);
     if (store_) store_->commit();
     root_.reset();
+    order_.clear();
     current_.clear();
     pendingLoad_.clear();
     store_.reset();
@@ -159,6 +160,7 @@ void Runtime::abandon() {
     // Left open and unwritten, as a killed process leaves its database.
     static_cast<void>(store_.release());
     root_.reset();
+    order_.clear();
     current_.clear();
     pendingLoad_.clear();
 }
@@ -189,6 +191,7 @@ std::vector<Behaviour*> Runtime::behavioursInTreeOrder(bool shownOnly) {
 void Runtime::buildScene(const std::string& name) {
     // The old scene goes first: its objects are destroyed and every handle to them empties.
     root_.reset();
+    order_.clear();
     input_.reset();
     root_ = Object::create(name);
     current_ = name;
@@ -237,6 +240,26 @@ void Runtime::deliverAppEvents() {
     }
 }
 
+bool Runtime::walkReady() {
+    // A tree that keeps changing (blocks moving between parents frame after frame) is walked as
+    // it stands; once it held still from one walk to the next it is laid out for the frames to
+    // come.
+    if (!order_.current(*root_) && root_->treeVersion() == walkedVersion_) order_.refresh(*root_);
+    walkedVersion_ = root_->treeVersion();
+    return order_.current(*root_);
+}
+
+template <class Fn>
+void Runtime::forEachShownActor(bool laidOut, Fn&& fn) {
+    if (laidOut) return order_.forEachShownActor(fn);
+    auto visit = [&](auto& self, Object& o) -> void {
+        if (!o.activeSelf()) return;
+        if (!o.behaviours().empty() || o.animator() || o.particles()) fn(0, o);
+        for (auto& c : o.children()) self(self, *c);
+    };
+    visit(visit, *root_);
+}
+
 void Runtime::frame(float dt) {
     if (!root_) return;
     if (observer_) observer_->frameStarting(*this, dt);
@@ -254,22 +277,35 @@ void Runtime::frame(float dt) {
     }
     for (auto& cb : callbacks) cb();
 
-    // Handles, not pointers: a frame step may hide, move or (through a load) destroy objects.
-    std::vector<ObjectRef> owners;
-    std::vector<Behaviour*> steps = behavioursInTreeOrder(true);
-    owners.reserve(steps.size());
-    for (Behaviour* b : steps) owners.emplace_back(&b->object());
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (owners[i] && owners[i]->activeInHierarchy()) steps[i]->update();
+    // The steps of the behaviours shown now, in tree order. Each is checked again before it
+    // runs, as a step before it may hide, move or destroy its object: each keeps a handle to
+    // its object, made once a layout (or once a frame while the tree keeps changing).
+    steps_.clear();
+    handles_.clear();
+    const bool laidOut = walkReady();
+    forEachShownActor(laidOut, [&](uint32_t node, Object& o) {
+        if (!laidOut) {
+            node = static_cast<uint32_t>(handles_.size());
+            handles_.push_back(o.weak_from_this());
+        }
+        for (auto& b : o.behaviours()) {
+            if (!b->runtime_) b->runtime_ = this;
+            steps_.push_back({b.get(), &o, node});
+        }
+    });
+    std::vector<Step> steps;
+    steps.swap(steps_);
+    for (const Step& s : steps) {
+        const bool alive = laidOut ? order_.alive(s.node) : !handles_[s.node].expired();
+        if (alive && s.object->activeInHierarchy()) s.behaviour->update();
+    }
+    steps.swap(steps_);
 
-    // Animators and particles of shown objects move on.
-    auto animate = [&](auto& self, Object& o) -> void {
-        if (!o.activeSelf()) return;
+    // Animators and particles of shown objects move on, in the tree the steps left.
+    forEachShownActor(walkReady(), [&](uint32_t, Object& o) {
         if (Animator* a = o.animator()) a->advance(o, dt);
         if (Particles* p = o.particles()) p->advance(dt);
-        for (auto& c : o.children()) self(self, *c);
-    };
-    animate(animate, *root_);
+    });
 
     if (!pendingLoad_.empty()) {
         std::string next;

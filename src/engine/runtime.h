@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/storage.h"
 #include "engine/time.h"
+#include "engine/tree_order.h"
 
 namespace engine {
 
@@ -142,6 +143,21 @@ class Runtime {
     std::unique_ptr<KeyValueStore> store_;
     RuntimeObserver* observer_ = nullptr;
     PictureChanges pictures_;
+    // The acting objects in draw order for the frame's walks, and the steps of one frame (kept
+    // for their room).
+    struct Step {
+        Behaviour* behaviour;
+        Object* object;
+        uint32_t node;  // its handle: in the layout, or among handles_
+    };
+    // Whether the frame's walks can use the layout (made now if the tree held still).
+    bool walkReady();
+    template <class Fn>
+    void forEachShownActor(bool laidOut, Fn&& fn);
+    TreeOrder order_;
+    uint64_t walkedVersion_ = 0;
+    std::vector<Step> steps_;
+    std::vector<std::weak_ptr<Object>> handles_;
     // The game's own code is running (a frame, a scene's creation): what it hands the input or
     // posts as an app event comes from inside, and the observer does not hear it.
     bool inside_ = false;

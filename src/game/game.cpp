@@ -83,7 +83,7 @@ const ScreenRow kScreens[] = {
      "the how-to-play tutorial",
      buildHowToPlay,
      resetTutorialStatics,
-     asFields<addTutorialState>,
+     writeTutorialState,
      {"tutorial"}},
     // The engine's own test scene: no statics, never opened by the game.
     {"demo",
@@ -149,8 +149,12 @@ void writeState(StateWriter& out, engine::Runtime& runtime, SceneIndex& index) {
     writeScreenState(out, index);
     writeMusicState(out, index);
     writeGamesState(out, runtime, index);
+    // A screen's part is built only for an answer that wants one of its fields.
     for (const ScreenRow& row : kScreens)
-        if (row.summarise && runtime.isLoaded(row.scene)) row.summarise(out, runtime);
+        if (row.summarise && runtime.isLoaded(row.scene) &&
+            std::any_of(row.fields.begin(), row.fields.end(),
+                        [&](const char* f) { return out.wants(f); }))
+            row.summarise(out, runtime);
 }
 
 std::vector<std::string> stateFields() {

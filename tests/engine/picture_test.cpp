@@ -59,6 +59,8 @@ const Change kChanges[] = {
     {"Hovered", true, [](Scene& s) { s.tile.button()->hovered = true; }},
     {"Held", true, [](Scene& s) { s.tile.button()->held = true; }},
     {"Focused", true, [](Scene& s) { s.tile.button()->focused = true; }},
+    {"LabelLengthened", true, [](Scene& s) { s.label.text()->text = "64 "; }},
+    {"OutlineWidened", true, [](Scene& s) { s.label.text()->outline = 2; }},
     {"Locked", true, [](Scene& s) { s.tile.button()->interactable = false; }},
     {"GlowOn", true, [](Scene& s) { s.tile.light()->enabled = true; }},
     {"BurstStarted", true, [](Scene& s) { s.burst.particles()->play(); }},

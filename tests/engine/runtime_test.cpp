@@ -123,6 +123,52 @@ TEST_F(RuntimeTest, FrameDeliversAppEventsThenInputThenStepsThenAnimatorsThenLoa
     EXPECT_FALSE(rt.isLoaded("a"));
 }
 
+// The steps of a frame are those of the objects shown when the steps begin, in tree order; one
+// that an earlier step hid or destroyed does not run, and what an earlier step showed or added
+// runs from the next frame, the tree's layout made again as it changed.
+TEST_F(RuntimeTest, StepsRunForWhatWasShownWhenTheyBeganAndStillIs) {
+    engine::Runtime rt(options());
+    struct Director : engine::Behaviour {
+        Journal* journal;
+        engine::ObjectRef shown, hidden, destroyed, parent;
+        void update() override {
+            journal->lines.push_back("director.update");
+            if (rt().time().frameCount() != 1) return;
+            shown->setActive(true);
+            hidden->setActive(false);
+            destroyed->destroy();
+            parent->createChild("added").addBehaviour<Recorder>(*journal, "added");
+        }
+    };
+    rt.registerScene("a", [this](engine::Runtime&, engine::Object& root) {
+        auto& director = root.createChild("director").addBehaviour<Director>();
+        director.journal = &journal;
+        auto& shown = root.createChild("shown");
+        shown.addBehaviour<Recorder>(journal, "shown");
+        shown.setActive(false);
+        auto& hidden = root.createChild("hidden");
+        hidden.addBehaviour<Recorder>(journal, "hidden");
+        auto& destroyed = root.createChild("destroyed");
+        destroyed.addBehaviour<Recorder>(journal, "destroyed");
+        auto& last = root.createChild("last");
+        last.addBehaviour<Recorder>(journal, "last");
+        director.shown = &shown;
+        director.hidden = &hidden;
+        director.destroyed = &destroyed;
+        director.parent = &last;
+    });
+    std::string error;
+    ASSERT_TRUE(rt.start("a", error)) << error;
+    journal.lines.clear();
+    rt.frame(1.0f / 60);
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"director.update", "shown.show", "last.update"}));
+    journal.lines.clear();
+    rt.frame(1.0f / 60);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"director.update", "shown.update",
+                                                       "last.update", "added.update"}));
+}
+
 // Work posted by the ad network or the games service: never run inside the call that posts it,
 // but at the first delivery point after it, between input and the frame steps.
 TEST_F(RuntimeTest, PostedWorkRunsBetweenInputAndStepsAtTheFirstFrameAfterItsPost) {

@@ -59,17 +59,20 @@ void SceneIndex::update(engine::Runtime& rt) {
         lookups_ = lookups;
         return;
     }
+    // A tree whose version held has the same objects: it need not be counted again.
+    if (root_.get() == root && root->treeVersion() == version_ && !stale()) return;
     std::size_t count = 0;
     std::uintptr_t sum = 0;
     engine::forEachInTree(*root, [&](engine::Object& o) {
         ++count;
         sum += reinterpret_cast<std::uintptr_t>(&o);
     });
-    if (root_.get() == root && count == count_ && sum == sum_ && !stale()) return;
+    const bool same = root_.get() == root && count == count_ && sum == sum_ && !stale();
     root_ = root;
     count_ = count;
     sum_ = sum;
-    lookUp(*root);
+    version_ = root->treeVersion();
+    if (!same) lookUp(*root);
 }
 
 bool SceneIndex::stale() const {

@@ -44,8 +44,9 @@ class SceneIndex {
     bool stale() const;
 
     engine::ObjectRef root_;
-    std::size_t count_ = 0;   // objects in the tree at the last lookup
-    std::uintptr_t sum_ = 0;  // and the sum of their addresses: a changed tree shows in either
+    std::size_t count_ = 0;      // objects in the tree at the last lookup
+    std::uintptr_t sum_ = 0;     // and the sum of their addresses: a changed tree shows in either
+    std::uint64_t version_ = 0;  // the tree's version when they were counted
     std::vector<Entry> labels_, panels_, buttons_;
     Entry music_, games_;
     int lookups_ = 0;

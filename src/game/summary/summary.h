@@ -17,7 +17,7 @@ nlohmann::json progressSummary();
 // The driver's view of the rest of the screen: progress, panels, buttons, labels.
 void writeScreenState(StateWriter& out, const SceneIndex& index);
 // The driver's view of the tutorial: its blocks, finger, columns, pop-up, question and buttons.
-void addTutorialState(nlohmann::json& state, engine::Runtime& rt);
+void writeTutorialState(StateWriter& out, engine::Runtime& rt);
 // The screen's music player: playing, paused, volumeScale, clip and position (seconds); all off
 // in a scene without one.
 void writeMusicState(StateWriter& out, const SceneIndex& index);

@@ -36,6 +36,7 @@ TEST_F(StateFieldsTest, AnswersOnlyTheFieldsAskedFor) {
         {"Oyun_Ekrani", R"([])", {}},
         {"Ana_Ekran", R"(["board","buttons"])", {"buttons"}},  // no board on the main screen
         {"howtoplay", R"(["tutorial","music"])", {"tutorial", "music"}},
+        {"howtoplay", R"(["frame"])", {"frame"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.fields);
