@@ -8,7 +8,7 @@ namespace frontend {
 // A font file's bytes: mapped from the file where the system can (only the pages FreeType reads
 // become resident: the glyphs drawn and the tables, not the whole file), else read into memory.
 class FontBytes {
-public:
+  public:
     FontBytes() = default;
     ~FontBytes();
     FontBytes(const FontBytes&) = delete;
@@ -19,7 +19,7 @@ public:
     size_t size() const { return mapped_ ? mappedSize_ : copy_.size(); }
     bool empty() const { return size() == 0; }
 
-private:
+  private:
     void release();
     unsigned char* mapped_ = nullptr;
     size_t mappedSize_ = 0;
