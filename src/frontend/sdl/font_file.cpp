@@ -32,7 +32,9 @@ bool readAll(const std::string& path, std::vector<unsigned char>& out) {
 
 }  // namespace
 
-FontBytes::~FontBytes() { release(); }
+FontBytes::~FontBytes() {
+    release();
+}
 
 void FontBytes::release() {
 #ifdef UPMERGE_MAP_FONT
