@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/stop_signals.h"
 #include "frontend/sdl/event_router.h"
@@ -405,6 +406,7 @@ int setUpGame(const WindowOptions& o, engine::Runtime& rt) {
 }  // namespace
 
 int runWindow(const WindowOptions& o) {
+    engine::allocateStorePagesAsRead();
     FontFile font;
     std::string error;
     if (!loadFont(o.font, font, error)) return fail(error, 2);
