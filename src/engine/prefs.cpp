@@ -157,6 +157,11 @@ void reportDiskFull(Log& log) {
     log.once("disk-full", "the disk is full: progress cannot be saved until space is freed");
 }
 
+void allocateStorePagesAsRead() {
+    // No memory of our own and no first allocation: SQLite refuses (harmlessly) once started.
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+}
+
 namespace {
 
 struct Statement {

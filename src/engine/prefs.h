@@ -158,4 +158,9 @@ class SqliteStore : public KeyValueStore {
 // The one line that says the disk is full, logged once however many writes find it so.
 void reportDiskFull(Log& log);
 
+// SQLite gives each connection some 90 KB of page cache at its first read, more than a player's
+// whole store; after this, pages are allocated as they are read. Process-wide: a program calls
+// it before its first store opens, on one thread (later it does nothing).
+void allocateStorePagesAsRead();
+
 }  // namespace engine

@@ -5,11 +5,32 @@
 
 namespace frontend {
 
-// The TrueType file the labels are drawn with, read into memory once so every pixel size opens
-// from the same bytes.
+// A font file's bytes: mapped from the file where the system can (only the pages FreeType reads
+// become resident: the glyphs drawn and the tables, not the whole file), else read into memory.
+class FontBytes {
+  public:
+    FontBytes() = default;
+    ~FontBytes();
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    // Replaces what it holds with the file at `path`; false (and empty) when it cannot be read.
+    bool load(const std::string& path);
+    const unsigned char* data() const { return mapped_ ? mapped_ : copy_.data(); }
+    size_t size() const { return mapped_ ? mappedSize_ : copy_.size(); }
+    bool empty() const { return size() == 0; }
+
+  private:
+    void release();
+    unsigned char* mapped_ = nullptr;
+    size_t mappedSize_ = 0;
+    std::vector<unsigned char> copy_;
+};
+
+// The TrueType file the labels are drawn with, loaded once so every pixel size opens from the
+// same bytes.
 struct FontFile {
     std::string path;
-    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    std::shared_ptr<const FontBytes> bytes;
     bool empty() const { return !bytes || bytes->empty(); }
 };
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/stop_signals.h"
 #include "frontend/sdl/event_router.h"
@@ -338,9 +339,26 @@ void WindowLoop::finish() {
     audio_.reset();
 }
 
+// SDL's X11 keyboard opens an input method, and Xlib's local one loads the locale's whole
+// Compose table (some 0.6 MB of heap for a UTF-8 locale). The game reads no typed text, only
+// keys, which do not go through the table; so it is pointed at an empty one while SDL starts,
+// and the variable is put back at once (nothing started later inherits it).
+bool startVideo() {
+#ifdef __unix__
+    const char* kVariable = "XCOMPOSEFILE";
+    const bool own = std::getenv(kVariable) == nullptr;
+    if (own) setenv(kVariable, "/dev/null", 0);
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (own) unsetenv(kVariable);
+    return started;
+#else
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#endif
+}
+
 // SDL's video up to a hidden window with its renderer; non-zero: the exit code of a failure.
 int openWindow(const WindowOptions& o, const FontFile& font, Sdl& sdl) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (!startVideo())
         return fail(std::string("cannot open a window: ") + SDL_GetError() +
                         " (is there a display? --headless runs without one)",
                     1);
@@ -388,6 +406,7 @@ int setUpGame(const WindowOptions& o, engine::Runtime& rt) {
 }  // namespace
 
 int runWindow(const WindowOptions& o) {
+    engine::allocateStorePagesAsRead();
     FontFile font;
     std::string error;
     if (!loadFont(o.font, font, error)) return fail(error, 2);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,5 +94,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FontconfigCase{"OnlyAnotherFamily", {"DejaVuSerif-Bold.ttf"}, ""},
                       FontconfigCase{"NoFontsAtAll", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes a font opens from are the file's, whole, however they are held; a file that is not
+// there, or is empty, gives none.
+TEST(FontBytes, HoldTheWholeFileOrNothing) {
+    const fs::path font = systemFontFolder() / "DejaVuSans-Bold.ttf";
+    ASSERT_TRUE(fs::is_regular_file(font)) << "no DejaVu font on this machine (scripts/setup)";
+    std::ifstream in(font, std::ios::binary);
+    const std::vector<unsigned char> expected((std::istreambuf_iterator<char>(in)), {});
+
+    frontend::FontBytes bytes;
+    ASSERT_TRUE(bytes.load(font.string()));
+    EXPECT_EQ(std::vector<unsigned char>(bytes.data(), bytes.data() + bytes.size()), expected);
+
+    test_support::TempFolder temp{"upmerge-font-bytes"};
+    std::ofstream(temp / "empty.ttf").close();
+    EXPECT_FALSE(bytes.load((temp / "empty.ttf").string()));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(bytes.load("/no/such/font.ttf"));
+    EXPECT_TRUE(bytes.empty());
+}
 
 }  // namespace
