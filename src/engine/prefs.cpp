@@ -13,6 +13,7 @@
 #include "engine/atomic_file.h"
 #include "engine/kept_copies.h"
 #include "engine/log.h"
+#include "engine/sqlite_exec.h"
 #include "engine/store_check.h"
 #include "engine/store_salvage.h"
 #include "engine/time.h"
@@ -168,14 +169,6 @@ struct Statement {
     sqlite3_stmt* s = nullptr;
     ~Statement() { sqlite3_finalize(s); }
 };
-
-bool exec(sqlite3* db, const char* sql, std::string& error) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    error = msg ? msg : sqlite3_errmsg(db);
-    sqlite3_free(msg);
-    return false;
-}
 
 enum Type { kInt = 0, kFloat = 1, kString = 2 };
 
@@ -409,11 +402,13 @@ bool SqliteStore::openForWriting(std::string& error) {
     }
     // Opening is not a frame: a lock held elsewhere may be waited on a little longer here.
     sqlite3_busy_timeout(db_, 2000);
-    if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
-    return exec(db_,
-                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
-                "value)",
-                error);
+    if (!sqliteExec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error))
+        return false;
+    return sqliteExec(
+        db_,
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+        "value)",
+        error);
 }
 
 namespace {
@@ -489,11 +484,13 @@ bool readRows(sqlite3* db, std::map<std::string, PrefValue>& values, Mark mark,
 
 bool SqliteStore::load(std::string& error) {
     sqlite3_busy_timeout(db_, 2000);
-    if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
-    if (!exec(db_,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
-              "value)",
-              error)) {
+    if (!sqliteExec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error))
+        return false;
+    if (!sqliteExec(
+            db_,
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+            "value)",
+            error)) {
         damaged_ = (sqlite3_errcode(db_) & 0xff) == SQLITE_CORRUPT;
         return false;
     }
@@ -605,8 +602,8 @@ bool SqliteStore::writeChanges(std::string& error, bool flushed) {
             if (on) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         }
     } synced(db_, flushed);
-    bool ok = exec(db_, "BEGIN IMMEDIATE", error);
-    if (ok && cleared_) ok = exec(db_, "DELETE FROM prefs", error);
+    bool ok = sqliteExec(db_, "BEGIN IMMEDIATE", error);
+    if (ok && cleared_) ok = sqliteExec(db_, "DELETE FROM prefs", error);
     if (ok) {
         Statement put;
         ok = sqlite3_prepare_v2(db_,
@@ -634,12 +631,12 @@ bool SqliteStore::writeChanges(std::string& error, bool flushed) {
         }
         if (!ok && error.empty()) error = sqlite3_errmsg(db_);
     }
-    if (ok) ok = exec(db_, "COMMIT", error);
+    if (ok) ok = sqliteExec(db_, "COMMIT", error);
     if (!ok) {
         if (diskFull(db_) && log_) reportDiskFull(*log_);
         failedCode_ = sqlite3_extended_errcode(db_);
         std::string ignored;
-        exec(db_, "ROLLBACK", ignored);
+        sqliteExec(db_, "ROLLBACK", ignored);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "engine/display_name.h"
 #include "engine/log.h"
+#include "engine/sqlite_exec.h"
 
 namespace engine {
 
@@ -95,14 +96,6 @@ bool sameWord(const std::string& a, const char* b) {
     return sqlite3_stricmp(a.c_str(), b) == 0;
 }
 
-bool exec(sqlite3* db, const std::string& sql, std::string& error) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    error = msg ? msg : sqlite3_errmsg(db);
-    sqlite3_free(msg);
-    return false;
-}
-
 // A single whole number a query answers; -1 when it cannot be asked.
 int64_t count(sqlite3* db, const std::string& sql) {
     Statement q(db, sql);
@@ -163,27 +156,27 @@ std::string damage(sqlite3* db, const std::string& kind) {
 bool rebuild(sqlite3* db, const std::string& kind, int64_t& kept, int64_t& total,
              std::string& error) {
     kept = total = 0;
-    if (!exec(db, "BEGIN IMMEDIATE", error)) return false;
+    if (!sqliteExec(db, "BEGIN IMMEDIATE", error)) return false;
     bool ok = true;
     const bool old = kind == "table";
     if (old) {
-        ok = exec(db, "DROP TABLE IF EXISTS leaderboard_damaged", error) &&
-             exec(db, "ALTER TABLE leaderboard RENAME TO leaderboard_damaged", error);
+        ok = sqliteExec(db, "DROP TABLE IF EXISTS leaderboard_damaged", error) &&
+             sqliteExec(db, "ALTER TABLE leaderboard RENAME TO leaderboard_damaged", error);
     } else if (kind == "view" || kind == "index" || kind == "trigger") {
         std::string what = kind == "view" ? "VIEW" : kind == "index" ? "INDEX" : "TRIGGER";
-        ok = exec(db, "DROP " + what + " leaderboard", error);
+        ok = sqliteExec(db, "DROP " + what + " leaderboard", error);
     }
-    ok = ok && exec(db, kCreate, error);
+    ok = ok && sqliteExec(db, kCreate, error);
     if (ok && old) {
         const CopiedScores copied = copyReadableScores(db, "leaderboard_damaged", db);
         kept = copied.kept;
         total = copied.seen;
-        ok = exec(db, "DROP TABLE leaderboard_damaged", error);
+        ok = sqliteExec(db, "DROP TABLE leaderboard_damaged", error);
     }
-    ok = ok && exec(db, kIndex, error) && exec(db, "COMMIT", error);
+    ok = ok && sqliteExec(db, kIndex, error) && sqliteExec(db, "COMMIT", error);
     if (!ok) {
         std::string ignored;
-        exec(db, "ROLLBACK", ignored);
+        sqliteExec(db, "ROLLBACK", ignored);
     }
     return ok;
 }
@@ -336,7 +329,7 @@ SqliteScoreTable::~SqliteScoreTable() {
         std::string why = kind.empty() ? "missing" : damage(db, kind);
         std::string error;
         if (why.empty()) {
-            usable_ = exec(db, kIndex, error);
+            usable_ = sqliteExec(db, kIndex, error);
             if (!usable_) why = "its index cannot be made: " + error;
         }
         if (!usable_) {
@@ -471,7 +464,7 @@ CopiedScores copyReadableScores(sqlite3* from, const std::string& table, sqlite3
 }
 
 bool createLeaderboard(sqlite3* db, std::string& error) {
-    return exec(db, kCreate, error) && exec(db, kIndex, error);
+    return sqliteExec(db, kCreate, error) && sqliteExec(db, kIndex, error);
 }
 
 }  // namespace engine

@@ -4,18 +4,11 @@
 #include <unistd.h>
 
 #include "engine/score_table.h"
+#include "engine/sqlite_exec.h"
 
 namespace engine {
 
 namespace {
-
-bool exec(sqlite3* db, const char* sql, std::string& error) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    error = msg ? msg : sqlite3_errmsg(db);
-    sqlite3_free(msg);
-    return false;
-}
 
 bool hasTable(sqlite3* db, const char* name) {
     sqlite3_stmt* q = nullptr;
@@ -85,13 +78,14 @@ bool salvageStore(const std::filesystem::path& from, const std::filesystem::path
     out = {};
     ::unlink(to.c_str());
     sqlite3* dst = nullptr;
-    bool ok = sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK &&
-              exec(dst,
+    bool ok =
+        sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK &&
+        sqliteExec(dst,
                    "PRAGMA journal_mode=WAL; BEGIN; CREATE TABLE prefs (key TEXT PRIMARY KEY, "
                    "type INTEGER NOT NULL, value)",
                    error) &&
-              createLeaderboard(dst, error);
+        createLeaderboard(dst, error);
     if (!ok && error.empty()) error = dst ? sqlite3_errmsg(dst) : "cannot create";
     sqlite3* src = nullptr;
     const bool opened =
@@ -110,7 +104,7 @@ bool salvageStore(const std::filesystem::path& from, const std::filesystem::path
         }
     }
     sqlite3_close(src);
-    ok = ok && exec(dst, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", error);
+    ok = ok && sqliteExec(dst, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", error);
     sqlite3_close(dst);
     if (!ok) {
         for (const char* part : {"", "-wal", "-shm"}) ::unlink((to.string() + part).c_str());
