@@ -28,6 +28,12 @@ int64_t area(const SDL_Rect& r) {
     return empty(r) ? 0 : static_cast<int64_t>(r.w) * r.h;
 }
 
+// Whether two rectangles that are not empty share a pixel; inline, as a frame asks it of every
+// operation for every area it repaints.
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_RectEquals(&a, &b);
 }
@@ -50,10 +56,6 @@ uint64_t textureId(SDL_Texture* t) {
 }
 
 }  // namespace
-
-SDL_Rect DrawList::Op::area() const {
-    return intersect(dst, clip);
-}
 
 bool DrawList::Op::sameAs(const Op& o) const {
     return kind == o.kind && blend == o.blend && color.r == o.color.r && color.g == o.color.g &&
@@ -82,7 +84,8 @@ void DrawList::setClip(const SDL_Rect* clip) {
 
 void DrawList::fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend) {
     Op op{Op::Fill, blend, c, nullptr, 0, false, false, {0, 0, 0, 0}, r, clip_};
-    if (!empty(op.area())) ops_.push_back(op);
+    op.shown = intersect(op.dst, op.clip);
+    if (!empty(op.shown)) ops_.push_back(op);
 }
 
 void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src) {
@@ -105,7 +108,8 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
           from,
           dst,
           clip_};
-    if (!empty(op.area())) ops_.push_back(op);
+    op.shown = intersect(op.dst, op.clip);
+    if (!empty(op.shown)) ops_.push_back(op);
 }
 
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
@@ -114,7 +118,8 @@ void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
           band,      textureId(band),    false,
           false,     {0, 0, r.w, rows},  r,
           clip_};
-    if (!empty(op.area())) ops_.push_back(op);
+    op.shown = intersect(op.dst, op.clip);
+    if (!empty(op.shown)) ops_.push_back(op);
 }
 
 void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const {
@@ -222,10 +227,10 @@ DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before) 
     for (const SDL_Rect& r : rects) {
         ++p.rects;
         p.pixels += area(r);
+        if (empty(r)) continue;
         for (const Op& op : ops_) {
-            SDL_Rect clip = intersect(op.clip, r);
-            if (empty(intersect(clip, op.dst))) continue;
-            draw(renderer, op, clip);
+            if (!overlap(op.shown, r)) continue;
+            draw(renderer, op, intersect(op.clip, r));
             ++p.ops;
         }
     }

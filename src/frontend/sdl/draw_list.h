@@ -49,7 +49,8 @@ class DrawList {
         bool scaled;         // a copy stretches a texture of more than one pixel
         bool unit;           // a copy stretches a single pixel over dst
         SDL_Rect src, dst, clip;
-        SDL_Rect area() const;  // what it can touch: dst within its clip
+        SDL_Rect shown{0, 0, 0, 0};  // what it can touch: dst within its clip, never empty
+        SDL_Rect area() const { return shown; }
         bool sameAs(const Op& o) const;
         uint64_t key() const;
     };

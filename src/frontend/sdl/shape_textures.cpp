@@ -80,10 +80,17 @@ SDL_Texture* ShapeTextures::upload(const Mask& mask, SDL_Color rgb, SDL_BlendMod
     return t;
 }
 
+ShapeTextures::Key ShapeTextures::key(Kind kind, SDL_Color rgb, int a, int b, int c, int d) {
+    auto word = [](int hi, int lo) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(hi)) << 32 | static_cast<uint32_t>(lo);
+    };
+    return {static_cast<uint64_t>(kind) << 32 | packed(rgb), word(a, b), word(c, d)};
+}
+
 template <class Make>
-SDL_Texture* ShapeTextures::get(const Key& key, Make&& make) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, Entry{make(), 0}).first;
+SDL_Texture* ShapeTextures::get(const Key& k, Make&& make) {
+    auto it = entries_.find(k);
+    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0}).first;
     it->second.lastUsed = frame_;
     return it->second.texture;
 }
@@ -94,7 +101,7 @@ SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
     // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
     // with stores that bypass the cache, several times slower on rows this short.
     width = (width + 31) / 32 * 32 + 1;
-    return get({Kind::Band, width, kBandRows, packed(rgb), {}}, [&]() -> SDL_Texture* {
+    return get(key(Kind::Band, rgb, width, kBandRows), [&]() -> SDL_Texture* {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
         if (!s) return nullptr;
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
@@ -115,7 +122,7 @@ SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
 
 SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
     if (radius <= 0) return nullptr;
-    return get({Kind::Corner, radius, static_cast<int>(which), packed(rgb), {}}, [&] {
+    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)), [&] {
         Mask m = cornerMask(radius);
         Mask out = m;
         bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
@@ -130,29 +137,26 @@ SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
 
 SDL_Texture* ShapeTextures::disc(int diameter, SDL_Color rgb) {
     if (diameter <= 0) return nullptr;
-    return get({Kind::Disc, diameter, diameter, packed(rgb), {}},
+    return get(key(Kind::Disc, rgb, diameter, diameter),
                [&] { return upload(discMask(diameter), rgb, SDL_BLENDMODE_BLEND); });
 }
 
 SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb) {
     if (diameter <= 0) return nullptr;
-    return get({Kind::Glow, diameter, diameter, packed(rgb), {}},
+    return get(key(Kind::Glow, rgb, diameter, diameter),
                [&] { return upload(glowMask(diameter), rgb, SDL_BLENDMODE_ADD); });
 }
 
 SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, int holeW, int holeH) {
     if (diameter <= 0) return nullptr;
     if (holeW <= 0 || holeH <= 0) return glow(diameter, rgb);
-    std::string hole = std::to_string(holeW) + "x" + std::to_string(holeH);
-    return get({Kind::Glow, diameter, diameter, packed(rgb), hole},
+    return get(key(Kind::Glow, rgb, diameter, diameter, holeW, holeH),
                [&] { return upload(glowMask(diameter, holeW, holeH), rgb, SDL_BLENDMODE_ADD); });
 }
 
 SDL_Texture* ShapeTextures::ring(int w, int h, int radius, int thickness, SDL_Color rgb) {
     if (w <= 0 || h <= 0 || thickness <= 0) return nullptr;
-    // Radius and thickness share the key's name slot: rings are few and made once.
-    std::string shape = std::to_string(radius) + "/" + std::to_string(thickness);
-    return get({Kind::Ring, w, h, packed(rgb), shape},
+    return get(key(Kind::Ring, rgb, w, h, radius, thickness),
                [&] { return upload(ringMask(w, h, radius, thickness), rgb, SDL_BLENDMODE_BLEND); });
 }
 
@@ -160,7 +164,10 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
     if (w <= 0 || h <= 0) return nullptr;
     IconDraw draw = findIcon(name);
     if (!draw) return nullptr;
-    return get({Kind::Icon, w, h, packed(rgb), name}, [&] {
+    // Keyed by its drawing: names that share one draw the same picture.
+    Key k = key(Kind::Icon, rgb, w, h);
+    k.extra = reinterpret_cast<uintptr_t>(draw);
+    return get(k, [&] {
         IconCanvas canvas;
         draw(canvas);
         return upload(canvas.rasterize(w, h), rgb, SDL_BLENDMODE_BLEND);

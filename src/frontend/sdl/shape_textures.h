@@ -3,8 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <unordered_map>
 
 #include "engine/word_hash.h"
@@ -64,13 +62,20 @@ class ShapeTextures {
 
   private:
     enum class Kind { Band, Corner, Disc, Glow, Icon, Ring };
-    using Key = std::tuple<Kind, int, int, uint32_t, std::string>;
+    // Everything a texture is made from, in three words: the kind and colour, two sizes, and
+    // what else shapes it (a hole's size, a ring's radius and thickness, an icon's drawing).
+    // Looked up a dozen times for every tile painted, so it is built and hashed with no string.
+    struct Key {
+        uint64_t head, size, extra;
+        bool operator==(const Key& o) const {
+            return head == o.head && size == o.size && extra == o.extra;
+        }
+    };
+    static Key key(Kind kind, SDL_Color rgb, int a, int b, int c = 0, int d = 0);
     struct KeyHash {
         size_t operator()(const Key& k) const {
             engine::WordHash h;
-            h.add(static_cast<uint64_t>(std::get<0>(k))), h.add(std::get<1>(k));
-            h.add(std::get<2>(k)), h.add(static_cast<uint64_t>(std::get<3>(k)));
-            h.add(std::string_view(std::get<4>(k)));
+            h.add(k.head), h.add(k.size), h.add(k.extra);
             return h.value();
         }
     };
@@ -79,7 +84,7 @@ class ShapeTextures {
         uint64_t lastUsed = 0;
     };
     template <class Make>
-    SDL_Texture* get(const Key& key, Make&& make);
+    SDL_Texture* get(const Key& k, Make&& make);
     SDL_Texture* upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
