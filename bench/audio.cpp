@@ -54,11 +54,13 @@ BENCHMARK_CAPTURE(MusicSynthesis, main, "musicMain");
 BENCHMARK_CAPTURE(MusicSynthesis, game, "musicGame");
 BENCHMARK_CAPTURE(MusicSynthesis, tutorial, "musicTutorial");
 
-// What the device's callback does while music plays: make it, fade it, convert and mix it.
-void MixerMusic(benchmark::State& state) {
+// What the device's callback does while music plays (make it, fade it, convert and mix it), and
+// with the music paused (switched off): silence from a mixer holding its place.
+void MixerMusic(benchmark::State& state, bool paused) {
     engine::Log log;
     frontend::SoundMixer mixer{kDevice, {game::kSoundClips.begin(), game::kSoundClips.end()}, log};
     mixer.play(1, "musicMain", 0.8f, false);
+    if (paused) mixer.pause(1);
     std::vector<int16_t> buffer(kBuffer * 2);
     size_t frames = 0;
     for (auto _ : state) {
@@ -70,26 +72,8 @@ void MixerMusic(benchmark::State& state) {
     }
     countAudio(state, frames);
 }
-BENCHMARK(MixerMusic);
-
-// The same with the music paused (switched off): silence from a mixer holding its place.
-void MixerPausedMusic(benchmark::State& state) {
-    engine::Log log;
-    frontend::SoundMixer mixer{kDevice, {game::kSoundClips.begin(), game::kSoundClips.end()}, log};
-    mixer.play(1, "musicMain", 0.8f, false);
-    mixer.pause(1);
-    std::vector<int16_t> buffer(kBuffer * 2);
-    size_t frames = 0;
-    for (auto _ : state) {
-        std::fill(buffer.begin(), buffer.end(), 0);
-        mixer.mix(reinterpret_cast<uint8_t*>(buffer.data()),
-                  static_cast<int>(buffer.size() * sizeof(int16_t)));
-        benchmark::DoNotOptimize(buffer.data());
-        frames += kBuffer;
-    }
-    countAudio(state, frames);
-}
-BENCHMARK(MixerPausedMusic);
+BENCHMARK_CAPTURE(MixerMusic, playing, false);
+BENCHMARK_CAPTURE(MixerMusic, paused, true);
 
 void put(std::ofstream& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
