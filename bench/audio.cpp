@@ -21,7 +21,7 @@
 namespace {
 
 constexpr frontend::DeviceFormat kDevice{48000, AUDIO_S16SYS, 2};
-constexpr size_t kBuffer = 512;  // the window's device buffer, in frames
+constexpr size_t kBuffer = 1024;  // the window's device buffer, in frames
 
 const game::SoundClip* clipNamed(const std::string& name) {
     for (const game::SoundClip& c : game::kSoundClips)

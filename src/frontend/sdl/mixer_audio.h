@@ -43,9 +43,10 @@ class MixerAudio : public SoundMixer {
     int frequency() const { return spec_.freq; }
     int channels() const { return spec_.channels; }
 
-    // The device's buffer in frames: small, since closing the device waits for about two of them
-    // to drain, and effects start sooner.
-    static constexpr int kBufferFrames = 512;
+    // The device's buffer in frames (21 ms at 48 kHz). The audio thread wakes once a buffer, and
+    // a wake-up costs more than mixing a buffer of music, so it is not smaller; an effect waits
+    // for the next buffer, and closing the device for about two to drain, so it is not larger.
+    static constexpr int kBufferFrames = 1024;
 
   protected:
     void releaseDevice() override;

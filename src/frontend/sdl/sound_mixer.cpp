@@ -32,6 +32,12 @@ float decode(const uint8_t* in, uint16_t format) {
     return static_cast<float>(v / 2147483647.0);
 }
 
+// A sample in 16 bits, clipped, rounded half away from zero (as lround, without its call).
+int16_t toS16(float v) {
+    const float s = std::clamp(v, -1.0f, 1.0f);
+    return static_cast<int16_t>(s * 32767 + (s < 0 ? -0.5f : 0.5f));
+}
+
 // Writes `n` mono samples to `out`, each repeated for every channel, in the device's format.
 void convert(const float* mono, size_t n, uint16_t format, int channels, uint8_t* out) {
     auto put = [&](auto value) {
@@ -40,14 +46,36 @@ void convert(const float* mono, size_t n, uint16_t format, int channels, uint8_t
     };
     for (size_t i = 0; i < n; ++i) {
         float s = std::clamp(mono[i], -1.0f, 1.0f);
-        // Rounded half away from zero, as lround does, without its call.
         if (format == AUDIO_S16SYS)
-            put(static_cast<int16_t>(s * 32767 + (s < 0 ? -0.5f : 0.5f)));
+            put(toS16(s));
         else if (format == AUDIO_F32SYS)
             put(s);
         else
             put(static_cast<int32_t>(std::llround(static_cast<double>(s) * 2147483647.0)));
     }
+}
+
+// Adds `n` mono samples to the 16-bit frames at `out`, each to every channel, clipped: the same
+// bytes as convert and then SDL_MixAudioFormat at full volume, in one pass.
+template <int Channels>
+void addS16(const float* mono, size_t n, int channels, uint8_t* out) {
+    const size_t c = Channels > 0 ? static_cast<size_t>(Channels) : static_cast<size_t>(channels);
+    for (size_t i = 0; i < n; ++i) {
+        const int q = toS16(mono[i]);
+        for (size_t k = 0; k < c; ++k) {
+            int16_t v;
+            std::memcpy(&v, out + (i * c + k) * 2, 2);
+            const auto sum = static_cast<int16_t>(std::clamp(v + q, -32768, 32767));
+            std::memcpy(out + (i * c + k) * 2, &sum, 2);
+        }
+    }
+}
+
+void addS16(const float* mono, size_t n, int channels, uint8_t* out) {
+    if (channels == 2)
+        addS16<2>(mono, n, channels, out);
+    else
+        addS16<0>(mono, n, channels, out);
 }
 
 }  // namespace
@@ -82,7 +110,9 @@ void SoundMixer::useFormat(DeviceFormat device) {
     sampleBytes_ = sampleBytes(device.format);
     device_.channels = std::max(device_.channels, 1);
     piece_.resize(kPieceFrames);
-    devicePiece_.resize(kPieceFrames * sampleBytes_ * static_cast<size_t>(device_.channels));
+    // 16-bit samples are added straight into the device's buffer; other formats go through SDL.
+    if (device_.format != AUDIO_S16SYS)
+        devicePiece_.resize(kPieceFrames * sampleBytes_ * static_cast<size_t>(device_.channels));
     if (device_.frequency > 0) {
         fadeStep_ = 1.0f / std::max(1.0f, kFadeSeconds * static_cast<float>(device_.frequency));
         holdFrames_ = static_cast<size_t>(std::lround(kHoldSeconds * device_.frequency));
@@ -261,15 +291,24 @@ size_t SoundMixer::musicBytes() const {
 size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
     if (s.effect) {
         const uint8_t* in = s.effect->samples.data() + s.at * sampleBytes_;
-        for (size_t i = 0; i < frames; ++i, in += sampleBytes_)
-            piece_[i] = decode(in, device_.format);
+        if (device_.format == AUDIO_S16SYS)
+            for (size_t i = 0; i < frames; ++i, in += 2) piece_[i] = decode(in, AUDIO_S16SYS);
+        else
+            for (size_t i = 0; i < frames; ++i, in += sampleBytes_)
+                piece_[i] = decode(in, device_.format);
     } else {
         s.music->make(s.at, std::span<float>(piece_.data(), frames));
     }
     // The fade and the volume, frame by frame: in towards 1 while playing, out towards 0 once
-    // paused or stopping; the volume glides to the one asked at the fade's pace.
+    // paused or stopping; the volume glides to the one asked at the fade's pace. Most pieces
+    // have both where they are going already (an effect from its start, music once faded in):
+    // one factor for them all.
     const float target = s.paused || s.stopping ? 0.0f : 1.0f;
     size_t n = 0;
+    if (s.gain == target && s.level == s.volume && target > 0) {
+        const float factor = s.gain * s.level;
+        for (; n < frames; ++n) piece_[n] *= factor;
+    }
     for (; n < frames; ++n) {
         if (s.gain < target)
             s.gain = std::min(target, s.gain + fadeStep_);
@@ -284,6 +323,10 @@ size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
             ++n;
             break;
         }
+    }
+    if (device_.format == AUDIO_S16SYS) {
+        addS16(piece_.data(), n, device_.channels, out);
+        return n;
     }
     const size_t bytes = n * sampleBytes_ * static_cast<size_t>(device_.channels);
     convert(piece_.data(), n, device_.format, device_.channels, devicePiece_.data());

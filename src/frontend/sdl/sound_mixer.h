@@ -79,8 +79,9 @@ class SoundMixer : public engine::AudioBackend {
     // The length of every fade: long enough to take the click out of a cut, short enough to be
     // heard as a cut.
     static constexpr float kFadeSeconds = 0.006f;
-    // Music is made this many frames at a time, whatever the device's buffer.
-    static constexpr size_t kPieceFrames = 512;
+    // Music is made this many frames at a time, whatever the device's buffer (the window's
+    // buffer is one piece).
+    static constexpr size_t kPieceFrames = 1024;
     // Silence this long lets the device go: long enough that a run of taps keeps it, short
     // enough that a screen left alone soon costs nothing.
     static constexpr float kHoldSeconds = 1.0f;

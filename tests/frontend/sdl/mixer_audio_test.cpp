@@ -241,4 +241,41 @@ TEST(MixerAudio, SamplesAreWrittenInTheDevicesFormat) {
     EXPECT_TRUE(frontend::toDeviceFormat(mono, AUDIO_S16SYS, 0).empty());
 }
 
+// Sounds that add up past full scale clip at it, as SDL mixes a channel, in every channel.
+struct Channels {
+    const char* name;
+    int count;
+};
+class MixerClipTest : public ::testing::TestWithParam<Channels> {};
+
+TEST_P(MixerClipTest, LoudSoundsTogetherClipAsSDLMixesThem) {
+    const int channels = GetParam().count;
+    const DeviceFormat format{8000, AUDIO_S16SYS, channels};
+    engine::Log log;
+    SoundMixer mixer{format, kShortClips, log};
+    const std::vector<float> mono = frontend::synthesizeClip("gameOverSound", 1.4f, 8000);
+    const std::vector<uint8_t> pcm = frontend::toDeviceFormat(mono, AUDIO_S16SYS, channels);
+    std::vector<int16_t> expected(pcm.size() / 2, 0);
+    for (int voice = 1; voice <= 3; ++voice) {
+        mixer.play(voice, "gameOverSound", 1, false);
+        SDL_MixAudioFormat(reinterpret_cast<uint8_t*>(expected.data()), pcm.data(), AUDIO_S16SYS,
+                           static_cast<Uint32>(pcm.size()), SDL_MIX_MAXVOLUME);
+    }
+    std::vector<int16_t> got(expected.size(), 0);
+    // In odd-sized buffers, so the pieces end anywhere.
+    for (size_t at = 0; at < got.size();) {
+        const size_t n = std::min<size_t>(777 * static_cast<size_t>(channels), got.size() - at);
+        mixer.mix(reinterpret_cast<uint8_t*>(got.data() + at), static_cast<int>(n * 2));
+        at += n;
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_NE(std::find(got.begin(), got.end(), int16_t{32767}), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), int16_t{-32768}), got.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, MixerClipTest,
+                         ::testing::Values(Channels{"mono", 1}, Channels{"stereo", 2},
+                                           Channels{"sixChannels", 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
