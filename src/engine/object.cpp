@@ -36,6 +36,7 @@ std::shared_ptr<Object> Object::clone(std::string name) const {
     copyInto(light_, copy->light_);
     copyInto(particles_, copy->particles_);
     copyInto(animator_, copy->animator_);
+    copy->actors_ = copy->acts() ? 1 : 0;
     if (audio_) {
         AudioSource& a = copy->addAudioSource(audio_->audio());
         a.clip = audio_->clip;
@@ -45,6 +46,7 @@ std::shared_ptr<Object> Object::clone(std::string name) const {
     for (auto& c : children_) {
         auto kid = c->clone();
         kid->parent_ = copy.get();
+        copy->actors_ += kid->actors_;
         copy->children_.push_back(std::move(kid));
     }
     return copy;
@@ -68,13 +70,22 @@ void Object::setParent(Object* parent) {
     std::shared_ptr<Object> self = shared_from_this();
     // The tree it leaves and the one it joins (itself, when it leaves for none) have both changed.
     treeChanged();
+    const int64_t actors = actors_;
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+        if (actors) parent_->countActors(-actors);
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(self);
+    if (parent_) {
+        parent_->children_.push_back(self);
+        if (actors) parent_->countActors(actors);
+    }
     treeChanged();
+}
+
+void Object::countActors(int64_t n) {
+    for (Object* o = this; o; o = o->parent_) o->actors_ = static_cast<uint32_t>(o->actors_ + n);
 }
 
 void Object::treeChanged() {
@@ -83,7 +94,7 @@ void Object::treeChanged() {
     ++root->treeVersion_;
 }
 
-Object* Object::child(const std::string& name) const {
+Object* Object::child(std::string_view name) const {
     for (auto& c : children_)
         if (c->name_ == name) return c.get();
     return nullptr;
@@ -164,12 +175,22 @@ Light2D& Object::addLight() {
 }
 // A new animator or burst acts in the frame: the tree's layout of its actors changes.
 Particles& Object::addParticles() {
-    if (!particles_) treeChanged();
-    return ensure(particles_);
+    if (!particles_) {
+        const bool acted = acts();
+        particles_ = std::make_unique<Particles>();
+        if (!acted) countActors(1);
+        treeChanged();
+    }
+    return *particles_;
 }
 Animator& Object::addAnimator() {
-    if (!animator_) treeChanged();
-    return ensure(animator_);
+    if (!animator_) {
+        const bool acted = acts();
+        animator_ = std::make_unique<Animator>();
+        if (!acted) countActors(1);
+        treeChanged();
+    }
+    return *animator_;
 }
 AudioSource& Object::addAudioSource(Audio& audio) {
     if (!audio_) audio_ = std::make_unique<AudioSource>(audio);
@@ -185,7 +206,9 @@ Text* Object::label() {
 
 void Object::attach(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
+    const bool acted = acts();
     behaviours_.push_back(std::move(b));
+    if (!acted) countActors(1);
     treeChanged();
 }
 

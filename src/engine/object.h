@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/components.h"
@@ -63,13 +64,16 @@ class Object : public std::enable_shared_from_this<Object> {
     void setParent(Object* parent);
     Object* parent() const { return parent_; }
     const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
-    Object* child(const std::string& name) const;  // a direct child by name
-    Object* find(const std::string& name);         // this object or a descendant, depth first
+    Object* child(std::string_view name) const;  // a direct child by name
+    Object* find(const std::string& name);       // this object or a descendant, depth first
     // Moves on whenever the tree this object is the root of gains, loses or reorders an object or
     // gains a behaviour, an animator or particles (read on the root): what keeps a walk of the
     // tree in order can be kept while it stands still. Shown flags, places and the other
     // components do not count.
     uint64_t treeVersion() const { return treeVersion_; }
+    // How many objects of this subtree act in a frame (a behaviour, an animator or particles):
+    // the walks for the actors pass over a subtree of none without going down it.
+    uint32_t actorsInSubtree() const { return actors_; }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -121,11 +125,15 @@ class Object : public std::enable_shared_from_this<Object> {
     void attach(std::unique_ptr<Behaviour> b);
     void notifyShown();
     void treeChanged();
+    bool acts() const { return !behaviours_.empty() || animator_ || particles_; }
+    // Adds `n` (which may be negative) to the actor count of this object and its ancestors.
+    void countActors(int64_t n);
 
     std::string name_;
     bool active_ = true;
     Object* parent_ = nullptr;
     uint64_t treeVersion_ = 0;
+    uint32_t actors_ = 0;
     std::vector<std::shared_ptr<Object>> children_;
     std::unique_ptr<Image> image_;
     std::unique_ptr<Text> text_;

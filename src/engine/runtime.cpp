@@ -182,7 +182,8 @@ std::vector<Behaviour*> Runtime::behavioursInTreeOrder(bool shownOnly) {
             if (!b->runtime_) b->runtime_ = this;
             out.push_back(b.get());
         }
-        for (auto& c : o.children()) self(self, *c);
+        for (auto& c : o.children())
+            if (c->actorsInSubtree()) self(self, *c);
     };
     visit(visit, *root_);
     return out;
@@ -255,7 +256,8 @@ void Runtime::forEachShownActor(bool laidOut, Fn&& fn) {
     auto visit = [&](auto& self, Object& o) -> void {
         if (!o.activeSelf()) return;
         if (!o.behaviours().empty() || o.animator() || o.particles()) fn(0, o);
-        for (auto& c : o.children()) self(self, *c);
+        for (auto& c : o.children())
+            if (c->actorsInSubtree()) self(self, *c);
     };
     visit(visit, *root_);
 }

@@ -12,8 +12,8 @@ void TreeOrder::refresh(Object& root) {
     ++layouts_;
 }
 
-// Lays out `o` and its subtree; a subtree without an actor is left out again. True when it
-// holds one.
+// Lays out `o` and its subtree; a subtree without an actor is not gone down (the root's own is
+// laid out and left out again). True when it holds one.
 bool TreeOrder::layOut(Object& o) {
     const size_t at = nodes_.size();
     const size_t owners = owners_.size();
@@ -25,7 +25,8 @@ bool TreeOrder::layOut(Object& o) {
     }
     nodes_.push_back({&o, 0, owner, actor});
     bool acts = actor;
-    for (const auto& c : o.children()) acts = layOut(*c) || acts;
+    for (const auto& c : o.children())
+        if (c->actorsInSubtree()) acts = layOut(*c) || acts;
     if (!acts) {
         nodes_.resize(at);
         owners_.resize(owners);

@@ -66,6 +66,14 @@ TEST_P(TreeOrderTest, LaysOutAgainOnlyWhenTheTreeChanged) {
     EXPECT_EQ(order.layouts(), GetParam().laidOutAgain ? 2 : 1);
     // Whatever was kept or made, the walk sees the tree as it stands.
     EXPECT_EQ(walked(order), shownActors(*t.root));
+    // And each object's count of actors below it is a recount's.
+    engine::forEachInTree(*t.root, [](engine::Object& o) {
+        uint32_t n = 0;
+        engine::forEachInTree(o, [&](engine::Object& d) {
+            n += !d.behaviours().empty() || d.animator() || d.particles();
+        });
+        EXPECT_EQ(o.actorsInSubtree(), n) << o.name();
+    });
 }
 
 const TreeChange kTreeChanges[] = {
@@ -87,6 +95,32 @@ const TreeChange kTreeChanges[] = {
     {"BehaviourAdded", true, [](Tree& t) { t.quiet.addBehaviour<Marker>(); }},
     {"AnimatorAdded", true, [](Tree& t) { t.quiet.addAnimator(); }},
     {"ParticlesAdded", true, [](Tree& t) { t.root->addParticles(); }},
+    // The walks pass over subtrees without actors: each of these moves actors into, out of or
+    // between such subtrees.
+    {"ActorMovedUnderAQuietObject", true, [](Tree& t) { t.b.setParent(&t.quiet); }},
+    {"LastActorOfASubtreeLeft", true,
+     [](Tree& t) {
+         t.a1.setParent(t.loose.get());
+         t.loose->setParent(&t.b);
+     }},
+    {"GrownLooseObjectJoined", true,
+     [](Tree& t) {
+         t.loose->createChild("x").createChild("y").addParticles();
+         t.loose->setParent(&t.quiet);
+     }},
+    {"CloneJoined", true,
+     [](Tree& t) {
+         // A clone keeps the animators and particles but not the behaviours.
+         std::shared_ptr<engine::Object> copy = t.a.clone("copy");
+         copy->setParent(&t.b);
+     }},
+    {"QuietCloneGainedAnActor", true,
+     [](Tree& t) {
+         std::shared_ptr<engine::Object> copy = t.a1.clone("copy");
+         copy->setParent(&t.b);
+         copy->createChild("late").addBehaviour<Marker>();
+     }},
+    {"ActorDestroyedWithItsParent", true, [](Tree& t) { t.a.destroy(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, TreeOrderTest, testing::ValuesIn(kTreeChanges),

@@ -1,6 +1,5 @@
 #include "game/summary/json_text.h"
 
-#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -32,45 +31,50 @@ void JsonText::checkKey(std::string_view name) {
 }
 #endif
 
+void JsonText::grow(std::size_t n) {
+    out_.resize(std::max(2 * out_.size(), size_ + n + 256));
+}
+
 void JsonText::integer(std::int64_t v) {
-    separate();
-    std::array<char, 24> buf;
-    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
-    put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
+    char* p = room(24);
+    char* const start = p;
+    if (comma_) *p++ = ',';
+    p = std::to_chars(p, p + 21, v).ptr;
+    size_ += static_cast<std::size_t>(p - start);
     comma_ = true;
 }
 
 void JsonText::unsignedInteger(std::uint64_t v) {
-    separate();
-    std::array<char, 24> buf;
-    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
-    put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
+    char* p = room(24);
+    char* const start = p;
+    if (comma_) *p++ = ',';
+    p = std::to_chars(p, p + 21, v).ptr;
+    size_ += static_cast<std::size_t>(p - start);
     comma_ = true;
 }
 
 void JsonText::value(double v) {
     if (!std::isfinite(v)) return null();
+    // Room for the separator and the longest number either way: nlohmann's own number buffer
+    // has 64 characters.
+    char* p = room(1 + 64);
+    char* const start = p;
+    if (comma_) *p++ = ',';
     // Whole numbers below 10^15 come out as their digits and ".0" (-0 as "-0.0"), which is
     // most of what the state holds: positions on the board's grid, scales of 1, counts.
     if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-        separate();
         if (std::signbit(v) && v == 0) {
-            put(std::string_view("-0.0"));
+            std::memcpy(p, "-0.0", 4);
+            p += 4;
         } else {
-            std::array<char, 24> buf;
-            auto end =
-                std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<std::int64_t>(v))
-                    .ptr;
-            put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
-            put(std::string_view(".0"));
+            p = std::to_chars(p, p + 21, static_cast<std::int64_t>(v)).ptr;
+            std::memcpy(p, ".0", 2);
+            p += 2;
         }
-        comma_ = true;
-        return;
+    } else {
+        p = nlohmann::detail::to_chars(p, p + 64, v);
     }
-    separate();
-    std::array<char, 64> buf;  // the size nlohmann's own number buffer has
-    char* end = nlohmann::detail::to_chars(buf.data(), buf.data() + buf.size(), v);
-    put(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
+    size_ += static_cast<std::size_t>(p - start);
     comma_ = true;
 }
 

@@ -56,15 +56,28 @@ class JsonText {
     // The next value's key, inside an object.
     JsonText& key(std::string_view name) {
         checkKey(name);
-        value(name);
-        put(':');
+        if (plain(name)) {
+            quoted(name, ':');
+        } else {
+            escaped(name);
+            put(':');
+        }
         comma_ = false;
         return *this;
     }
 
     void value(bool b) {
-        separate();
-        put(b ? std::string_view("true") : std::string_view("false"));
+        char* p = room(6);
+        char* const start = p;
+        if (comma_) *p++ = ',';
+        if (b) {
+            std::memcpy(p, "true", 4);
+            p += 4;
+        } else {
+            std::memcpy(p, "false", 5);
+            p += 5;
+        }
+        size_ += static_cast<std::size_t>(p - start);
         comma_ = true;
     }
     template <std::integral T>
@@ -78,10 +91,7 @@ class JsonText {
     void value(float v) { value(static_cast<double>(v)); }
     void value(std::string_view s) {
         if (!plain(s)) return escaped(s);
-        separate();
-        put('"');
-        put(s);
-        put('"');
+        quoted(s, 0);
         comma_ = true;
     }
     void value(const std::string& s) { value(std::string_view(s)); }
@@ -104,8 +114,23 @@ class JsonText {
   private:
     // Room for `n` more characters at the end of what is written.
     char* room(std::size_t n) {
-        if (size_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), size_ + n + 256));
+        if (size_ + n > out_.size()) [[unlikely]]
+            grow(n);
         return out_.data() + size_;
+    }
+    void grow(std::size_t n);
+    // The separator if one is due, then `s` (plain) in quotes, then `after` unless it is 0: the
+    // common case in one reservation of room.
+    void quoted(std::string_view s, char after) {
+        char* p = room(s.size() + 4);
+        char* const start = p;
+        if (comma_) *p++ = ',';
+        *p++ = '"';
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+        *p++ = '"';
+        if (after) *p++ = after;
+        size_ += static_cast<std::size_t>(p - start);
     }
     void put(char c) {
         *room(1) = c;

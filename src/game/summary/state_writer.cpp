@@ -42,14 +42,24 @@ void StateWriter::fields(const nlohmann::json& state) {
 
 void StateWriter::finish(std::string& out) {
     close();
-    // Stable, so of two pieces of one name the later is the last of its run.
-    std::stable_sort(pieces_.begin(), pieces_.end(),
-                     [](const Piece& a, const Piece& b) { return a.name < b.name; });
+    // The pieces' places in name order, by insertion (a few dozen, nearly in order already):
+    // stable, so of two pieces of one name the later is the last of its run.
+    order_.clear();
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        std::size_t at = order_.size();
+        order_.push_back(i);
+        for (; at > 0 && pieces_[i].name < pieces_[order_[at - 1]].name; --at)
+            order_[at] = order_[at - 1];
+        order_[at] = i;
+    }
+    std::size_t size = out.size() + 2;
+    for (const Piece& p : pieces_) size += p.name.size() + 4 + (p.end - p.begin);
+    out.reserve(size);
     out += '{';
     bool first = true;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const Piece& p = pieces_[i];
-        if (i + 1 < pieces_.size() && pieces_[i + 1].name == p.name) continue;
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        const Piece& p = pieces_[order_[k]];
+        if (k + 1 < order_.size() && pieces_[order_[k + 1]].name == p.name) continue;
         if (!first) out += ',';
         first = false;
         out += '"';

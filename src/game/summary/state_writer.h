@@ -40,6 +40,7 @@ class StateWriter {
     std::string scratch_;  // the fields' values one after another, and room for more
     JsonText text_;
     std::vector<Piece> pieces_;
+    std::vector<std::size_t> order_;   // the pieces in name order, kept for its room
     std::vector<std::string> wanted_;  // empty: all
     bool all_ = true;
 };

@@ -89,8 +89,9 @@ class Game {
         }
         const unsigned shown = Session::shownPanels();
         for (int i = 0; i < Session::kPanelCount; ++i) {
+            if (!((shown >> i) & 1u)) continue;
             const std::string panel = Session::panelName(i);
-            if (!((shown >> i) & 1u) || ignored(panel)) continue;
+            if (ignored(panel)) continue;
             return answer(panel);
         }
         if (KoordKontrol::patlatilabilirbool) {

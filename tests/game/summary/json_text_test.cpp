@@ -43,6 +43,30 @@ TEST(JsonTextTest, ValuesReadAsTheLibraryWritesThem) {
         {"controls", json("\n\t\x01\x7f"), [](game::JsonText& j) { j.value("\n\t\x01\x7f"); }},
         {"utf-8", json("gem \xc3\xbc"), [](game::JsonText& j) { j.value("gem \xc3\xbc"); }},
         {"bad utf-8", json("x\xff"), [](game::JsonText& j) { j.value("x\xff"); }},
+        // Each kind after a comma, and a key that needs escaping: the separator is written in
+        // the same reservation of room as the value.
+        {"each kind after a comma",
+         json::parse(R"([0,true,false,-0.0,2.5,-248.0,7,"s","a\u0001",null,1e300,[],{"q\"k":1}])"),
+         [](game::JsonText& j) {
+             j.beginArray();
+             j.value(0);
+             j.value(true);
+             j.value(false);
+             j.value(-0.0);
+             j.value(2.5);
+             j.value(-248.0f);
+             j.value(7u);
+             j.value("s");
+             j.value("a\x01");
+             j.null();
+             j.value(1e300);
+             j.beginArray();
+             j.endArray();
+             j.beginObject();
+             j.field("q\"k", 1);
+             j.endObject();
+             j.endArray();
+         }},
         {"nesting", json::parse(R"({"a":[1,{"b":null},[]],"c":{},"d":"e"})"),
          [](game::JsonText& j) {
              j.beginObject();
