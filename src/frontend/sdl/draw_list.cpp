@@ -55,6 +55,40 @@ uint64_t textureId(SDL_Texture* t) {
     return next;
 }
 
+// SDL's additive blit of an ARGB8888 picture onto an RGB888 target with an alpha modulation
+// (its generic per-pixel loop), done here for a picture that is one colour under a coverage:
+// the colour each coverage value adds is worked out once, with the same integer steps (alpha
+// modulated, then the colour premultiplied by it, each a product divided by 255, rounded
+// down), and a pixel that adds nothing is left alone. SDL writes the target's unused fourth
+// byte as 0, so a pixel that changes gets that too.
+void addCoverage(SDL_Surface* target, const uint8_t* coverage, const SDL_Rect& dst, SDL_Color rgb,
+                 uint8_t alpha, const SDL_Rect& clip) {
+    SDL_Rect in = intersect(dst, clip);
+    if (empty(in)) return;
+    uint32_t adds[256];
+    for (uint32_t m = 0; m < 256; ++m) {
+        const uint32_t a = m * alpha / 255;
+        uint32_t r = rgb.r, g = rgb.g, b = rgb.b;
+        if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+        adds[m] = r << 16 | g << 8 | b;
+    }
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        const uint8_t* from = coverage + static_cast<size_t>(y - dst.y) * dst.w + (in.x - dst.x);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<size_t>(y) * target->pitch) +
+                   in.x;
+        for (int x = 0; x < in.w; ++x) {
+            const uint32_t add = adds[from[x]];
+            if (add == 0) continue;
+            const uint32_t d = to[x];
+            const uint32_t r = std::min(((d >> 16) & 0xFF) + (add >> 16), 255u);
+            const uint32_t g = std::min(((d >> 8) & 0xFF) + ((add >> 8) & 0xFF), 255u);
+            const uint32_t b = std::min((d & 0xFF) + (add & 0xFF), 255u);
+            to[x] = r << 16 | g << 8 | b;
+        }
+    }
+}
+
 }  // namespace
 
 bool DrawList::Op::sameAs(const Op& o) const {
@@ -112,6 +146,18 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
     if (!empty(op.shown)) ops_.push_back(op);
 }
 
+void DrawList::additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
+                        uint8_t alpha) {
+    if (!t) return;
+    const size_t before = ops_.size();
+    copy(t, dst, alpha);
+    if (ops_.size() > before && coverage && !ops_.back().scaled && !ops_.back().unit) {
+        Op& op = ops_.back();
+        op.coverage = coverage;
+        op.color = {rgb.r, rgb.g, rgb.b, alpha};
+    }
+}
+
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!band || rows <= 0) return;
     Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
@@ -122,7 +168,14 @@ void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!empty(op.shown)) ops_.push_back(op);
 }
 
-void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const {
+bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
+                    bool queued) const {
+    if (op.coverage && direct) {
+        // What SDL still has queued goes first: it lies under this.
+        if (queued) SDL_RenderFlush(renderer);
+        addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
+        return true;
+    }
     SDL_RenderSetClipRect(renderer, &clip);
     if (op.kind == Op::Fill) {
         SDL_SetRenderDrawBlendMode(renderer, op.blend);
@@ -144,6 +197,7 @@ void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) 
             SDL_RenderCopy(renderer, op.texture, &from, &to);
         }
     }
+    return false;
 }
 
 // The areas where this list and `before` can paint differently: where an operation of one has no
@@ -220,17 +274,22 @@ std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
     return rects;
 }
 
-DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before) const {
+DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before,
+                                SDL_Surface* direct) const {
     Played p;
     std::vector<SDL_Rect> rects = before ? damage(*before) : std::vector<SDL_Rect>{{0, 0, w_, h_}};
     p.whole = rects.size() == 1 && sameRect(rects[0], {0, 0, w_, h_});
+    if (direct && (direct->w != w_ || direct->h != h_ || !direct->format ||
+                   direct->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(direct)))
+        direct = nullptr;
+    bool queued = true;  // whether the renderer may hold drawing not yet on the target
     for (const SDL_Rect& r : rects) {
         ++p.rects;
         p.pixels += area(r);
         if (empty(r)) continue;
         for (const Op& op : ops_) {
             if (!overlap(op.shown, r)) continue;
-            draw(renderer, op, intersect(op.clip, r));
+            queued = !draw(renderer, op, intersect(op.clip, r), direct, queued);
             ++p.ops;
         }
     }

@@ -88,11 +88,11 @@ ShapeTextures::Key ShapeTextures::key(Kind kind, SDL_Color rgb, int a, int b, in
 }
 
 template <class Make>
-SDL_Texture* ShapeTextures::get(const Key& k, Make&& make) {
+ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
     auto it = entries_.find(k);
-    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0}).first;
+    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0, {}}).first;
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second;
 }
 
 SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
@@ -101,63 +101,89 @@ SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
     // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
     // with stores that bypass the cache, several times slower on rows this short.
     width = (width + 31) / 32 * 32 + 1;
-    return get(key(Kind::Band, rgb, width, kBandRows), [&]() -> SDL_Texture* {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
-        if (!s) return nullptr;
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
-        SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque, SDL_TEXTUREACCESS_STATIC,
-                                           width, kBandRows);
-        if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-            SDL_DestroyTexture(t);
-            t = nullptr;
-        }
-        SDL_FreeSurface(s);
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-            ++made_;
-        }
-        return t;
-    });
+    return get(key(Kind::Band, rgb, width, kBandRows),
+               [&]() -> SDL_Texture* {
+                   SDL_Surface* s =
+                       SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
+                   if (!s) return nullptr;
+                   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
+                   SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque,
+                                                      SDL_TEXTUREACCESS_STATIC, width, kBandRows);
+                   if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+                       SDL_DestroyTexture(t);
+                       t = nullptr;
+                   }
+                   SDL_FreeSurface(s);
+                   if (t) {
+                       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                       ++made_;
+                   }
+                   return t;
+               })
+        .texture;
 }
 
 SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
     if (radius <= 0) return nullptr;
-    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)), [&] {
-        Mask m = cornerMask(radius);
-        Mask out = m;
-        bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
-        bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
-        for (int y = 0; y < m.h; ++y)
-            for (int x = 0; x < m.w; ++x)
-                out.a[static_cast<size_t>(y) * m.w + x] =
-                    m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
-        return upload(out, rgb, SDL_BLENDMODE_BLEND);
-    });
+    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)),
+               [&] {
+                   Mask m = cornerMask(radius);
+                   Mask out = m;
+                   bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
+                   bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
+                   for (int y = 0; y < m.h; ++y)
+                       for (int x = 0; x < m.w; ++x)
+                           out.a[static_cast<size_t>(y) * m.w + x] =
+                               m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
+                   return upload(out, rgb, SDL_BLENDMODE_BLEND);
+               })
+        .texture;
 }
 
 SDL_Texture* ShapeTextures::disc(int diameter, SDL_Color rgb) {
     if (diameter <= 0) return nullptr;
     return get(key(Kind::Disc, rgb, diameter, diameter),
-               [&] { return upload(discMask(diameter), rgb, SDL_BLENDMODE_BLEND); });
+               [&] { return upload(discMask(diameter), rgb, SDL_BLENDMODE_BLEND); })
+        .texture;
 }
 
-SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb) {
-    if (diameter <= 0) return nullptr;
-    return get(key(Kind::Glow, rgb, diameter, diameter),
-               [&] { return upload(glowMask(diameter), rgb, SDL_BLENDMODE_ADD); });
+// A glow keeps its coverage beside its texture, so that a target the painter can write to
+// directly is lit from it without going through SDL's generic additive blit.
+SDL_Texture* ShapeTextures::glowEntry(const Key& k, const Mask** mask, Mask (*make)(int, int, int),
+                                      int d, int holeW, int holeH, SDL_Color rgb) {
+    Mask made;
+    Entry& e = get(k, [&] {
+        made = make(d, holeW, holeH);
+        return upload(made, rgb, SDL_BLENDMODE_ADD);
+    });
+    if (e.texture && !made.a.empty()) e.mask = std::move(made);
+    if (mask) *mask = e.texture && e.mask.w == d && e.mask.h == d ? &e.mask : nullptr;
+    return e.texture;
 }
 
-SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, int holeW, int holeH) {
+SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, const Mask** mask) {
+    if (mask) *mask = nullptr;
     if (diameter <= 0) return nullptr;
-    if (holeW <= 0 || holeH <= 0) return glow(diameter, rgb);
-    return get(key(Kind::Glow, rgb, diameter, diameter, holeW, holeH),
-               [&] { return upload(glowMask(diameter, holeW, holeH), rgb, SDL_BLENDMODE_ADD); });
+    return glowEntry(
+        key(Kind::Glow, rgb, diameter, diameter), mask, [](int d, int, int) { return glowMask(d); },
+        diameter, 0, 0, rgb);
+}
+
+SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, int holeW, int holeH,
+                                 const Mask** mask) {
+    if (mask) *mask = nullptr;
+    if (diameter <= 0) return nullptr;
+    if (holeW <= 0 || holeH <= 0) return glow(diameter, rgb, mask);
+    return glowEntry(
+        key(Kind::Glow, rgb, diameter, diameter, holeW, holeH), mask,
+        [](int d, int w, int h) { return glowMask(d, w, h); }, diameter, holeW, holeH, rgb);
 }
 
 SDL_Texture* ShapeTextures::ring(int w, int h, int radius, int thickness, SDL_Color rgb) {
     if (w <= 0 || h <= 0 || thickness <= 0) return nullptr;
     return get(key(Kind::Ring, rgb, w, h, radius, thickness),
-               [&] { return upload(ringMask(w, h, radius, thickness), rgb, SDL_BLENDMODE_BLEND); });
+               [&] { return upload(ringMask(w, h, radius, thickness), rgb, SDL_BLENDMODE_BLEND); })
+        .texture;
 }
 
 SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Color rgb) {
@@ -167,11 +193,13 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
     // Keyed by its drawing: names that share one draw the same picture.
     Key k = key(Kind::Icon, rgb, w, h);
     k.extra = reinterpret_cast<uintptr_t>(draw);
-    return get(k, [&] {
-        IconCanvas canvas;
-        draw(canvas);
-        return upload(canvas.rasterize(w, h), rgb, SDL_BLENDMODE_BLEND);
-    });
+    return get(k,
+               [&] {
+                   IconCanvas canvas;
+                   draw(canvas);
+                   return upload(canvas.rasterize(w, h), rgb, SDL_BLENDMODE_BLEND);
+               })
+        .texture;
 }
 
 void ShapeTextures::endFrame() {

@@ -45,9 +45,12 @@ class ShapeTextures {
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
     SDL_Texture* disc(int diameter, SDL_Color rgb);
-    SDL_Texture* glow(int diameter, SDL_Color rgb);  // additive
+    // Additive. `mask` (optional) gets the coverage the texture was made from, kept as long as
+    // the texture: its pixels are that coverage as alpha over `rgb`.
+    SDL_Texture* glow(int diameter, SDL_Color rgb, const Mask** mask = nullptr);
     // A glow that leaves a soft-edged `holeW` x `holeH` middle clear (a label's place).
-    SDL_Texture* glow(int diameter, SDL_Color rgb, int holeW, int holeH);
+    SDL_Texture* glow(int diameter, SDL_Color rgb, int holeW, int holeH,
+                      const Mask** mask = nullptr);
     // A rounded rectangle's outline, `thickness` pixels wide, `w` x `h` in all.
     SDL_Texture* ring(int w, int h, int radius, int thickness, SDL_Color rgb);
     // Null when the icon is unknown or the size is empty.
@@ -82,9 +85,12 @@ class ShapeTextures {
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
+        Mask mask;  // glows only: what the texture shows
     };
     template <class Make>
-    SDL_Texture* get(const Key& k, Make&& make);
+    Entry& get(const Key& k, Make&& make);
+    SDL_Texture* glowEntry(const Key& k, const Mask** mask, Mask (*make)(int, int, int), int d,
+                           int holeW, int holeH, SDL_Color rgb);
     SDL_Texture* upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
