@@ -57,34 +57,39 @@ uint64_t textureId(SDL_Texture* t) {
 
 // SDL's additive blit of an ARGB8888 picture onto an RGB888 target with an alpha modulation
 // (its generic per-pixel loop), done here for a picture that is one colour under a coverage:
-// the colour each coverage value adds is worked out once, with the same integer steps (alpha
-// modulated, then the colour premultiplied by it, each a product divided by 255, rounded
-// down), and a pixel that adds nothing is left alone. SDL writes the target's unused fourth
-// byte as 0, so a pixel that changes gets that too.
+// what a coverage value adds is worked out the first time it turns up, with the same integer
+// steps (alpha modulated, then the colour premultiplied by it, each a product divided by 255,
+// rounded down), and a pixel that adds nothing is left alone. The three channels are added
+// at once, each held at 255. SDL writes the target's unused fourth byte as 0, so a pixel that
+// changes gets that too.
 void addCoverage(SDL_Surface* target, const uint8_t* coverage, const SDL_Rect& dst, SDL_Color rgb,
                  uint8_t alpha, const SDL_Rect& clip) {
     SDL_Rect in = intersect(dst, clip);
     if (empty(in)) return;
+    constexpr uint32_t kUnknown = 0xFFFFFFFF;  // no colour has its fourth byte set
     uint32_t adds[256];
-    for (uint32_t m = 0; m < 256; ++m) {
+    std::fill(std::begin(adds), std::end(adds), kUnknown);
+    auto added = [&](uint32_t m) {
         const uint32_t a = m * alpha / 255;
         uint32_t r = rgb.r, g = rgb.g, b = rgb.b;
         if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
-        adds[m] = r << 16 | g << 8 | b;
-    }
+        return r << 16 | g << 8 | b;
+    };
     for (int y = in.y; y < in.y + in.h; ++y) {
         const uint8_t* from = coverage + static_cast<size_t>(y - dst.y) * dst.w + (in.x - dst.x);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                static_cast<size_t>(y) * target->pitch) +
                    in.x;
         for (int x = 0; x < in.w; ++x) {
-            const uint32_t add = adds[from[x]];
+            uint32_t add = adds[from[x]];
+            if (add == kUnknown) add = adds[from[x]] = added(from[x]);
             if (add == 0) continue;
-            const uint32_t d = to[x];
-            const uint32_t r = std::min(((d >> 16) & 0xFF) + (add >> 16), 255u);
-            const uint32_t g = std::min(((d >> 8) & 0xFF) + ((add >> 8) & 0xFF), 255u);
-            const uint32_t b = std::min((d & 0xFF) + (add & 0xFF), 255u);
-            to[x] = r << 16 | g << 8 | b;
+            // Bytewise: the low seven bits summed apart, the top bit put back, and every byte
+            // that carried out of its top bit set to 255.
+            const uint32_t d = to[x] & 0xFFFFFF;
+            const uint32_t sum = ((d & 0x7F7F7F) + (add & 0x7F7F7F)) ^ ((d ^ add) & 0x808080);
+            const uint32_t over = ((d & add) | ((d | add) & ~sum)) & 0x808080;
+            to[x] = sum | (over >> 7) * 0xFF;
         }
     }
 }

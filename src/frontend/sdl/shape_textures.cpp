@@ -90,7 +90,7 @@ ShapeTextures::Key ShapeTextures::key(Kind kind, SDL_Color rgb, int a, int b, in
 template <class Make>
 ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
     auto it = entries_.find(k);
-    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0, {}}).first;
+    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0, nullptr}).first;
     it->second.lastUsed = frame_;
     return it->second;
 }
@@ -156,8 +156,9 @@ SDL_Texture* ShapeTextures::glowEntry(const Key& k, const Mask** mask, Mask (*ma
         made = make(d, holeW, holeH);
         return upload(made, rgb, SDL_BLENDMODE_ADD);
     });
-    if (e.texture && !made.a.empty()) e.mask = std::move(made);
-    if (mask) *mask = e.texture && e.mask.w == d && e.mask.h == d ? &e.mask : nullptr;
+    if (e.texture && !made.a.empty()) e.mask = std::make_unique<Mask>(std::move(made));
+    if (mask)
+        *mask = e.texture && e.mask && e.mask->w == d && e.mask->h == d ? e.mask.get() : nullptr;
     return e.texture;
 }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -85,7 +86,7 @@ class ShapeTextures {
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
-        Mask mask;  // glows only: what the texture shows
+        std::unique_ptr<Mask> mask;  // glows only: what the texture shows
     };
     template <class Make>
     Entry& get(const Key& k, Make&& make);
