@@ -51,8 +51,8 @@ TextureFormats TextureFormats::of(SDL_Renderer* renderer, uint32_t format) {
 }
 
 ShapeTextures::~ShapeTextures() {
-    for (auto& [key, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (Slot& s : slots_)
+        if (s.used && s.entry.texture) SDL_DestroyTexture(s.entry.texture);
 }
 
 SDL_Texture* ShapeTextures::upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend) {
@@ -89,10 +89,47 @@ ShapeTextures::Key ShapeTextures::key(Kind kind, SDL_Color rgb, int a, int b, in
 
 template <class Make>
 ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
-    auto it = entries_.find(k);
-    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0, nullptr}).first;
-    it->second.lastUsed = frame_;
-    return it->second;
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const size_t last = slots_.size() - 1;
+    size_t i = home(k);
+    for (; slots_[i].used; i = (i + 1) & last)
+        if (slots_[i].key == k) {
+            slots_[i].entry.lastUsed = frame_;
+            return slots_[i].entry;
+        }
+    slots_[i].entry = Entry{make(), frame_, nullptr};
+    slots_[i].key = k;
+    slots_[i].used = true;
+    ++count_;
+    return slots_[i].entry;
+}
+
+void ShapeTextures::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(std::max<size_t>(64, old.size() * 2));
+    const size_t last = slots_.size() - 1;
+    for (Slot& s : old) {
+        if (!s.used) continue;
+        size_t i = home(s.key);
+        while (slots_[i].used) i = (i + 1) & last;
+        slots_[i] = std::move(s);
+    }
+}
+
+// Empties a slot and moves up the entries after it that probed past it, so every entry stays
+// reachable from its home slot without tombstones.
+void ShapeTextures::eraseAt(size_t i) {
+    const size_t last = slots_.size() - 1;
+    for (size_t j = (i + 1) & last; slots_[j].used; j = (j + 1) & last) {
+        const size_t h = home(slots_[j].key);
+        // The entry at j stays when its home lies cyclically in (i, j].
+        const bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+        if (stays) continue;
+        slots_[i] = std::move(slots_[j]);
+        i = j;
+    }
+    slots_[i] = Slot{};
+    --count_;
 }
 
 SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
@@ -204,12 +241,16 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
 }
 
 void ShapeTextures::endFrame() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
+    // An entry moved up into the slot just emptied is looked at there in turn (one that comes
+    // round from the front to the end is looked at twice, which does no harm).
+    for (size_t i = 0; i < slots_.size();) {
+        Slot& s = slots_[i];
+        if (s.used && frame_ - s.entry.lastUsed > kKeepFrames) {
+            if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
+            s.entry.texture = nullptr;
+            eraseAt(i);
         } else {
-            ++it;
+            ++i;
         }
     }
     ++frame_;

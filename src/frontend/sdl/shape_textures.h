@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/word_hash.h"
 #include "frontend/sdl/mask.h"
@@ -59,7 +59,7 @@ class ShapeTextures {
 
     // Ends a frame: textures unused for `kKeepFrames` frames are destroyed.
     void endFrame();
-    size_t size() const { return entries_.size(); }
+    size_t size() const { return count_; }
     int made() const { return made_; }  // textures created so far
 
     static constexpr uint64_t kKeepFrames = 120;
@@ -88,6 +88,16 @@ class ShapeTextures {
         uint64_t lastUsed = 0;
         std::unique_ptr<Mask> mask;  // glows only: what the texture shows
     };
+    // The table is open-addressed (linear probing, at most half full, keys and entries in
+    // the slots): a look-up is one hash and, mostly, one slot, with no node to chase.
+    struct Slot {
+        Key key{};
+        Entry entry;
+        bool used = false;
+    };
+    size_t home(const Key& k) const { return KeyHash{}(k) & (slots_.size() - 1); }
+    void grow();
+    void eraseAt(size_t i);
     template <class Make>
     Entry& get(const Key& k, Make&& make);
     SDL_Texture* glowEntry(const Key& k, const Mask** mask, Mask (*make)(int, int, int), int d,
@@ -96,7 +106,8 @@ class ShapeTextures {
 
     SDL_Renderer* renderer_;
     TextureFormats formats_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
     uint64_t frame_ = 0;
     int made_ = 0;
 };
