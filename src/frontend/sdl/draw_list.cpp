@@ -111,7 +111,18 @@ uint64_t DrawList::Op::key() const {
     return h.value();
 }
 
+const DrawList::Known& DrawList::known(SDL_Texture* t) {
+    const auto at = reinterpret_cast<uintptr_t>(t);
+    Known& k = known_[(at ^ at >> 7 ^ at >> 14) % kKnown];
+    if (k.texture != t) {
+        k = {t, textureId(t), 0, 0};
+        SDL_QueryTexture(t, nullptr, nullptr, &k.w, &k.h);
+    }
+    return k;
+}
+
 void DrawList::begin(int targetW, int targetH) {
+    std::fill(std::begin(known_), std::end(known_), Known{});
     w_ = targetW, h_ = targetH;
     clip_ = {0, 0, targetW, targetH};
     ops_.clear();
@@ -129,19 +140,15 @@ void DrawList::fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend) {
 
 void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src) {
     if (!t) return;
-    SDL_Rect from{0, 0, 0, 0};
-    if (src) {
-        from = *src;
-    } else {
-        SDL_QueryTexture(t, nullptr, nullptr, &from.w, &from.h);
-    }
+    const Known& k = known(t);
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, k.w, k.h};
     bool stretched = from.w != dst.w || from.h != dst.h;
     bool unit = from.w == 1 && from.h == 1;
     Op op{Op::Copy,
           SDL_BLENDMODE_NONE,
           {0, 0, 0, alpha},
           t,
-          textureId(t),
+          k.id,
           stretched && !unit,
           unit,
           from,
@@ -166,7 +173,7 @@ void DrawList::additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, 
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!band || rows <= 0) return;
     Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
-          band,      textureId(band),    false,
+          band,      known(band).id,     false,
           false,     {0, 0, r.w, rows},  r,
           clip_};
     op.shown = intersect(op.dst, op.clip);

@@ -68,6 +68,18 @@ class DrawList {
     bool draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
               bool queued) const;
 
+    // What SDL says of a texture (its number and size), asked once a frame: textures are only
+    // destroyed between frames (after the list is played), so none can be replaced by another
+    // at the same address while the frame is being listed.
+    struct Known {
+        SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
+        int w = 0, h = 0;
+    };
+    static constexpr size_t kKnown = 128;
+    const Known& known(SDL_Texture* t);
+    Known known_[kKnown];
+
     struct Scratch {
         std::vector<std::pair<uint64_t, uint32_t>> waiting;
         std::vector<char> matched;

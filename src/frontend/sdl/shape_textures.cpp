@@ -57,18 +57,19 @@ ShapeTextures::~ShapeTextures() {
 
 SDL_Texture* ShapeTextures::upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend) {
     if (mask.w <= 0 || mask.h <= 0) return nullptr;
-    std::vector<uint32_t> pixels(static_cast<size_t>(mask.w) * mask.h);
+    // Every pixel is written below: not zeroed first.
+    const size_t n = static_cast<size_t>(mask.w) * mask.h;
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[n]);
     uint32_t colour = packed(rgb);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (static_cast<uint32_t>(mask.a[i]) << 24) | colour;
+    for (size_t i = 0; i < n; ++i) pixels[i] = (static_cast<uint32_t>(mask.a[i]) << 24) | colour;
     const int pitch = mask.w * 4;
     if (formats_.blended != SDL_PIXELFORMAT_ARGB8888 &&
-        SDL_ConvertPixels(mask.w, mask.h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch,
-                          formats_.blended, pixels.data(), pitch) != 0)
+        SDL_ConvertPixels(mask.w, mask.h, SDL_PIXELFORMAT_ARGB8888, pixels.get(), pitch,
+                          formats_.blended, pixels.get(), pitch) != 0)
         return nullptr;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, formats_.blended, SDL_TEXTUREACCESS_STATIC, mask.w, mask.h);
-    if (t && SDL_UpdateTexture(t, nullptr, pixels.data(), pitch) != 0) {
+    if (t && SDL_UpdateTexture(t, nullptr, pixels.get(), pitch) != 0) {
         SDL_DestroyTexture(t);
         t = nullptr;
     }
