@@ -170,6 +170,29 @@ void DrawList::additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, 
     }
 }
 
+void DrawList::additive(uint64_t id, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
+                        uint8_t alpha) {
+    if (!coverage || dst.w <= 0 || dst.h <= 0) return;
+    Op op{Op::Copy,
+          SDL_BLENDMODE_NONE,
+          {rgb.r, rgb.g, rgb.b, alpha},
+          nullptr,
+          id,
+          false,
+          false,
+          {0, 0, dst.w, dst.h},
+          dst,
+          clip_};
+    op.shown = intersect(op.dst, op.clip);
+    op.coverage = coverage;
+    if (!empty(op.shown)) ops_.push_back(op);
+}
+
+bool DrawList::writable(const SDL_Surface* surface, int w, int h) {
+    return surface && surface->w == w && surface->h == h && surface->format &&
+           surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface);
+}
+
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!band || rows <= 0) return;
     Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
@@ -188,6 +211,7 @@ bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, 
         addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
         return true;
     }
+    if (op.kind != Op::Fill && !op.texture) return false;  // coverage alone, and no target
     SDL_RenderSetClipRect(renderer, &clip);
     if (op.kind == Op::Fill) {
         SDL_SetRenderDrawBlendMode(renderer, op.blend);
@@ -291,9 +315,7 @@ DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before,
     Played p;
     std::vector<SDL_Rect> rects = before ? damage(*before) : std::vector<SDL_Rect>{{0, 0, w_, h_}};
     p.whole = rects.size() == 1 && sameRect(rects[0], {0, 0, w_, h_});
-    if (direct && (direct->w != w_ || direct->h != h_ || !direct->format ||
-                   direct->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(direct)))
-        direct = nullptr;
+    if (!writable(direct, w_, h_)) direct = nullptr;
     bool queued = true;  // whether the renderer may hold drawing not yet on the target
     for (const SDL_Rect& r : rects) {
         ++p.rects;

@@ -27,6 +27,12 @@ class DrawList {
     // surface, it is added there by hand, as SDL would add it (see addCoverage); else by SDL.
     void additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
                   uint8_t alpha);
+    // The same with no texture, for a list played with a target surface only: `id` tells this
+    // coverage from any other and from every texture.
+    void additive(uint64_t id, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
+                  uint8_t alpha);
+    // Whether play() can write to `surface` by hand for a list of `w` x `h`.
+    static bool writable(const SDL_Surface* surface, int w, int h);
 
     struct Played {
         bool whole = false;           // the whole list was drawn

@@ -60,6 +60,7 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     canvas_ = view.canvasRect();
     DrawList& list = lists_[current_];
     list.begin(targetW, targetH);
+    direct_ = directTarget(targetW, targetH);
     look_ = {};
     face_ = Face::Plain;
     bool drawable = !view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0;
@@ -94,8 +95,8 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
         for (const Effect<engine::Particles>& e : bursts_) drawParticles(*e.what, e.pos, e.scale);
     }
     // Played before the caches let go of what this frame did not use.
-    played_ = list.play(renderer_, keepsPicture_ && painted_ ? &lists_[1 - current_] : nullptr,
-                        directTarget(targetW, targetH));
+    played_ =
+        list.play(renderer_, keepsPicture_ && painted_ ? &lists_[1 - current_] : nullptr, direct_);
     painted_ = true;
     current_ = 1 - current_;
     text_.endFrame();
@@ -110,7 +111,7 @@ SDL_Surface* Painter::directTarget(int targetW, int targetH) const {
     SDL_Surface* s = target_;
     if (!s)
         if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(w);
-    if (!s || s->w != targetW || s->h != targetH) return nullptr;
+    if (!DrawList::writable(s, targetW, targetH)) return nullptr;
     SDL_Rect port{};
     SDL_RenderGetViewport(renderer_, &port);
     float sx = 0, sy = 0;
@@ -459,11 +460,13 @@ void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3
         holeW = 2 * (std::max(px(centre.x) - l->x, l->x + l->w - px(centre.x)) + 1);
         holeH = 2 * (std::max(px(centre.y) - l->y, l->y + l->h - px(centre.y)) + 1);
     }
-    const Mask* mask = nullptr;
-    SDL_Texture* glow = shapes_.glow(d, c, holeW, holeH, &mask);
-    if (!glow) return;
-    lists_[current_].additive(glow, mask ? mask->a.data() : nullptr, c, {px(b.x0), px(b.y0), d, d},
-                              c.a);
+    // Added by hand, a glow needs no texture of its own.
+    const ShapeTextures::Glow g = shapes_.glowFor(d, c, holeW, holeH, direct_ != nullptr);
+    const SDL_Rect dst{px(b.x0), px(b.y0), d, d};
+    if (g.texture)
+        lists_[current_].additive(g.texture, g.mask ? g.mask->a.data() : nullptr, c, dst, c.a);
+    else if (g.mask && direct_)
+        lists_[current_].additive(g.id, g.mask->a.data(), c, dst, c.a);
 }
 
 // A radial burst: each sprite flies out along its own direction, slowing, shrinking and fading,

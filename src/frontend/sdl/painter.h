@@ -134,6 +134,7 @@ class Painter {
     int current_ = 0;
     bool keepsPicture_ = false, painted_ = false;
     SDL_Surface* target_ = nullptr;
+    SDL_Surface* direct_ = nullptr;  // this draw's target surface, when it is written by hand
     DrawList::Played played_;
     // What the subtree being drawn inherits from a button above it: a sink in pixels and a fade;
     // and how the face of the button now drawn is tinted.

@@ -98,7 +98,7 @@ ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
             slots_[i].entry.lastUsed = frame_;
             return slots_[i].entry;
         }
-    slots_[i].entry = Entry{make(), frame_, nullptr};
+    slots_[i].entry = Entry{make(), frame_, nullptr, ++serial_};
     slots_[i].key = k;
     slots_[i].used = true;
     ++count_;
@@ -186,36 +186,49 @@ SDL_Texture* ShapeTextures::disc(int diameter, SDL_Color rgb) {
 }
 
 // A glow keeps its coverage beside its texture, so that a target the painter can write to
-// directly is lit from it without going through SDL's generic additive blit.
-SDL_Texture* ShapeTextures::glowEntry(const Key& k, const Mask** mask, Mask (*make)(int, int, int),
-                                      int d, int holeW, int holeH, SDL_Color rgb) {
+// directly is lit from it without going through SDL's generic additive blit; there it needs no
+// texture at all, and gets one only if it is ever drawn through SDL.
+ShapeTextures::Glow ShapeTextures::glowEntry(const Key& k, Mask (*make)(int, int, int), int d,
+                                             int holeW, int holeH, SDL_Color rgb,
+                                             bool coverageOnly) {
     Mask made;
-    Entry& e = get(k, [&] {
+    Entry& e = get(k, [&]() -> SDL_Texture* {
         made = make(d, holeW, holeH);
-        return upload(made, rgb, SDL_BLENDMODE_ADD);
+        return coverageOnly ? nullptr : upload(made, rgb, SDL_BLENDMODE_ADD);
     });
-    if (e.texture && !made.a.empty()) e.mask = std::make_unique<Mask>(std::move(made));
-    if (mask)
-        *mask = e.texture && e.mask && e.mask->w == d && e.mask->h == d ? e.mask.get() : nullptr;
-    return e.texture;
+    if (!made.a.empty())
+        e.mask = std::make_unique<Mask>(std::move(made));
+    else if (!coverageOnly && !e.texture && e.mask)
+        e.texture = upload(*e.mask, rgb, SDL_BLENDMODE_ADD);
+    Glow g;
+    g.texture = e.texture;
+    if (e.mask && e.mask->w == d && e.mask->h == d) g.mask = e.mask.get();
+    g.id = kCoverageIds | e.serial;
+    return g;
+}
+
+ShapeTextures::Glow ShapeTextures::glowFor(int diameter, SDL_Color rgb, int holeW, int holeH,
+                                           bool coverageOnly) {
+    if (diameter <= 0) return {};
+    if (holeW <= 0 || holeH <= 0)
+        return glowEntry(
+            key(Kind::Glow, rgb, diameter, diameter), [](int d, int, int) { return glowMask(d); },
+            diameter, 0, 0, rgb, coverageOnly);
+    return glowEntry(
+        key(Kind::Glow, rgb, diameter, diameter, holeW, holeH),
+        [](int d, int w, int h) { return glowMask(d, w, h); }, diameter, holeW, holeH, rgb,
+        coverageOnly);
 }
 
 SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, const Mask** mask) {
-    if (mask) *mask = nullptr;
-    if (diameter <= 0) return nullptr;
-    return glowEntry(
-        key(Kind::Glow, rgb, diameter, diameter), mask, [](int d, int, int) { return glowMask(d); },
-        diameter, 0, 0, rgb);
+    return glow(diameter, rgb, 0, 0, mask);
 }
 
 SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, int holeW, int holeH,
                                  const Mask** mask) {
-    if (mask) *mask = nullptr;
-    if (diameter <= 0) return nullptr;
-    if (holeW <= 0 || holeH <= 0) return glow(diameter, rgb, mask);
-    return glowEntry(
-        key(Kind::Glow, rgb, diameter, diameter, holeW, holeH), mask,
-        [](int d, int w, int h) { return glowMask(d, w, h); }, diameter, holeW, holeH, rgb);
+    const Glow g = glowFor(diameter, rgb, holeW, holeH, false);
+    if (mask) *mask = g.texture ? g.mask : nullptr;
+    return g.texture;
 }
 
 SDL_Texture* ShapeTextures::ring(int w, int h, int radius, int thickness, SDL_Color rgb) {

@@ -52,6 +52,16 @@ class ShapeTextures {
     // A glow that leaves a soft-edged `holeW` x `holeH` middle clear (a label's place).
     SDL_Texture* glow(int diameter, SDL_Color rgb, int holeW, int holeH,
                       const Mask** mask = nullptr);
+    // The same glow for a target the draw list adds glows to by hand: with `coverageOnly`, one
+    // not made yet gets its coverage alone, no texture (`texture` null), and `id` (with the top
+    // bit set, apart from every texture's number) tells that coverage from any other.
+    struct Glow {
+        SDL_Texture* texture = nullptr;
+        const Mask* mask = nullptr;
+        uint64_t id = 0;
+    };
+    Glow glowFor(int diameter, SDL_Color rgb, int holeW, int holeH, bool coverageOnly);
+    static constexpr uint64_t kCoverageIds = uint64_t{1} << 63;
     // A rounded rectangle's outline, `thickness` pixels wide, `w` x `h` in all.
     SDL_Texture* ring(int w, int h, int radius, int thickness, SDL_Color rgb);
     // Null when the icon is unknown or the size is empty.
@@ -87,6 +97,7 @@ class ShapeTextures {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
         std::unique_ptr<Mask> mask;  // glows only: what the texture shows
+        uint64_t serial = 0;         // this entry's number among all this table has held
     };
     // The table is open-addressed (linear probing, at most half full, keys and entries in
     // the slots): a look-up is one hash and, mostly, one slot, with no node to chase.
@@ -100,14 +111,15 @@ class ShapeTextures {
     void eraseAt(size_t i);
     template <class Make>
     Entry& get(const Key& k, Make&& make);
-    SDL_Texture* glowEntry(const Key& k, const Mask** mask, Mask (*make)(int, int, int), int d,
-                           int holeW, int holeH, SDL_Color rgb);
+    Glow glowEntry(const Key& k, Mask (*make)(int, int, int), int d, int holeW, int holeH,
+                   SDL_Color rgb, bool coverageOnly);
     SDL_Texture* upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
     TextureFormats formats_;
     std::vector<Slot> slots_;
     size_t count_ = 0;
+    uint64_t serial_ = 0;
     uint64_t frame_ = 0;
     int made_ = 0;
 };

@@ -60,3 +60,24 @@ TEST(ShapeTextures, GlowKeepsTheCoverageItWasMadeFrom) {
     EXPECT_EQ(textures.glow(30, {255, 200, 40, 255}, 12, 8, &again), glow);
     EXPECT_EQ(again, mask);
 }
+
+// For a target the draw list writes glows to itself: the coverage alone, and a texture only
+// once one is asked for, made from that same coverage.
+TEST(ShapeTextures, GlowForAHandWrittenTargetMakesNoTextureUntilAsked) {
+    frontend::SoftwareTarget target(8, 8, frontend::SoftwareTarget::kWindowFormat);
+    ASSERT_TRUE(target.valid());
+    ShapeTextures textures(target.renderer());
+    const ShapeTextures::Glow bare = textures.glowFor(24, {40, 200, 255, 255}, 0, 0, true);
+    EXPECT_EQ(bare.texture, nullptr);
+    ASSERT_NE(bare.mask, nullptr);
+    EXPECT_EQ(bare.mask->a, frontend::glowMask(24).a);
+    EXPECT_NE(bare.id & ShapeTextures::kCoverageIds, 0u);
+    EXPECT_EQ(textures.made(), 0);
+    EXPECT_EQ(textures.glowFor(24, {40, 200, 255, 255}, 0, 0, true).id, bare.id);
+    // Another glow's coverage has another number.
+    EXPECT_NE(textures.glowFor(26, {40, 200, 255, 255}, 0, 0, true).id, bare.id);
+    const frontend::Mask* mask = nullptr;
+    EXPECT_NE(textures.glow(24, {40, 200, 255, 255}, &mask), nullptr);
+    EXPECT_EQ(mask, bare.mask);
+    EXPECT_EQ(textures.made(), 1);
+}
