@@ -193,6 +193,13 @@ bool DrawList::writable(const SDL_Surface* surface, int w, int h) {
            surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface);
 }
 
+// SDL 2.26's generic blit divides by 255 rounding down; other versions round their own ways.
+bool DrawList::addsLikeSdl() {
+    SDL_version v{};
+    SDL_GetVersion(&v);
+    return v.major == 2 && v.minor == 26;
+}
+
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!band || rows <= 0) return;
     Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},

@@ -33,6 +33,8 @@ class DrawList {
                   uint8_t alpha);
     // Whether play() can write to `surface` by hand for a list of `w` x `h`.
     static bool writable(const SDL_Surface* surface, int w, int h);
+    // Whether the SDL running is the one whose additive blit addCoverage was matched to.
+    static bool addsLikeSdl();
 
     struct Played {
         bool whole = false;           // the whole list was drawn

@@ -104,9 +104,11 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
 }
 
 // Only SDL's software renderer drawing 1:1 on a surface of the target's size, with glows in
-// ARGB8888: what the draw list's own additive loop matches SDL for.
+// ARGB8888, on the SDL version the draw list's own additive loop was matched to.
 SDL_Surface* Painter::directTarget(int targetW, int targetH) const {
-    if (!formats_.software || formats_.blended != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (!formats_.software || formats_.blended != SDL_PIXELFORMAT_ARGB8888 ||
+        !DrawList::addsLikeSdl())
+        return nullptr;
     if (SDL_GetRenderTarget(renderer_)) return nullptr;
     SDL_Surface* s = target_;
     if (!s)

@@ -56,6 +56,9 @@ void paintBackdrop(frontend::SoftwareTarget& t) {
 
 TEST_P(AdditiveCopy, WritesWhatSdlWouldBlit) {
     const Case& c = GetParam();
+    if (!frontend::DrawList::addsLikeSdl())
+        GTEST_SKIP()
+            << "another SDL than the one the hand-written glows match: the window uses SDL's";
     frontend::SoftwareTarget byHand(kW, kH, frontend::SoftwareTarget::kWindowFormat);
     frontend::SoftwareTarget bySdl(kW, kH, frontend::SoftwareTarget::kWindowFormat);
     ASSERT_TRUE(byHand.valid() && bySdl.valid());
