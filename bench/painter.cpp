@@ -57,6 +57,7 @@ struct Canvas {
         if (error.empty() && !frontend::loadFont("", font, error)) return;
         painter =
             std::make_unique<frontend::Painter>(target.renderer(), font, nullptr, target.format());
+        painter->setTarget(target.surface());  // as the window's painter finds its surface
     }
     void paint(engine::Object& root) {
         painter->draw(root, frontend::View{0, 0, kW, kH}, kW, kH);

@@ -55,6 +55,45 @@ uint64_t textureId(SDL_Texture* t) {
     return next;
 }
 
+// SDL's additive blit of an ARGB8888 picture onto an RGB888 target with an alpha modulation
+// (its generic per-pixel loop), done here for a picture that is one colour under a coverage:
+// what a coverage value adds is worked out the first time it turns up, with the same integer
+// steps (alpha modulated, then the colour premultiplied by it, each a product divided by 255,
+// rounded down), and a pixel that adds nothing is left alone. The three channels are added
+// at once, each held at 255. SDL writes the target's unused fourth byte as 0, so a pixel that
+// changes gets that too.
+void addCoverage(SDL_Surface* target, const uint8_t* coverage, const SDL_Rect& dst, SDL_Color rgb,
+                 uint8_t alpha, const SDL_Rect& clip) {
+    SDL_Rect in = intersect(dst, clip);
+    if (empty(in)) return;
+    constexpr uint32_t kUnknown = 0xFFFFFFFF;  // no colour has its fourth byte set
+    uint32_t adds[256];
+    std::fill(std::begin(adds), std::end(adds), kUnknown);
+    auto added = [&](uint32_t m) {
+        const uint32_t a = m * alpha / 255;
+        uint32_t r = rgb.r, g = rgb.g, b = rgb.b;
+        if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+        return r << 16 | g << 8 | b;
+    };
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        const uint8_t* from = coverage + static_cast<size_t>(y - dst.y) * dst.w + (in.x - dst.x);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<size_t>(y) * target->pitch) +
+                   in.x;
+        for (int x = 0; x < in.w; ++x) {
+            uint32_t add = adds[from[x]];
+            if (add == kUnknown) add = adds[from[x]] = added(from[x]);
+            if (add == 0) continue;
+            // Bytewise: the low seven bits summed apart, the top bit put back, and every byte
+            // that carried out of its top bit set to 255.
+            const uint32_t d = to[x] & 0xFFFFFF;
+            const uint32_t sum = ((d & 0x7F7F7F) + (add & 0x7F7F7F)) ^ ((d ^ add) & 0x808080);
+            const uint32_t over = ((d & add) | ((d | add) & ~sum)) & 0x808080;
+            to[x] = sum | (over >> 7) * 0xFF;
+        }
+    }
+}
+
 }  // namespace
 
 bool DrawList::Op::sameAs(const Op& o) const {
@@ -72,7 +111,18 @@ uint64_t DrawList::Op::key() const {
     return h.value();
 }
 
+const DrawList::Known& DrawList::known(SDL_Texture* t) {
+    const auto at = reinterpret_cast<uintptr_t>(t);
+    Known& k = known_[(at ^ at >> 7 ^ at >> 14) % kKnown];
+    if (k.texture != t) {
+        k = {t, textureId(t), 0, 0};
+        SDL_QueryTexture(t, nullptr, nullptr, &k.w, &k.h);
+    }
+    return k;
+}
+
 void DrawList::begin(int targetW, int targetH) {
+    std::fill(std::begin(known_), std::end(known_), Known{});
     w_ = targetW, h_ = targetH;
     clip_ = {0, 0, targetW, targetH};
     ops_.clear();
@@ -90,19 +140,15 @@ void DrawList::fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend) {
 
 void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src) {
     if (!t) return;
-    SDL_Rect from{0, 0, 0, 0};
-    if (src) {
-        from = *src;
-    } else {
-        SDL_QueryTexture(t, nullptr, nullptr, &from.w, &from.h);
-    }
+    const Known& k = known(t);
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, k.w, k.h};
     bool stretched = from.w != dst.w || from.h != dst.h;
     bool unit = from.w == 1 && from.h == 1;
     Op op{Op::Copy,
           SDL_BLENDMODE_NONE,
           {0, 0, 0, alpha},
           t,
-          textureId(t),
+          k.id,
           stretched && !unit,
           unit,
           from,
@@ -112,17 +158,67 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
     if (!empty(op.shown)) ops_.push_back(op);
 }
 
+void DrawList::additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
+                        uint8_t alpha) {
+    if (!t) return;
+    const size_t before = ops_.size();
+    copy(t, dst, alpha);
+    if (ops_.size() > before && coverage && !ops_.back().scaled && !ops_.back().unit) {
+        Op& op = ops_.back();
+        op.coverage = coverage;
+        op.color = {rgb.r, rgb.g, rgb.b, alpha};
+    }
+}
+
+void DrawList::additive(uint64_t id, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
+                        uint8_t alpha) {
+    if (!coverage || dst.w <= 0 || dst.h <= 0) return;
+    Op op{Op::Copy,
+          SDL_BLENDMODE_NONE,
+          {rgb.r, rgb.g, rgb.b, alpha},
+          nullptr,
+          id,
+          false,
+          false,
+          {0, 0, dst.w, dst.h},
+          dst,
+          clip_};
+    op.shown = intersect(op.dst, op.clip);
+    op.coverage = coverage;
+    if (!empty(op.shown)) ops_.push_back(op);
+}
+
+bool DrawList::writable(const SDL_Surface* surface, int w, int h) {
+    return surface && surface->w == w && surface->h == h && surface->format &&
+           surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface);
+}
+
+// SDL 2.26's generic blit divides by 255 rounding down; other versions round their own ways.
+bool DrawList::addsLikeSdl() {
+    SDL_version v{};
+    SDL_GetVersion(&v);
+    return v.major == 2 && v.minor == 26;
+}
+
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!band || rows <= 0) return;
     Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
-          band,      textureId(band),    false,
+          band,      known(band).id,     false,
           false,     {0, 0, r.w, rows},  r,
           clip_};
     op.shown = intersect(op.dst, op.clip);
     if (!empty(op.shown)) ops_.push_back(op);
 }
 
-void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const {
+bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
+                    bool queued) const {
+    if (op.coverage && direct) {
+        // What SDL still has queued goes first: it lies under this.
+        if (queued) SDL_RenderFlush(renderer);
+        addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
+        return true;
+    }
+    if (op.kind != Op::Fill && !op.texture) return false;  // coverage alone, and no target
     SDL_RenderSetClipRect(renderer, &clip);
     if (op.kind == Op::Fill) {
         SDL_SetRenderDrawBlendMode(renderer, op.blend);
@@ -144,6 +240,7 @@ void DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) 
             SDL_RenderCopy(renderer, op.texture, &from, &to);
         }
     }
+    return false;
 }
 
 // The areas where this list and `before` can paint differently: where an operation of one has no
@@ -220,17 +317,20 @@ std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
     return rects;
 }
 
-DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before) const {
+DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before,
+                                SDL_Surface* direct) const {
     Played p;
     std::vector<SDL_Rect> rects = before ? damage(*before) : std::vector<SDL_Rect>{{0, 0, w_, h_}};
     p.whole = rects.size() == 1 && sameRect(rects[0], {0, 0, w_, h_});
+    if (!writable(direct, w_, h_)) direct = nullptr;
+    bool queued = true;  // whether the renderer may hold drawing not yet on the target
     for (const SDL_Rect& r : rects) {
         ++p.rects;
         p.pixels += area(r);
         if (empty(r)) continue;
         for (const Op& op : ops_) {
             if (!overlap(op.shown, r)) continue;
-            draw(renderer, op, intersect(op.clip, r));
+            queued = !draw(renderer, op, intersect(op.clip, r), direct, queued);
             ++p.ops;
         }
     }

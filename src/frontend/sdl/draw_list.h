@@ -22,6 +22,19 @@ class DrawList {
     void bands(SDL_Texture* band, int rows, const SDL_Rect& r);
     // Copies `src` of the texture (null: all of it) onto `dst`.
     void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src = nullptr);
+    // Copies an additive texture unscaled onto `dst`, whose pixels are `coverage` (dst.w x dst.h,
+    // kept alive as long as the texture) as alpha over `rgb` in ARGB8888. Played with a target
+    // surface, it is added there by hand, as SDL would add it (see addCoverage); else by SDL.
+    void additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
+                  uint8_t alpha);
+    // The same with no texture, for a list played with a target surface only: `id` tells this
+    // coverage from any other and from every texture.
+    void additive(uint64_t id, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
+                  uint8_t alpha);
+    // Whether play() can write to `surface` by hand for a list of `w` x `h`.
+    static bool writable(const SDL_Surface* surface, int w, int h);
+    // Whether the SDL running is the one whose additive blit addCoverage was matched to.
+    static bool addsLikeSdl();
 
     struct Played {
         bool whole = false;           // the whole list was drawn
@@ -32,7 +45,10 @@ class DrawList {
     };
     // Draws the list. With `before` (the list last played onto this same target, whose picture
     // the target still holds), only the areas where the lists differ; without, everything.
-    Played play(SDL_Renderer* renderer, const DrawList* before) const;
+    // `direct` (optional) is the renderer's own target, an RGB888 surface of the list's size
+    // drawn 1:1, which additive copies are then written to by hand.
+    Played play(SDL_Renderer* renderer, const DrawList* before,
+                SDL_Surface* direct = nullptr) const;
 
     size_t size() const { return ops_.size(); }
 
@@ -49,13 +65,28 @@ class DrawList {
         bool scaled;         // a copy stretches a texture of more than one pixel
         bool unit;           // a copy stretches a single pixel over dst
         SDL_Rect src, dst, clip;
-        SDL_Rect shown{0, 0, 0, 0};  // what it can touch: dst within its clip, never empty
+        SDL_Rect shown{0, 0, 0, 0};         // what it can touch: dst within its clip, never empty
+        const uint8_t* coverage = nullptr;  // an additive copy's alpha, dst.w x dst.h
         SDL_Rect area() const { return shown; }
         bool sameAs(const Op& o) const;
         uint64_t key() const;
     };
     std::vector<SDL_Rect> damage(const DrawList& before) const;
-    void draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip) const;
+    // Whether it drew by hand into `direct` (after the renderer's queue was flushed).
+    bool draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
+              bool queued) const;
+
+    // What SDL says of a texture (its number and size), asked once a frame: textures are only
+    // destroyed between frames (after the list is played), so none can be replaced by another
+    // at the same address while the frame is being listed.
+    struct Known {
+        SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
+        int w = 0, h = 0;
+    };
+    static constexpr size_t kKnown = 128;
+    const Known& known(SDL_Texture* t);
+    Known known_[kKnown];
 
     struct Scratch {
         std::vector<std::pair<uint64_t, uint32_t>> waiting;

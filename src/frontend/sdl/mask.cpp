@@ -7,8 +7,9 @@ namespace frontend {
 
 namespace {
 
+// Rounded half away from zero, as lround would: in double, adding the half is exact.
 uint8_t coverage(float c) {
-    return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+    return static_cast<uint8_t>(static_cast<double>(std::clamp(c, 0.0f, 1.0f) * 255) + 0.5);
 }
 
 // A size x size mask with each pixel's coverage from a function of its centre.
@@ -21,6 +22,26 @@ Mask squareMask(int size, Coverage at) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             m.a[static_cast<size_t>(y) * size + x] = coverage(at(x + 0.5f, y + 0.5f));
+    return m;
+}
+
+// The same for a function that is symmetric about the mask's middle lines: pixel centres x + 0.5
+// and size - 0.5 - x lie exactly as far from size / 2 in float, so one quarter is worked out and
+// mirrored, pixel for pixel what the whole would be.
+template <class Coverage>
+Mask mirroredMask(int size, Coverage at) {
+    Mask m;
+    if (size <= 0) return m;
+    m.w = m.h = size;
+    m.a.resize(static_cast<size_t>(size) * size);
+    const int half = (size + 1) / 2;
+    for (int y = 0; y < half; ++y) {
+        uint8_t* row = &m.a[static_cast<size_t>(y) * size];
+        for (int x = 0; x < half; ++x)
+            row[x] = row[size - 1 - x] = coverage(at(x + 0.5f, y + 0.5f));
+        if (size - 1 - y != y)
+            std::copy(row, row + size, &m.a[static_cast<size_t>(size - 1 - y) * size]);
+    }
     return m;
 }
 
@@ -37,7 +58,7 @@ Mask cornerMask(int r) {
 
 Mask discMask(int d) {
     const float c = d / 2.0f;
-    return squareMask(d, [c](float px, float py) {
+    return mirroredMask(d, [c](float px, float py) {
         float dx = px - c, dy = py - c;
         return c - std::sqrt(dx * dx + dy * dy) + 0.5f;
     });
@@ -45,7 +66,7 @@ Mask discMask(int d) {
 
 Mask glowMask(int d) {
     const float c = d / 2.0f;
-    return squareMask(d, [c](float px, float py) {
+    return mirroredMask(d, [c](float px, float py) {
         float dx = (px - c) / c, dy = (py - c) / c;
         float q = std::max(0.0f, 1 - (dx * dx + dy * dy));
         // Squared falloff: a soft core without a visible edge, never quite white.
@@ -56,7 +77,7 @@ Mask glowMask(int d) {
 Mask glowMask(int d, int holeW, int holeH) {
     const float c = d / 2.0f, hw = holeW / 2.0f, hh = holeH / 2.0f;
     const float ramp = std::max(2.0f, d * 0.08f);
-    return squareMask(d, [=](float px, float py) {
+    return mirroredMask(d, [=](float px, float py) {
         float dx = (px - c) / c, dy = (py - c) / c;
         float q = std::max(0.0f, 1 - (dx * dx + dy * dy));
         // Distance outside the hole's rectangle, in pixels: nothing inside, full past the ramp.

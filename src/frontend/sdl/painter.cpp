@@ -60,6 +60,7 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     canvas_ = view.canvasRect();
     DrawList& list = lists_[current_];
     list.begin(targetW, targetH);
+    direct_ = directTarget(targetW, targetH);
     look_ = {};
     face_ = Face::Plain;
     bool drawable = !view.empty() && canvas_.w > 0 && canvas_.h > 0 && targetW > 0 && targetH > 0;
@@ -94,11 +95,32 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
         for (const Effect<engine::Particles>& e : bursts_) drawParticles(*e.what, e.pos, e.scale);
     }
     // Played before the caches let go of what this frame did not use.
-    played_ = list.play(renderer_, keepsPicture_ && painted_ ? &lists_[1 - current_] : nullptr);
+    played_ =
+        list.play(renderer_, keepsPicture_ && painted_ ? &lists_[1 - current_] : nullptr, direct_);
     painted_ = true;
     current_ = 1 - current_;
     text_.endFrame();
     shapes_.endFrame();
+}
+
+// Only SDL's software renderer drawing 1:1 on a surface of the target's size, with glows in
+// ARGB8888, on the SDL version the draw list's own additive loop was matched to.
+SDL_Surface* Painter::directTarget(int targetW, int targetH) const {
+    if (!formats_.software || formats_.blended != SDL_PIXELFORMAT_ARGB8888 ||
+        !DrawList::addsLikeSdl())
+        return nullptr;
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* s = target_;
+    if (!s)
+        if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(w);
+    if (!DrawList::writable(s, targetW, targetH)) return nullptr;
+    SDL_Rect port{};
+    SDL_RenderGetViewport(renderer_, &port);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (port.x != 0 || port.y != 0 || port.w != targetW || port.h != targetH || sx != 1 || sy != 1)
+        return nullptr;
+    return s;
 }
 
 void Painter::visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 parentScale,
@@ -440,7 +462,13 @@ void Painter::drawLight(const engine::Light2D& l, engine::Vec3 pos, engine::Vec3
         holeW = 2 * (std::max(px(centre.x) - l->x, l->x + l->w - px(centre.x)) + 1);
         holeH = 2 * (std::max(px(centre.y) - l->y, l->y + l->h - px(centre.y)) + 1);
     }
-    copy(shapes_.glow(d, c, holeW, holeH), px(b.x0), px(b.y0), d, d, c.a);
+    // Added by hand, a glow needs no texture of its own.
+    const ShapeTextures::Glow g = shapes_.glowFor(d, c, holeW, holeH, direct_ != nullptr);
+    const SDL_Rect dst{px(b.x0), px(b.y0), d, d};
+    if (g.texture)
+        lists_[current_].additive(g.texture, g.mask ? g.mask->a.data() : nullptr, c, dst, c.a);
+    else if (g.mask && direct_)
+        lists_[current_].additive(g.id, g.mask->a.data(), c, dst, c.a);
 }
 
 // A radial burst: each sprite flies out along its own direction, slowing, shrinking and fading,

@@ -38,6 +38,9 @@ class Painter {
     // target whose pixels were lost (resized, uncovered, reset).
     void setKeepsPicture(bool on) { keepsPicture_ = on; }
     void repaintAll() { painted_ = false; }
+    // The surface a software renderer made on a surface draws on (a window's renderer is found
+    // by itself): there the painter adds glows itself, the same pixels faster than SDL's blit.
+    void setTarget(SDL_Surface* surface) { target_ = surface; }
     // What the last draw repainted.
     const DrawList::Played& played() const { return played_; }
 
@@ -97,6 +100,8 @@ class Painter {
     void tile(const Box& b, SDL_Color c);
     void panel(const Box& b, SDL_Color c);
     void copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha);
+    // The renderer's target surface when additive copies can be written to it by hand.
+    SDL_Surface* directTarget(int targetW, int targetH) const;
     bool offCanvas(const Box& b) const;
     // Whether the first image drawn is an opaque rectangle over the whole canvas; its colour.
     bool hasBackdrop(engine::Object& root, SDL_Color* colour = nullptr) const;
@@ -128,6 +133,8 @@ class Painter {
     DrawList lists_[2];
     int current_ = 0;
     bool keepsPicture_ = false, painted_ = false;
+    SDL_Surface* target_ = nullptr;
+    SDL_Surface* direct_ = nullptr;  // this draw's target surface, when it is written by hand
     DrawList::Played played_;
     // What the subtree being drawn inherits from a button above it: a sink in pixels and a fade;
     // and how the face of the button now drawn is tinted.

@@ -51,24 +51,25 @@ TextureFormats TextureFormats::of(SDL_Renderer* renderer, uint32_t format) {
 }
 
 ShapeTextures::~ShapeTextures() {
-    for (auto& [key, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (Slot& s : slots_)
+        if (s.used && s.entry.texture) SDL_DestroyTexture(s.entry.texture);
 }
 
 SDL_Texture* ShapeTextures::upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend) {
     if (mask.w <= 0 || mask.h <= 0) return nullptr;
-    std::vector<uint32_t> pixels(static_cast<size_t>(mask.w) * mask.h);
+    // Every pixel is written below: not zeroed first.
+    const size_t n = static_cast<size_t>(mask.w) * mask.h;
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[n]);
     uint32_t colour = packed(rgb);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (static_cast<uint32_t>(mask.a[i]) << 24) | colour;
+    for (size_t i = 0; i < n; ++i) pixels[i] = (static_cast<uint32_t>(mask.a[i]) << 24) | colour;
     const int pitch = mask.w * 4;
     if (formats_.blended != SDL_PIXELFORMAT_ARGB8888 &&
-        SDL_ConvertPixels(mask.w, mask.h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch,
-                          formats_.blended, pixels.data(), pitch) != 0)
+        SDL_ConvertPixels(mask.w, mask.h, SDL_PIXELFORMAT_ARGB8888, pixels.get(), pitch,
+                          formats_.blended, pixels.get(), pitch) != 0)
         return nullptr;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, formats_.blended, SDL_TEXTUREACCESS_STATIC, mask.w, mask.h);
-    if (t && SDL_UpdateTexture(t, nullptr, pixels.data(), pitch) != 0) {
+    if (t && SDL_UpdateTexture(t, nullptr, pixels.get(), pitch) != 0) {
         SDL_DestroyTexture(t);
         t = nullptr;
     }
@@ -88,11 +89,48 @@ ShapeTextures::Key ShapeTextures::key(Kind kind, SDL_Color rgb, int a, int b, in
 }
 
 template <class Make>
-SDL_Texture* ShapeTextures::get(const Key& k, Make&& make) {
-    auto it = entries_.find(k);
-    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0}).first;
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const size_t last = slots_.size() - 1;
+    size_t i = home(k);
+    for (; slots_[i].used; i = (i + 1) & last)
+        if (slots_[i].key == k) {
+            slots_[i].entry.lastUsed = frame_;
+            return slots_[i].entry;
+        }
+    slots_[i].entry = Entry{make(), frame_, nullptr, ++serial_};
+    slots_[i].key = k;
+    slots_[i].used = true;
+    ++count_;
+    return slots_[i].entry;
+}
+
+void ShapeTextures::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(std::max<size_t>(64, old.size() * 2));
+    const size_t last = slots_.size() - 1;
+    for (Slot& s : old) {
+        if (!s.used) continue;
+        size_t i = home(s.key);
+        while (slots_[i].used) i = (i + 1) & last;
+        slots_[i] = std::move(s);
+    }
+}
+
+// Empties a slot and moves up the entries after it that probed past it, so every entry stays
+// reachable from its home slot without tombstones.
+void ShapeTextures::eraseAt(size_t i) {
+    const size_t last = slots_.size() - 1;
+    for (size_t j = (i + 1) & last; slots_[j].used; j = (j + 1) & last) {
+        const size_t h = home(slots_[j].key);
+        // The entry at j stays when its home lies cyclically in (i, j].
+        const bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+        if (stays) continue;
+        slots_[i] = std::move(slots_[j]);
+        i = j;
+    }
+    slots_[i] = Slot{};
+    --count_;
 }
 
 SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
@@ -101,63 +139,103 @@ SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
     // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
     // with stores that bypass the cache, several times slower on rows this short.
     width = (width + 31) / 32 * 32 + 1;
-    return get(key(Kind::Band, rgb, width, kBandRows), [&]() -> SDL_Texture* {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
-        if (!s) return nullptr;
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
-        SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque, SDL_TEXTUREACCESS_STATIC,
-                                           width, kBandRows);
-        if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-            SDL_DestroyTexture(t);
-            t = nullptr;
-        }
-        SDL_FreeSurface(s);
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-            ++made_;
-        }
-        return t;
-    });
+    return get(key(Kind::Band, rgb, width, kBandRows),
+               [&]() -> SDL_Texture* {
+                   SDL_Surface* s =
+                       SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
+                   if (!s) return nullptr;
+                   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
+                   SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque,
+                                                      SDL_TEXTUREACCESS_STATIC, width, kBandRows);
+                   if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+                       SDL_DestroyTexture(t);
+                       t = nullptr;
+                   }
+                   SDL_FreeSurface(s);
+                   if (t) {
+                       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                       ++made_;
+                   }
+                   return t;
+               })
+        .texture;
 }
 
 SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
     if (radius <= 0) return nullptr;
-    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)), [&] {
-        Mask m = cornerMask(radius);
-        Mask out = m;
-        bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
-        bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
-        for (int y = 0; y < m.h; ++y)
-            for (int x = 0; x < m.w; ++x)
-                out.a[static_cast<size_t>(y) * m.w + x] =
-                    m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
-        return upload(out, rgb, SDL_BLENDMODE_BLEND);
-    });
+    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)),
+               [&] {
+                   Mask m = cornerMask(radius);
+                   Mask out = m;
+                   bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
+                   bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
+                   for (int y = 0; y < m.h; ++y)
+                       for (int x = 0; x < m.w; ++x)
+                           out.a[static_cast<size_t>(y) * m.w + x] =
+                               m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
+                   return upload(out, rgb, SDL_BLENDMODE_BLEND);
+               })
+        .texture;
 }
 
 SDL_Texture* ShapeTextures::disc(int diameter, SDL_Color rgb) {
     if (diameter <= 0) return nullptr;
     return get(key(Kind::Disc, rgb, diameter, diameter),
-               [&] { return upload(discMask(diameter), rgb, SDL_BLENDMODE_BLEND); });
+               [&] { return upload(discMask(diameter), rgb, SDL_BLENDMODE_BLEND); })
+        .texture;
 }
 
-SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb) {
-    if (diameter <= 0) return nullptr;
-    return get(key(Kind::Glow, rgb, diameter, diameter),
-               [&] { return upload(glowMask(diameter), rgb, SDL_BLENDMODE_ADD); });
+// A glow keeps its coverage beside its texture, so that a target the painter can write to
+// directly is lit from it without going through SDL's generic additive blit; there it needs no
+// texture at all, and gets one only if it is ever drawn through SDL.
+ShapeTextures::Glow ShapeTextures::glowEntry(const Key& k, Mask (*make)(int, int, int), int d,
+                                             int holeW, int holeH, SDL_Color rgb,
+                                             bool coverageOnly) {
+    Mask made;
+    Entry& e = get(k, [&]() -> SDL_Texture* {
+        made = make(d, holeW, holeH);
+        return coverageOnly ? nullptr : upload(made, rgb, SDL_BLENDMODE_ADD);
+    });
+    if (!made.a.empty())
+        e.mask = std::make_unique<Mask>(std::move(made));
+    else if (!coverageOnly && !e.texture && e.mask)
+        e.texture = upload(*e.mask, rgb, SDL_BLENDMODE_ADD);
+    Glow g;
+    g.texture = e.texture;
+    if (e.mask && e.mask->w == d && e.mask->h == d) g.mask = e.mask.get();
+    g.id = kCoverageIds | e.serial;
+    return g;
 }
 
-SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, int holeW, int holeH) {
-    if (diameter <= 0) return nullptr;
-    if (holeW <= 0 || holeH <= 0) return glow(diameter, rgb);
-    return get(key(Kind::Glow, rgb, diameter, diameter, holeW, holeH),
-               [&] { return upload(glowMask(diameter, holeW, holeH), rgb, SDL_BLENDMODE_ADD); });
+ShapeTextures::Glow ShapeTextures::glowFor(int diameter, SDL_Color rgb, int holeW, int holeH,
+                                           bool coverageOnly) {
+    if (diameter <= 0) return {};
+    if (holeW <= 0 || holeH <= 0)
+        return glowEntry(
+            key(Kind::Glow, rgb, diameter, diameter), [](int d, int, int) { return glowMask(d); },
+            diameter, 0, 0, rgb, coverageOnly);
+    return glowEntry(
+        key(Kind::Glow, rgb, diameter, diameter, holeW, holeH),
+        [](int d, int w, int h) { return glowMask(d, w, h); }, diameter, holeW, holeH, rgb,
+        coverageOnly);
+}
+
+SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, const Mask** mask) {
+    return glow(diameter, rgb, 0, 0, mask);
+}
+
+SDL_Texture* ShapeTextures::glow(int diameter, SDL_Color rgb, int holeW, int holeH,
+                                 const Mask** mask) {
+    const Glow g = glowFor(diameter, rgb, holeW, holeH, false);
+    if (mask) *mask = g.texture ? g.mask : nullptr;
+    return g.texture;
 }
 
 SDL_Texture* ShapeTextures::ring(int w, int h, int radius, int thickness, SDL_Color rgb) {
     if (w <= 0 || h <= 0 || thickness <= 0) return nullptr;
     return get(key(Kind::Ring, rgb, w, h, radius, thickness),
-               [&] { return upload(ringMask(w, h, radius, thickness), rgb, SDL_BLENDMODE_BLEND); });
+               [&] { return upload(ringMask(w, h, radius, thickness), rgb, SDL_BLENDMODE_BLEND); })
+        .texture;
 }
 
 SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Color rgb) {
@@ -167,20 +245,26 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
     // Keyed by its drawing: names that share one draw the same picture.
     Key k = key(Kind::Icon, rgb, w, h);
     k.extra = reinterpret_cast<uintptr_t>(draw);
-    return get(k, [&] {
-        IconCanvas canvas;
-        draw(canvas);
-        return upload(canvas.rasterize(w, h), rgb, SDL_BLENDMODE_BLEND);
-    });
+    return get(k,
+               [&] {
+                   IconCanvas canvas;
+                   draw(canvas);
+                   return upload(canvas.rasterize(w, h), rgb, SDL_BLENDMODE_BLEND);
+               })
+        .texture;
 }
 
 void ShapeTextures::endFrame() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
+    // An entry moved up into the slot just emptied is looked at there in turn (one that comes
+    // round from the front to the end is looked at twice, which does no harm).
+    for (size_t i = 0; i < slots_.size();) {
+        Slot& s = slots_[i];
+        if (s.used && frame_ - s.entry.lastUsed > kKeepFrames) {
+            if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
+            s.entry.texture = nullptr;
+            eraseAt(i);
         } else {
-            ++it;
+            ++i;
         }
     }
     ++frame_;

@@ -2,8 +2,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/word_hash.h"
 #include "frontend/sdl/mask.h"
@@ -45,9 +46,22 @@ class ShapeTextures {
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
     SDL_Texture* disc(int diameter, SDL_Color rgb);
-    SDL_Texture* glow(int diameter, SDL_Color rgb);  // additive
+    // Additive. `mask` (optional) gets the coverage the texture was made from, kept as long as
+    // the texture: its pixels are that coverage as alpha over `rgb`.
+    SDL_Texture* glow(int diameter, SDL_Color rgb, const Mask** mask = nullptr);
     // A glow that leaves a soft-edged `holeW` x `holeH` middle clear (a label's place).
-    SDL_Texture* glow(int diameter, SDL_Color rgb, int holeW, int holeH);
+    SDL_Texture* glow(int diameter, SDL_Color rgb, int holeW, int holeH,
+                      const Mask** mask = nullptr);
+    // The same glow for a target the draw list adds glows to by hand: with `coverageOnly`, one
+    // not made yet gets its coverage alone, no texture (`texture` null), and `id` (with the top
+    // bit set, apart from every texture's number) tells that coverage from any other.
+    struct Glow {
+        SDL_Texture* texture = nullptr;
+        const Mask* mask = nullptr;
+        uint64_t id = 0;
+    };
+    Glow glowFor(int diameter, SDL_Color rgb, int holeW, int holeH, bool coverageOnly);
+    static constexpr uint64_t kCoverageIds = uint64_t{1} << 63;
     // A rounded rectangle's outline, `thickness` pixels wide, `w` x `h` in all.
     SDL_Texture* ring(int w, int h, int radius, int thickness, SDL_Color rgb);
     // Null when the icon is unknown or the size is empty.
@@ -55,7 +69,7 @@ class ShapeTextures {
 
     // Ends a frame: textures unused for `kKeepFrames` frames are destroyed.
     void endFrame();
-    size_t size() const { return entries_.size(); }
+    size_t size() const { return count_; }
     int made() const { return made_; }  // textures created so far
 
     static constexpr uint64_t kKeepFrames = 120;
@@ -82,14 +96,30 @@ class ShapeTextures {
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
+        std::unique_ptr<Mask> mask;  // glows only: what the texture shows
+        uint64_t serial = 0;         // this entry's number among all this table has held
     };
+    // The table is open-addressed (linear probing, at most half full, keys and entries in
+    // the slots): a look-up is one hash and, mostly, one slot, with no node to chase.
+    struct Slot {
+        Key key{};
+        Entry entry;
+        bool used = false;
+    };
+    size_t home(const Key& k) const { return KeyHash{}(k) & (slots_.size() - 1); }
+    void grow();
+    void eraseAt(size_t i);
     template <class Make>
-    SDL_Texture* get(const Key& k, Make&& make);
+    Entry& get(const Key& k, Make&& make);
+    Glow glowEntry(const Key& k, Mask (*make)(int, int, int), int d, int holeW, int holeH,
+                   SDL_Color rgb, bool coverageOnly);
     SDL_Texture* upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
     TextureFormats formats_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+    uint64_t serial_ = 0;
     uint64_t frame_ = 0;
     int made_ = 0;
 };

@@ -28,6 +28,7 @@ bool saveSnapshot(engine::Runtime& runtime, const std::string& path, std::string
         runtime.log().once("snapshot.font", "snapshot: " + why + "; labels are left out");
     Painter painter(target.renderer(), font, &runtime.log(), target.format());
     painter.setReducedMotion(runtime.presentation().reducedMotion);
+    painter.setTarget(target.surface());
     painter.draw(*runtime.root(), View{0, 0, static_cast<float>(w), static_cast<float>(h)}, w, h);
     return target.savePng(path, error);
 }
