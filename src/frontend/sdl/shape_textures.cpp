@@ -90,7 +90,13 @@ ShapeTextures::Key ShapeTextures::key(Kind kind, SDL_Color rgb, int a, int b, in
 template <class Make>
 SDL_Texture* ShapeTextures::get(const Key& k, Make&& make) {
     auto it = entries_.find(k);
-    if (it == entries_.end()) it = entries_.emplace(k, Entry{make(), 0}).first;
+    if (it == entries_.end()) {
+        Entry e{make(), 0, 0};
+        int w = 0, h = 0;
+        if (e.texture && SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h) == 0)
+            e.bytes = static_cast<size_t>(w) * h * 4;
+        it = entries_.emplace(k, e).first;
+    }
     it->second.lastUsed = frame_;
     return it->second.texture;
 }
@@ -175,12 +181,28 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
 }
 
 void ShapeTextures::endFrame() {
+    size_t spare = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {
+            if (it->second.lastUsed != frame_) spare += it->second.bytes;
             ++it;
+        }
+    }
+    if (spare > kSpareBytes) {
+        std::vector<std::pair<uint64_t, Key>> unused;
+        for (const auto& [k, e] : entries_)
+            if (e.lastUsed != frame_) unused.emplace_back(e.lastUsed, k);
+        std::sort(unused.begin(), unused.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [lastUsed, k] : unused) {
+            if (spare <= kSpareBytes) break;
+            auto it = entries_.find(k);
+            spare -= it->second.bytes;
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            entries_.erase(it);
         }
     }
     ++frame_;

@@ -53,12 +53,16 @@ class ShapeTextures {
     // Null when the icon is unknown or the size is empty.
     SDL_Texture* icon(const std::string& name, int w, int h, SDL_Color rgb);
 
-    // Ends a frame: textures unused for `kKeepFrames` frames are destroyed.
+    // Ends a frame: textures unused for `kKeepFrames` frames are destroyed, and sooner, the
+    // longest unused first, while those unused this frame hold more than `kSpareBytes`. (A glow
+    // ringing an animated number is made anew whenever the number's size changes, a 124-pixel
+    // square at 450x800 several times in each merge: they would pile up for the whole keep.)
     void endFrame();
     size_t size() const { return entries_.size(); }
     int made() const { return made_; }  // textures created so far
 
     static constexpr uint64_t kKeepFrames = 120;
+    static constexpr size_t kSpareBytes = 256 * 1024;
 
   private:
     enum class Kind { Band, Corner, Disc, Glow, Icon, Ring };
@@ -82,6 +86,7 @@ class ShapeTextures {
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
+        size_t bytes = 0;
     };
     template <class Make>
     SDL_Texture* get(const Key& k, Make&& make);
