@@ -98,7 +98,9 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
     painted_ = true;
     current_ = 1 - current_;
     text_.endFrame();
-    shapes_.endFrame();
+    // Unused shapes may hold a quarter of the canvas's bytes: the few glows a merge step leaves
+    // unused stay for the next step that asks for them again, at any window size.
+    shapes_.endFrame(static_cast<size_t>(std::max(canvas_.w, 0)) * std::max(canvas_.h, 0));
 }
 
 void Painter::visit(engine::Object& o, engine::Vec3 parentPos, engine::Vec3 parentScale,

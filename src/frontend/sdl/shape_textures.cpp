@@ -180,7 +180,7 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
     });
 }
 
-void ShapeTextures::endFrame() {
+void ShapeTextures::endFrame(size_t spareBytes) {
     size_t spare = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
@@ -191,14 +191,14 @@ void ShapeTextures::endFrame() {
             ++it;
         }
     }
-    if (spare > kSpareBytes) {
+    if (spare > spareBytes) {
         std::vector<std::pair<uint64_t, Key>> unused;
         for (const auto& [k, e] : entries_)
             if (e.lastUsed != frame_) unused.emplace_back(e.lastUsed, k);
         std::sort(unused.begin(), unused.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [lastUsed, k] : unused) {
-            if (spare <= kSpareBytes) break;
+            if (spare <= spareBytes) break;
             auto it = entries_.find(k);
             spare -= it->second.bytes;
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

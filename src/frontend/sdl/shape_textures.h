@@ -54,15 +54,14 @@ class ShapeTextures {
     SDL_Texture* icon(const std::string& name, int w, int h, SDL_Color rgb);
 
     // Ends a frame: textures unused for `kKeepFrames` frames are destroyed, and sooner, the
-    // longest unused first, while those unused this frame hold more than `kSpareBytes`. (A glow
-    // ringing an animated number is made anew whenever the number's size changes, a 124-pixel
-    // square at 450x800 several times in each merge: they would pile up for the whole keep.)
-    void endFrame();
+    // longest unused first, while those unused this frame hold more than `spareBytes`. (A glow
+    // ringing an animated number is made anew whenever the number's size changes, several times
+    // in each merge: kept their whole keep, a chain's glows held a megabyte at 450x800.)
+    void endFrame(size_t spareBytes);
     size_t size() const { return entries_.size(); }
     int made() const { return made_; }  // textures created so far
 
     static constexpr uint64_t kKeepFrames = 120;
-    static constexpr size_t kSpareBytes = 256 * 1024;
 
   private:
     enum class Kind { Band, Corner, Disc, Glow, Icon, Ring };

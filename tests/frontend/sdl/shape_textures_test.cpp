@@ -11,6 +11,7 @@ namespace {
 constexpr SDL_Color kGold{255, 200, 60, 255};
 constexpr int kGlow = 124;  // a merge's glow at 450x800: 60 KB a texture
 constexpr size_t kGlowBytes = size_t{kGlow} * kGlow * 4;
+constexpr size_t kSpare = 450 * 800;  // what the window's painter leaves spare at 450x800
 
 class ShapeTexturesTest : public ::testing::Test {
   protected:
@@ -26,19 +27,19 @@ TEST_F(ShapeTexturesTest, LargeTexturesLeftUnusedDoNotPileUpForTheWholeKeep) {
     for (int frame = 0; frame < 60; ++frame) {
         ASSERT_EQ(shapes.corner(12, ShapeTextures::Corner::TopLeft, kGold), steady) << frame;
         ASSERT_NE(shapes.glow(kGlow, kGold, 20 + frame, 30), nullptr);
-        shapes.endFrame();
+        shapes.endFrame(kSpare);
         // The corner, this frame's glow and no more unused ones than the spare bytes hold.
-        ASSERT_LE(shapes.size(), 2 + ShapeTextures::kSpareBytes / kGlowBytes) << frame;
+        ASSERT_LE(shapes.size(), 2 + kSpare / kGlowBytes) << frame;
     }
     EXPECT_EQ(shapes.made(), 61);
 }
 
 TEST_F(ShapeTexturesTest, SmallTexturesLeftUnusedAreKeptTheirWholeKeep) {
     for (int r = 1; r <= 8; ++r) shapes.corner(r, ShapeTextures::Corner::TopLeft, kGold);
-    shapes.endFrame();
-    for (uint64_t frame = 0; frame < ShapeTextures::kKeepFrames; ++frame) shapes.endFrame();
+    shapes.endFrame(kSpare);
+    for (uint64_t frame = 0; frame < ShapeTextures::kKeepFrames; ++frame) shapes.endFrame(kSpare);
     EXPECT_EQ(shapes.size(), 8u);
-    shapes.endFrame();
+    shapes.endFrame(kSpare);
     EXPECT_EQ(shapes.size(), 0u);
 }
 
@@ -47,7 +48,7 @@ TEST_F(ShapeTexturesTest, TheLongestUnusedGoFirst) {
     SDL_Texture* last = nullptr;
     for (int frame = 0; frame < 20; ++frame) {
         last = shapes.glow(kGlow, kGold, 20 + frame, 30);
-        shapes.endFrame();
+        shapes.endFrame(kSpare);
     }
     const int made = shapes.made();
     EXPECT_EQ(shapes.glow(kGlow, kGold, 20 + 19, 30), last);
