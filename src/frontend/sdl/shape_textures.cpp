@@ -13,6 +13,13 @@ uint32_t packed(SDL_Color c) {
     return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
 }
 
+// What a texture's pixels take: four bytes each in every format the table makes.
+size_t textureBytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
 bool takes(const SDL_RendererInfo& info, uint32_t format) {
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
         if (info.texture_formats[i] == format) return true;
@@ -99,6 +106,7 @@ ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
             return slots_[i].entry;
         }
     slots_[i].entry = Entry{make(), frame_, nullptr, ++serial_};
+    slots_[i].entry.bytes = textureBytes(slots_[i].entry.texture);
     slots_[i].key = k;
     slots_[i].used = true;
     ++count_;
@@ -196,10 +204,13 @@ ShapeTextures::Glow ShapeTextures::glowEntry(const Key& k, Mask (*make)(int, int
         made = make(d, holeW, holeH);
         return coverageOnly ? nullptr : upload(made, rgb, SDL_BLENDMODE_ADD);
     });
-    if (!made.a.empty())
+    if (!made.a.empty()) {
+        e.bytes += made.a.size();
         e.mask = std::make_unique<Mask>(std::move(made));
-    else if (!coverageOnly && !e.texture && e.mask)
+    } else if (!coverageOnly && !e.texture && e.mask) {
         e.texture = upload(*e.mask, rgb, SDL_BLENDMODE_ADD);
+        e.bytes += textureBytes(e.texture);
+    }
     Glow g;
     g.texture = e.texture;
     if (e.mask && e.mask->w == d && e.mask->h == d) g.mask = e.mask.get();
@@ -254,20 +265,55 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
         .texture;
 }
 
-void ShapeTextures::endFrame() {
+void ShapeTextures::dropAt(size_t i) {
+    if (slots_[i].entry.texture) SDL_DestroyTexture(slots_[i].entry.texture);
+    slots_[i].entry.texture = nullptr;
+    eraseAt(i);
+}
+
+size_t ShapeTextures::slotOf(const Key& k) const {
+    if (slots_.empty()) return 0;
+    const size_t last = slots_.size() - 1;
+    for (size_t i = home(k); slots_[i].used; i = (i + 1) & last)
+        if (slots_[i].key == k) return i;
+    return slots_.size();
+}
+
+void ShapeTextures::endFrame(size_t spareBytes) {
     // An entry moved up into the slot just emptied is looked at there in turn (one that comes
     // round from the front to the end is looked at twice, which does no harm).
+    size_t spare = 0;
     for (size_t i = 0; i < slots_.size();) {
         Slot& s = slots_[i];
         if (s.used && frame_ - s.entry.lastUsed > kKeepFrames) {
-            if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
-            s.entry.texture = nullptr;
-            eraseAt(i);
+            dropAt(i);
         } else {
+            if (s.used && s.entry.lastUsed != frame_) spare += s.entry.bytes;
             ++i;
         }
     }
+    // (The sum may count an entry twice, as above: at worst one more goes early.)
+    if (spare > spareBytes) dropLongestUnused(spareBytes);
     ++frame_;
+}
+
+void ShapeTextures::dropLongestUnused(size_t spareBytes) {
+    std::vector<std::pair<uint64_t, Key>> unused;
+    size_t spare = 0;
+    for (const Slot& s : slots_)
+        if (s.used && s.entry.lastUsed != frame_) {
+            unused.emplace_back(s.entry.lastUsed, s.key);
+            spare += s.entry.bytes;
+        }
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastUsed, k] : unused) {
+        if (spare <= spareBytes) break;
+        const size_t i = slotOf(k);
+        if (i == slots_.size()) continue;
+        spare -= slots_[i].entry.bytes;
+        dropAt(i);
+    }
 }
 
 }  // namespace frontend

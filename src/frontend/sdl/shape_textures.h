@@ -67,8 +67,11 @@ class ShapeTextures {
     // Null when the icon is unknown or the size is empty.
     SDL_Texture* icon(const std::string& name, int w, int h, SDL_Color rgb);
 
-    // Ends a frame: textures unused for `kKeepFrames` frames are destroyed.
-    void endFrame();
+    // Ends a frame: textures unused for `kKeepFrames` frames are destroyed, and sooner, the
+    // longest unused first, while those unused this frame hold more than `spareBytes`. (A glow
+    // ringing an animated number is made anew whenever the number's size changes, several times
+    // in each merge: kept their whole keep, a chain's glows held a megabyte at 450x800.)
+    void endFrame(size_t spareBytes);
     size_t size() const { return count_; }
     int made() const { return made_; }  // textures created so far
 
@@ -98,6 +101,7 @@ class ShapeTextures {
         uint64_t lastUsed = 0;
         std::unique_ptr<Mask> mask;  // glows only: what the texture shows
         uint64_t serial = 0;         // this entry's number among all this table has held
+        size_t bytes = 0;            // the texture's pixels and the coverage kept
     };
     // The table is open-addressed (linear probing, at most half full, keys and entries in
     // the slots): a look-up is one hash and, mostly, one slot, with no node to chase.
@@ -109,6 +113,9 @@ class ShapeTextures {
     size_t home(const Key& k) const { return KeyHash{}(k) & (slots_.size() - 1); }
     void grow();
     void eraseAt(size_t i);
+    void dropAt(size_t i);              // destroys the slot's texture and empties it
+    size_t slotOf(const Key& k) const;  // the slot holding `k`; the table's size if none
+    void dropLongestUnused(size_t spareBytes);
     template <class Make>
     Entry& get(const Key& k, Make&& make);
     Glow glowEntry(const Key& k, Mask (*make)(int, int, int), int d, int holeW, int holeH,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -13,6 +14,8 @@
 namespace {
 
 using frontend::ShapeTextures;
+
+constexpr size_t kNoLimit = SIZE_MAX;  // unused textures go only after their keep
 
 // A disc of its own for every number: sizes and colours both vary, so keys spread over the table.
 SDL_Texture* shape(ShapeTextures& t, int i) {
@@ -29,12 +32,12 @@ TEST(ShapeTextures, KeepsWhatIsDrawnAndDropsWhatIsNot) {
     // among them in the table, expire together after the keep time.
     std::map<int, SDL_Texture*> made;
     for (int i = 0; i < 600; ++i) made[i] = shape(textures, i);
-    textures.endFrame();
+    textures.endFrame(kNoLimit);
     EXPECT_EQ(textures.size(), 600u);
     EXPECT_EQ(textures.made(), 600);
     for (uint64_t frame = 1; frame <= ShapeTextures::kKeepFrames + 2; ++frame) {
         for (int i = 0; i < 600; i += 2) ASSERT_EQ(shape(textures, i), made[i]) << i;
-        textures.endFrame();
+        textures.endFrame(kNoLimit);
     }
     EXPECT_EQ(textures.size(), 300u);
     EXPECT_EQ(textures.made(), 600);
@@ -81,3 +84,57 @@ TEST(ShapeTextures, GlowForAHandWrittenTargetMakesNoTextureUntilAsked) {
     EXPECT_EQ(mask, bare.mask);
     EXPECT_EQ(textures.made(), 1);
 }
+
+// Of the unused, the big ones do not wait out their keep.
+namespace {
+
+constexpr SDL_Color kGold{255, 200, 60, 255};
+constexpr int kGlow = 124;  // a merge's glow at 450x800: 60 KB a texture
+constexpr size_t kGlowBytes = size_t{kGlow} * kGlow * 4;
+constexpr size_t kSpare = 450 * 800;  // what the window's painter leaves spare at 450x800
+
+class ShapeTexturesTest : public ::testing::Test {
+  protected:
+    ShapeTexturesTest() : target(64, 64), shapes(target.renderer()) {}
+    frontend::SoftwareTarget target;
+    ShapeTextures shapes;
+};
+
+// A glow round a number that grows a pixel a frame, as a merged block's does: one texture a
+// frame that is not asked for again.
+TEST_F(ShapeTexturesTest, LargeTexturesLeftUnusedDoNotPileUpForTheWholeKeep) {
+    SDL_Texture* steady = shapes.corner(12, ShapeTextures::Corner::TopLeft, kGold);
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_EQ(shapes.corner(12, ShapeTextures::Corner::TopLeft, kGold), steady) << frame;
+        ASSERT_NE(shapes.glow(kGlow, kGold, 20 + frame, 30), nullptr);
+        shapes.endFrame(kSpare);
+        // The corner, this frame's glow and no more unused ones than the spare bytes hold.
+        ASSERT_LE(shapes.size(), 2 + kSpare / kGlowBytes) << frame;
+    }
+    EXPECT_EQ(shapes.made(), 61);
+}
+
+TEST_F(ShapeTexturesTest, SmallTexturesLeftUnusedAreKeptTheirWholeKeep) {
+    for (int r = 1; r <= 8; ++r) shapes.corner(r, ShapeTextures::Corner::TopLeft, kGold);
+    shapes.endFrame(kSpare);
+    for (uint64_t frame = 0; frame < ShapeTextures::kKeepFrames; ++frame) shapes.endFrame(kSpare);
+    EXPECT_EQ(shapes.size(), 8u);
+    shapes.endFrame(kSpare);
+    EXPECT_EQ(shapes.size(), 0u);
+}
+
+// Of the unused ones the longest unused go first: the glow of a frame ago is still there.
+TEST_F(ShapeTexturesTest, TheLongestUnusedGoFirst) {
+    SDL_Texture* last = nullptr;
+    for (int frame = 0; frame < 20; ++frame) {
+        last = shapes.glow(kGlow, kGold, 20 + frame, 30);
+        shapes.endFrame(kSpare);
+    }
+    const int made = shapes.made();
+    EXPECT_EQ(shapes.glow(kGlow, kGold, 20 + 19, 30), last);
+    EXPECT_EQ(shapes.made(), made);
+    shapes.glow(kGlow, kGold, 20, 30);  // the first one, long since dropped
+    EXPECT_EQ(shapes.made(), made + 1);
+}
+
+}  // namespace
