@@ -197,7 +197,6 @@ uint64_t Runtime::pictureChanges() {
 }
 
 void Runtime::buildScene(const std::string& name) {
-    looked_ = false;
     // The old scene goes first: its objects are destroyed and every handle to them empties.
     root_.reset();
     looked_ = false;
