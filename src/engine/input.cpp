@@ -48,11 +48,13 @@ void Input::setKey(const std::string& name, bool down) {
 void Input::hover(Vec2 screen) {
     hover_ = screen;
     hovering_ = true;
+    hoverTested_ = 0;
     tell({InputEvent::Kind::Hover, screen, {}});
 }
 
 void Input::hoverLeave() {
     hovering_ = false;
+    hoverTested_ = 0;
     tell({InputEvent::Kind::HoverLeave, {}, {}});
 }
 
@@ -61,6 +63,7 @@ void Input::setView(float width, float height) {
     const bool changed = width != width_ || height != height_;
     width_ = width;
     height_ = height;
+    if (changed) hoverTested_ = 0;
     if (changed) tell({InputEvent::Kind::View, {width, height}, {}});
 }
 
@@ -172,7 +175,7 @@ bool Input::clickFocused(Object& root) {
     return true;
 }
 
-void Input::deliver(Object& root) {
+void Input::deliver(Object& root, uint64_t look) {
     pressed_.clear();
     pressed_.swap(keyQueue_);
     std::vector<Event> events;
@@ -232,22 +235,28 @@ void Input::deliver(Object& root) {
         if (Object* t = target_.get(); t && t->touchArea() && t->touchArea()->onDrag)
             t->touchArea()->onDrag(pointer_);
     }
-    updateLooks(root);
+    updateLooks(root, look);
 }
 
 // The looks follow what the events left: a held press shows on its button while the pointer is
 // still over it, the resting pointer lights what it rests on, and a focus that can no longer be
-// reached (hidden, covered by a panel, locked) is let go.
-void Input::updateLooks(Object& root) {
+// reached (hidden, covered by a panel, locked) is let go. The resting pointer's test is taken
+// over from the last one while the scene is as the same look saw it (see deliver).
+void Input::updateLooks(Object& root, uint64_t look) {
     Object* held = nullptr;
     Object* hovered = nullptr;
     if (down_ && targetKind_ == Target::Button) {
         Object* t = target_.get();
         if (t && t->activeInHierarchy() && hitTest(root, pointer_) == t) held = t;
     } else if (!down_ && hovering_) {
-        Object* h = hitTest(root, hover_);
-        if (h && h->button()) hovered = h;
+        if (Object* h = lookHovered_.get(); look && look == hoverTested_ && (!h || h->button())) {
+            hovered = h;
+        } else {
+            Object* hit = hitTest(root, hover_);
+            if (hit && hit->button()) hovered = hit;
+        }
     }
+    hoverTested_ = !down_ && hovering_ ? look : 0;
     if (Object* f = focused_.get(); f && !reachable(root, *f)) clearFocus();
 
     auto set = [](ObjectRef& last, Object* now, bool Button::*flag) {
@@ -272,6 +281,7 @@ void Input::reset() {
     target_ = ObjectRef();
     targetKind_ = Target::None;
     hovering_ = false;
+    hoverTested_ = 0;
     focused_ = ObjectRef();
     lookHovered_ = lookHeld_ = lookFocused_ = ObjectRef();
 }

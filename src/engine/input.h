@@ -116,8 +116,10 @@ class Input {
     bool clickFocused(Object& root);
 
     // Runs the queued events against the scene, then the drag of a held press, then brings the
-    // buttons' looks up to date.
-    void deliver(Object& root);
+    // buttons' looks up to date. `look`, when not 0, says the scene is as a look with that
+    // number saw it (PictureChanges::hitCount): while the pointer rests, the view keeps its size
+    // and the number stays, what lies under the pointer is what the last test found there.
+    void deliver(Object& root, uint64_t look = 0);
     void reset();
 
   private:
@@ -127,7 +129,7 @@ class Input {
         Vec2 pos;
     };
     bool reachable(Object& root, Object& o) const;
-    void updateLooks(Object& root);
+    void updateLooks(Object& root, uint64_t look = 0);
 
     std::vector<Event> queue_;
     std::map<std::string, bool> keys_;
@@ -140,6 +142,7 @@ class Input {
     enum class Target { None, Touch, Button } targetKind_ = Target::None;
     Vec2 hover_;
     bool hovering_ = false;
+    uint64_t hoverTested_ = 0;  // the look the resting pointer was last tested under (0: none)
     ObjectRef focused_;
     ObjectRef lookHovered_, lookHeld_, lookFocused_;  // the buttons whose looks are set
     Listener listener_;

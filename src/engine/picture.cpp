@@ -34,6 +34,7 @@ void addObject(Sink& d, const Object& o) {
     const Image* img = o.image();
     d.add(o.activeSelf());
     if (!o.activeSelf() && !(img && img->blinking)) return;
+    d.hits(o);
     d.add(o.localPosition), d.add(o.localScale);
     if (img) addImage(d, *img);
     if (const Text* t = o.text()) addText(d, *t);
@@ -52,14 +53,17 @@ void addObject(Sink& d, const Object& o) {
 }
 
 // Every value as 32-bit words, appended: a store a value where a hash would chain a multiply,
-// and an exact comparison (no two pictures can read alike).
+// and an exact comparison (no two pictures can read alike). The words vector only grows: what
+// lies past the record's size is room, kept from one look to the next.
 class PictureRecord {
   public:
-    explicit PictureRecord(std::vector<uint32_t>& words) : words_(words) {
-        words_.resize(std::max<size_t>(words_.capacity(), 1024));
+    PictureRecord(std::vector<uint32_t>& words, size_t& size, std::vector<uint32_t>& hits)
+        : words_(words), hits_(hits), recorded_(size) {
+        if (words_.size() < 1024) words_.resize(1024);
         data_ = words_.data();
+        hits_.clear();
     }
-    ~PictureRecord() { words_.resize(size_); }
+    ~PictureRecord() { recorded_ = size_; }
     PictureRecord(const PictureRecord&) = delete;
     PictureRecord& operator=(const PictureRecord&) = delete;
 
@@ -74,11 +78,7 @@ class PictureRecord {
         put(static_cast<uint32_t>(v));
         put(static_cast<uint32_t>(v >> 32));
     }
-    void add(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        put(bits);
-    }
+    void add(float v) { put(bits(v)); }
     void add(bool v) { put(v ? 1u : 0u); }
     void add(const Vec2& v) { add(v.x), add(v.y); }
     void add(const Vec3& v) { add(v.x), add(v.y), add(v.z); }
@@ -93,10 +93,30 @@ class PictureRecord {
         std::memcpy(data_ + size_, s.data(), s.size());
         size_ += words;
     }
+    // What a press or the resting pointer finds at a place that does not show: which shown
+    // objects take presses and how. Places, sizes, order and what is shown are in the picture.
+    void hits(const Object& o) {
+        const TouchArea* t = o.touchArea();
+        const Button* b = o.button();
+        const Image* img = o.image();
+        const bool blocks = img && img->blocksInput;
+        if (!t && !b && !blocks) return;
+        const uint32_t kinds = (t ? 1u : 0u) | (t && t->enabled ? 2u : 0u) | (b ? 4u : 0u) |
+                               (blocks ? 8u : 0u) | (img ? 16u : 0u);
+        hits_.insert(hits_.end(), {static_cast<uint32_t>(size_), kinds});
+        if (t) hits_.insert(hits_.end(), {bits(t->size.x), bits(t->size.y)});
+    }
 
   private:
+    static uint32_t bits(float v) {
+        uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    }
     void put(uint32_t w) { data_[size_++] = w; }
     std::vector<uint32_t>& words_;
+    std::vector<uint32_t>& hits_;
+    size_t& recorded_;
     uint32_t* data_;
     size_t size_ = 0;  // written; the vector past it is room
 };
@@ -104,6 +124,7 @@ class PictureRecord {
 // The digest's hash takes the same values; it needs no room.
 struct HashSink : WordHash {
     void room(size_t) {}
+    void hits(const Object&) {}
 };
 
 }  // namespace
@@ -116,13 +137,19 @@ uint64_t pictureDigest(const Object& root) {
 
 uint64_t PictureChanges::look(const Object* root) {
     {
-        PictureRecord record(next_);
+        PictureRecord record(next_, nextSize_, nextHits_);
         if (root) addObject(record, *root);
     }
-    if (!looked_ || root != root_ || next_ != last_) ++count_;
+    const bool same =
+        looked_ && root == root_ && nextSize_ == lastSize_ &&
+        std::equal(next_.begin(), next_.begin() + static_cast<long>(nextSize_), last_.begin());
+    if (!same) ++count_;
+    if (!same || nextHits_ != lastHits_) ++hitCount_;
     looked_ = true;
     root_ = root;
     last_.swap(next_);
+    std::swap(lastSize_, nextSize_);
+    lastHits_.swap(nextHits_);
     return count_;
 }
 

@@ -24,12 +24,19 @@ class PictureChanges {
     // (or the first look).
     uint64_t look(const Object* root);
     uint64_t count() const { return count_; }
+    // Moves on with the count, and also when what takes presses changed (touch areas, input-
+    // blocking pictures) though nothing shows it: one number for "could a press or the resting
+    // pointer land elsewhere than at the last look". 0 before the first look.
+    uint64_t hitCount() const { return hitCount_; }
 
   private:
     const Object* root_ = nullptr;
-    // What the last look saw, value by value, and the room for the next.
+    // What the last look saw, value by value, and the room for the next (the vectors hold more
+    // than the records' sizes).
     std::vector<uint32_t> last_, next_;
-    uint64_t count_ = 0;
+    size_t lastSize_ = 0, nextSize_ = 0;
+    std::vector<uint32_t> lastHits_, nextHits_;
+    uint64_t count_ = 0, hitCount_ = 0;
     bool looked_ = false;
 };
 

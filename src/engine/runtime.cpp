@@ -114,6 +114,7 @@ void Runtime::stop() {
     if (observer_ && root_) observer_->processStopping(*this);
     if (store_) store_->commit();
     root_.reset();
+    looked_ = false;
     order_.clear();
     current_.clear();
     pendingLoad_.clear();
@@ -160,6 +161,7 @@ void Runtime::abandon() {
     // Left open and unwritten, as a killed process leaves its database.
     static_cast<void>(store_.release());
     root_.reset();
+    looked_ = false;
     order_.clear();
     current_.clear();
     pendingLoad_.clear();
@@ -189,9 +191,16 @@ std::vector<Behaviour*> Runtime::behavioursInTreeOrder(bool shownOnly) {
     return out;
 }
 
+uint64_t Runtime::pictureChanges() {
+    const uint64_t count = pictures_.look(root_.get());
+    looked_ = !inside_;
+    return count;
+}
+
 void Runtime::buildScene(const std::string& name) {
     // The old scene goes first: its objects are destroyed and every handle to them empties.
     root_.reset();
+    looked_ = false;
     order_.clear();
     input_.reset();
     root_ = Object::create(name);
@@ -268,8 +277,12 @@ void Runtime::frame(float dt) {
     GameRuns runs(*this);
     time_.advance(dt);
     audio_.advance(dt);
+    // What an app event does comes before the input: then the scene is no longer the one looked
+    // at, and so after the input, which steps, posted work and loads follow.
+    const bool appEvents = !appEvents_.empty();
     deliverAppEvents();
-    input_.deliver(*root_);
+    input_.deliver(*root_, looked_ && !appEvents ? pictures_.hitCount() : 0);
+    looked_ = false;
     ads_->frame();
     // What arrives while these run waits for the next frame.
     std::vector<std::function<void()>> callbacks;

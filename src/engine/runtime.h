@@ -86,7 +86,9 @@ class Runtime {
     Object* find(const std::string& name) const { return root_ ? root_->find(name) : nullptr; }
     // How many times the scene's picture has changed, looked at now (see PictureChanges): a
     // painter that saw this count last paints nothing new by painting again.
-    uint64_t pictureChanges() { return pictures_.look(root_.get()); }
+    // A look between frames also tells the next frame's input what the scene is, so that the
+    // resting pointer is tested again only when something could have come under it.
+    uint64_t pictureChanges();
 
     void postAppEvent(AppEvent e);
     void quit() { quitRequested_ = true; }
@@ -161,6 +163,8 @@ class Runtime {
     // The game's own code is running (a frame, a scene's creation): what it hands the input or
     // posts as an app event comes from inside, and the observer does not hear it.
     bool inside_ = false;
+    // The scene is as the last look at its picture saw it (nothing ran since but input).
+    bool looked_ = false;
     friend struct GameRuns;
 };
 

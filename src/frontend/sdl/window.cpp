@@ -16,6 +16,7 @@
 #include "engine/runtime.h"
 #include "engine/stop_signals.h"
 #include "frontend/sdl/event_router.h"
+#include "frontend/sdl/event_wait.h"
 #include "frontend/sdl/frame_clock.h"
 #include "frontend/sdl/mixer_audio.h"
 #include "frontend/sdl/painter.h"
@@ -116,7 +117,12 @@ void relayout(Sdl& sdl, EventRouter& router, engine::Runtime& rt) {
 class WindowLoop {
   public:
     WindowLoop(const WindowOptions& o, Sdl& sdl, const FontFile& font, engine::Runtime& rt)
-        : o_(o), sdl_(sdl), font_(font), rt_(rt), clock_(SDL_GetPerformanceFrequency()) {
+        : o_(o),
+          sdl_(sdl),
+          font_(font),
+          rt_(rt),
+          clock_(SDL_GetPerformanceFrequency()),
+          wait_(sdl.window) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl.renderer, &info);
         rendererName_ = info.name;
@@ -163,6 +169,7 @@ class WindowLoop {
     Sizes laidOut_;
     FrameClock clock_;
     RepaintGate gate_;
+    EventWait wait_;
     int frames_ = 0, presented_ = 0;
     double slowest_ = 0;  // the longest a frame after the first paint took, in seconds
     bool closing_ = false;
@@ -299,8 +306,16 @@ void WindowLoop::waitForNextFrame(uint64_t frameStart) {
     if (sdl_.vsync && visible() && spent() >= kFrameSeconds / 4) return;
     for (double left = kFrameSeconds - spent(); left > 0; left = kFrameSeconds - spent()) {
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) return;
-        if (handleEvent(e)) return;
+        if (!wait_.direct()) {
+            if (!SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) return;
+            if (handleEvent(e)) return;
+            continue;
+        }
+        // Something arrived: one pump takes all of it.
+        if (!wait_.ready(left)) return;
+        bool answer = false;
+        while (SDL_PollEvent(&e)) answer = handleEvent(e) || answer;
+        if (answer) return;
     }
 }
 
