@@ -1,11 +1,15 @@
 // Loaded into a window program with LD_PRELOAD, it notes the main thread's CPU clock at every
 // frame boundary, to tell the CPU of single frames (the slowest of a merge chain) without
-// touching the program. A boundary is a call to SDL_Delay or SDL_WaitEventTimeout (the frame
-// loop's pacing sleep, or its wait that a press cuts short) or a present (SDL_RenderPresent,
-// SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects); only calls from the main thread count. At
-// exit it writes one line per boundary to the file named by BENCH_FRAME_TIMES: the kind (d for a
-// delay, p for a present), CLOCK_MONOTONIC in ns and the thread's CPU time in ns.
+// touching the program. A boundary is a call to SDL_Delay, SDL_WaitEventTimeout or ppoll (the
+// frame loop's pacing sleep, or its wait that a press cuts short: the game's window waits on the
+// X connection with ppoll; Xlib's own waits use poll, which is not counted) or a present
+// (SDL_RenderPresent, SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects); only calls from the
+// main thread count. At exit it writes one line per boundary to the file named by
+// BENCH_FRAME_TIMES: the kind (d for a delay, p for a present), CLOCK_MONOTONIC in ns and the
+// thread's CPU time in ns.
 #include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -66,6 +70,13 @@ int SDL_WaitEventTimeout(void* event, int timeout) {
     static auto real = next<int (*)(void*, int)>("SDL_WaitEventTimeout");
     mark('d');
     return real(event, timeout);
+}
+
+int ppoll(struct pollfd* fds, nfds_t n, const struct timespec* timeout, const sigset_t* mask) {
+    static auto real =
+        next<int (*)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*)>("ppoll");
+    mark('d');
+    return real(fds, n, timeout, mask);
 }
 
 void SDL_RenderPresent(void* renderer) {
