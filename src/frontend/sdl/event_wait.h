@@ -20,7 +20,7 @@ class EventWait {
 
   private:
     int fd_ = -1;
-    void* display_ = nullptr;
+    [[maybe_unused]] void* display_ = nullptr;  // the X connection, where there is one
 };
 
 }  // namespace frontend
