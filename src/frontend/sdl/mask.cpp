@@ -12,13 +12,19 @@ uint8_t coverage(float c) {
     return static_cast<uint8_t>(static_cast<double>(std::clamp(c, 0.0f, 1.0f) * 255) + 0.5);
 }
 
-// A size x size mask with each pixel's coverage from a function of its centre.
-template <class Coverage>
-Mask squareMask(int size, Coverage at) {
+// A size x size mask of no coverage (empty for a size of none).
+Mask blankMask(int size) {
     Mask m;
     if (size <= 0) return m;
     m.w = m.h = size;
     m.a.resize(static_cast<size_t>(size) * size);
+    return m;
+}
+
+// A size x size mask with each pixel's coverage from a function of its centre.
+template <class Coverage>
+Mask squareMask(int size, Coverage at) {
+    Mask m = blankMask(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             m.a[static_cast<size_t>(y) * size + x] = coverage(at(x + 0.5f, y + 0.5f));
@@ -30,10 +36,7 @@ Mask squareMask(int size, Coverage at) {
 // mirrored, pixel for pixel what the whole would be.
 template <class Coverage>
 Mask mirroredMask(int size, Coverage at) {
-    Mask m;
-    if (size <= 0) return m;
-    m.w = m.h = size;
-    m.a.resize(static_cast<size_t>(size) * size);
+    Mask m = blankMask(size);
     const int half = (size + 1) / 2;
     for (int y = 0; y < half; ++y) {
         uint8_t* row = &m.a[static_cast<size_t>(y) * size];
