@@ -537,12 +537,17 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
     return it->second.label.texture ? &it->second.label : nullptr;
 }
 
-void TextCache::endFrame() {
+void TextCache::endFrame(std::vector<SDL_Texture*>* dropped) {
+    auto destroy = [dropped](SDL_Texture* t) {
+        if (!t) return;
+        SDL_DestroyTexture(t);
+        if (dropped) dropped->push_back(t);
+    };
     // Unused labels go first; past the cap the oldest go as well.
     std::vector<std::pair<uint64_t, std::string>> ages;
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
+            destroy(it->second.label.texture);
             it = labels_.erase(it);
         } else {
             ++it;
@@ -553,7 +558,7 @@ void TextCache::endFrame() {
         std::sort(ages.begin(), ages.end());
         for (size_t i = 0; i < ages.size() - kMaxLabels; ++i) {
             auto it = labels_.find(ages[i].second);
-            if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
+            destroy(it->second.label.texture);
             labels_.erase(it);
         }
     }
