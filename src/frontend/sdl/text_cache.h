@@ -91,6 +91,7 @@ class TextCache {
     bool valid_ = false;
     std::string error_;
     std::unordered_map<std::string, Entry> labels_;
+    std::string key_;  // label()'s, kept for its capacity
     struct Face {
         TTF_Font* font = nullptr;
         int px = 0, outline = 0;
