@@ -103,17 +103,23 @@ bool DrawList::Op::sameAs(const Op& o) const {
 }
 
 uint64_t DrawList::Op::key() const {
+    if (key_ != 0) return key_;
     engine::WordHash h;
     h.add(static_cast<uint64_t>(kind)), h.add(static_cast<uint64_t>(blend)), h.add(textureId);
     h.add(static_cast<uint64_t>(color.r) << 24 | static_cast<uint64_t>(color.g) << 16 |
           static_cast<uint64_t>(color.b) << 8 | color.a);
     for (const SDL_Rect& r : {src, dst, clip}) h.add(r.x), h.add(r.y), h.add(r.w), h.add(r.h);
-    return h.value();
+    key_ = h.value();
+    return key_;
+}
+
+size_t DrawList::knownSlot(SDL_Texture* t) {
+    const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
+    return static_cast<size_t>((at * 0x9E3779B97F4A7C15u) >> (64 - kKnownBits));
 }
 
 const DrawList::Known& DrawList::known(SDL_Texture* t) {
-    const auto at = reinterpret_cast<uintptr_t>(t);
-    Known& k = known_[(at ^ at >> 7 ^ at >> 14) % kKnown];
+    Known& k = known_[knownSlot(t)];
     if (k.texture != t) {
         k = {t, textureId(t), 0, 0};
         SDL_QueryTexture(t, nullptr, nullptr, &k.w, &k.h);
@@ -121,8 +127,12 @@ const DrawList::Known& DrawList::known(SDL_Texture* t) {
     return k;
 }
 
+void DrawList::forget(SDL_Texture* t) {
+    Known& k = known_[knownSlot(t)];
+    if (k.texture == t) k = Known{};
+}
+
 void DrawList::begin(int targetW, int targetH) {
-    std::fill(std::begin(known_), std::end(known_), Known{});
     w_ = targetW, h_ = targetH;
     clip_ = {0, 0, targetW, targetH};
     ops_.clear();

@@ -31,6 +31,9 @@ class DrawList {
     // coverage from any other and from every texture.
     void additive(uint64_t id, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
                   uint8_t alpha);
+    // `t` was destroyed: what was kept of it goes, so a texture made at its address later is
+    // asked anew.
+    void forget(SDL_Texture* t);
     // Whether play() can write to `surface` by hand for a list of `w` x `h`.
     static bool writable(const SDL_Surface* surface, int w, int h);
     // Whether the SDL running is the one whose additive blit addCoverage was matched to.
@@ -69,22 +72,29 @@ class DrawList {
         const uint8_t* coverage = nullptr;  // an additive copy's alpha, dst.w x dst.h
         SDL_Rect area() const { return shown; }
         bool sameAs(const Op& o) const;
+        // Worked out when first asked and kept: a list's keys are asked again in the next frame,
+        // when it is the list that frame is compared with.
         uint64_t key() const;
+        mutable uint64_t key_ = 0;  // 0: not worked out yet
     };
     std::vector<SDL_Rect> damage(const DrawList& before) const;
     // Whether it drew by hand into `direct` (after the renderer's queue was flushed).
     bool draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
               bool queued) const;
 
-    // What SDL says of a texture (its number and size), asked once a frame: textures are only
-    // destroyed between frames (after the list is played), so none can be replaced by another
-    // at the same address while the frame is being listed.
+    // What SDL says of a texture (its number and size), kept from frame to frame until the
+    // texture is forgotten (destroyed), so a frame touches no SDL texture it does not draw:
+    // asking reads the texture, a cache miss for each of the hundred or so a frame lists.
     struct Known {
         SDL_Texture* texture = nullptr;
         uint64_t id = 0;
         int w = 0, h = 0;
     };
-    static constexpr size_t kKnown = 128;
+    // Direct-mapped: roomy enough that few of a frame's textures share a slot (two that do
+    // push each other out every frame).
+    static constexpr int kKnownBits = 10;
+    static constexpr size_t kKnown = size_t{1} << kKnownBits;
+    static size_t knownSlot(SDL_Texture* t);
     const Known& known(SDL_Texture* t);
     Known known_[kKnown];
 

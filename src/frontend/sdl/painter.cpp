@@ -99,10 +99,14 @@ void Painter::draw(engine::Object& root, const View& view, int targetW, int targ
         list.play(renderer_, keepsPicture_ && painted_ ? &lists_[1 - current_] : nullptr, direct_);
     painted_ = true;
     current_ = 1 - current_;
-    text_.endFrame();
+    text_.endFrame(&dropped_);
     // Unused shapes may hold a quarter of the canvas's bytes: the few glows a merge step leaves
     // unused stay for the next step that asks for them again, at any window size.
-    shapes_.endFrame(static_cast<size_t>(std::max(canvas_.w, 0)) * std::max(canvas_.h, 0));
+    shapes_.endFrame(static_cast<size_t>(std::max(canvas_.w, 0)) * std::max(canvas_.h, 0),
+                     &dropped_);
+    for (SDL_Texture* t : dropped_)
+        for (DrawList& l : lists_) l.forget(t);
+    dropped_.clear();
 }
 
 // Only SDL's software renderer drawing 1:1 on a surface of the target's size, with glows in

@@ -131,6 +131,7 @@ class Painter {
     bool reducedMotion_ = false;
     // This frame's drawing and the last one's, to repaint only where they differ.
     DrawList lists_[2];
+    std::vector<SDL_Texture*> dropped_;  // destroyed at the end of the frame: lists forget them
     int current_ = 0;
     bool keepsPicture_ = false, painted_ = false;
     SDL_Surface* target_ = nullptr;

@@ -266,7 +266,10 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
 }
 
 void ShapeTextures::dropAt(size_t i) {
-    if (slots_[i].entry.texture) SDL_DestroyTexture(slots_[i].entry.texture);
+    if (SDL_Texture* t = slots_[i].entry.texture) {
+        SDL_DestroyTexture(t);
+        if (dropped_) dropped_->push_back(t);
+    }
     slots_[i].entry.texture = nullptr;
     eraseAt(i);
 }
@@ -279,7 +282,8 @@ size_t ShapeTextures::slotOf(const Key& k) const {
     return slots_.size();
 }
 
-void ShapeTextures::endFrame(size_t spareBytes) {
+void ShapeTextures::endFrame(size_t spareBytes, std::vector<SDL_Texture*>* dropped) {
+    dropped_ = dropped;
     // An entry moved up into the slot just emptied is looked at there in turn (one that comes
     // round from the front to the end is looked at twice, which does no harm).
     size_t spare = 0;
@@ -294,6 +298,7 @@ void ShapeTextures::endFrame(size_t spareBytes) {
     }
     // (The sum may count an entry twice, as above: at worst one more goes early.)
     if (spare > spareBytes) dropLongestUnused(spareBytes);
+    dropped_ = nullptr;
     ++frame_;
 }
 

@@ -71,7 +71,8 @@ class ShapeTextures {
     // longest unused first, while those unused this frame hold more than `spareBytes`. (A glow
     // ringing an animated number is made anew whenever the number's size changes, several times
     // in each merge: kept their whole keep, a chain's glows held a megabyte at 450x800.)
-    void endFrame(size_t spareBytes);
+    // Each texture destroyed is added to `dropped` when given.
+    void endFrame(size_t spareBytes, std::vector<SDL_Texture*>* dropped = nullptr);
     size_t size() const { return count_; }
     int made() const { return made_; }  // textures created so far
 
@@ -113,7 +114,8 @@ class ShapeTextures {
     size_t home(const Key& k) const { return KeyHash{}(k) & (slots_.size() - 1); }
     void grow();
     void eraseAt(size_t i);
-    void dropAt(size_t i);              // destroys the slot's texture and empties it
+    void dropAt(size_t i);                          // destroys the slot's texture and empties it
+    std::vector<SDL_Texture*>* dropped_ = nullptr;  // endFrame's, while it runs
     size_t slotOf(const Key& k) const;  // the slot holding `k`; the table's size if none
     void dropLongestUnused(size_t spareBytes);
     template <class Make>

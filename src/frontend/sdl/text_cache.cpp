@@ -458,19 +458,23 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
     if (!valid_ || text.empty()) return nullptr;
     px = std::clamp(px, kMinPx, kMaxPx);
     outline = std::clamp(outline, 0, 16);
-    std::string key = text;
+    // The text, then the rest in bytes of a fixed length. Built in a string kept for it: most
+    // labels are found, every frame, and a found one then costs no allocation.
+    std::string& key = key_;
+    key.assign(text);
     key += '\x1f';
-    for (int v : {px, boxW, boxH, static_cast<int>(rgb.r), static_cast<int>(rgb.g),
-                  static_cast<int>(rgb.b), static_cast<int>(align), static_cast<int>(shadow),
-                  outline, static_cast<int>(outlineRgb.r), static_cast<int>(outlineRgb.g),
-                  static_cast<int>(outlineRgb.b)}) {
-        key += std::to_string(v);
-        key += ',';
-    }
+    auto put = [&key](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) key += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    for (int v : {px, boxW, boxH}) put(static_cast<uint32_t>(v), 4);
+    for (uint8_t v : {rgb.r, rgb.g, rgb.b, static_cast<uint8_t>(align), shadow,
+                      static_cast<uint8_t>(outline), outlineRgb.r, outlineRgb.g, outlineRgb.b})
+        put(v, 1);
     if (auto it = labels_.find(key); it != labels_.end()) {
         it->second.lastUsed = frame_;
         return it->second.label.texture ? &it->second.label : nullptr;
     }
+    std::string made = key;
 
     Entry e;
     e.lastUsed = frame_;
@@ -533,16 +537,21 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
         }
     }
     // A failed render is remembered too, so it is not retried every frame.
-    auto it = labels_.emplace(std::move(key), e).first;
+    auto it = labels_.emplace(std::move(made), e).first;
     return it->second.label.texture ? &it->second.label : nullptr;
 }
 
-void TextCache::endFrame() {
+void TextCache::endFrame(std::vector<SDL_Texture*>* dropped) {
+    auto destroy = [dropped](SDL_Texture* t) {
+        if (!t) return;
+        SDL_DestroyTexture(t);
+        if (dropped) dropped->push_back(t);
+    };
     // Unused labels go first; past the cap the oldest go as well.
     std::vector<std::pair<uint64_t, std::string>> ages;
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
+            destroy(it->second.label.texture);
             it = labels_.erase(it);
         } else {
             ++it;
@@ -553,7 +562,7 @@ void TextCache::endFrame() {
         std::sort(ages.begin(), ages.end());
         for (size_t i = 0; i < ages.size() - kMaxLabels; ++i) {
             auto it = labels_.find(ages[i].second);
-            if (it->second.label.texture) SDL_DestroyTexture(it->second.label.texture);
+            destroy(it->second.label.texture);
             labels_.erase(it);
         }
     }

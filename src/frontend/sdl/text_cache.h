@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/components.h"
 #include "frontend/sdl/font_file.h"
@@ -42,7 +43,8 @@ class TextCache {
                        engine::Align align, uint8_t shadow = 0, int outline = 0,
                        SDL_Color outlineRgb = {0, 0, 0, 255});
 
-    void endFrame();
+    // Each texture destroyed is added to `dropped` when given.
+    void endFrame(std::vector<SDL_Texture*>* dropped = nullptr);
     size_t size() const { return labels_.size(); }
     int renders() const { return renders_; }  // labels drawn by the font so far
 
@@ -89,6 +91,7 @@ class TextCache {
     bool valid_ = false;
     std::string error_;
     std::unordered_map<std::string, Entry> labels_;
+    std::string key_;  // label()'s, kept for its capacity
     struct Face {
         TTF_Font* font = nullptr;
         int px = 0, outline = 0;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "frontend/sdl/software_target.h"
 
@@ -35,11 +37,18 @@ TEST(ShapeTextures, KeepsWhatIsDrawnAndDropsWhatIsNot) {
     textures.endFrame(kNoLimit);
     EXPECT_EQ(textures.size(), 600u);
     EXPECT_EQ(textures.made(), 600);
+    // Each texture destroyed is told (the draw list forgets what it kept of it).
+    std::vector<SDL_Texture*> dropped;
     for (uint64_t frame = 1; frame <= ShapeTextures::kKeepFrames + 2; ++frame) {
         for (int i = 0; i < 600; i += 2) ASSERT_EQ(shape(textures, i), made[i]) << i;
-        textures.endFrame(kNoLimit);
+        textures.endFrame(kNoLimit, &dropped);
     }
     EXPECT_EQ(textures.size(), 300u);
+    std::vector<SDL_Texture*> odd;
+    for (int i = 1; i < 600; i += 2) odd.push_back(made[i]);
+    std::sort(odd.begin(), odd.end());
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, odd);
     EXPECT_EQ(textures.made(), 600);
     // The kept ones are still found where they were; a dropped one is made anew.
     for (int i = 0; i < 600; i += 2) ASSERT_EQ(shape(textures, i), made[i]) << i;
