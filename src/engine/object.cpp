@@ -174,23 +174,21 @@ Light2D& Object::addLight() {
     return ensure(light_);
 }
 // A new animator or burst acts in the frame: the tree's layout of its actors changes.
-Particles& Object::addParticles() {
-    if (!particles_) {
+template <class T>
+T& Object::ensureActing(std::unique_ptr<T>& part) {
+    if (!part) {
         const bool acted = acts();
-        particles_ = std::make_unique<Particles>();
+        part = std::make_unique<T>();
         if (!acted) countActors(1);
         treeChanged();
     }
-    return *particles_;
+    return *part;
+}
+Particles& Object::addParticles() {
+    return ensureActing(particles_);
 }
 Animator& Object::addAnimator() {
-    if (!animator_) {
-        const bool acted = acts();
-        animator_ = std::make_unique<Animator>();
-        if (!acted) countActors(1);
-        treeChanged();
-    }
-    return *animator_;
+    return ensureActing(animator_);
 }
 AudioSource& Object::addAudioSource(Audio& audio) {
     if (!audio_) audio_ = std::make_unique<AudioSource>(audio);

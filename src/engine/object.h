@@ -128,6 +128,9 @@ class Object : public std::enable_shared_from_this<Object> {
     bool acts() const { return !behaviours_.empty() || animator_ || particles_; }
     // Adds `n` (which may be negative) to the actor count of this object and its ancestors.
     void countActors(int64_t n);
+    // Makes `part` (an animator or particles) when it is missing, counting the object an actor.
+    template <class T>
+    T& ensureActing(std::unique_ptr<T>& part);
 
     std::string name_;
     bool active_ = true;
