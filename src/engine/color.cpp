@@ -23,9 +23,15 @@ float contrastRatio(const Color& a, const Color& b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+// Asked for every label on a tile in every painted frame: the two inks' luminances are worked out
+// once, and the ratios compared as contrastRatio works them out.
 Color readableInk(const Color& background) {
-    return contrastRatio(kWhiteInk, background) >= contrastRatio(kDarkInk, background) ? kWhiteInk
-                                                                                       : kDarkInk;
+    static const float white = relativeLuminance(kWhiteInk), dark = relativeLuminance(kDarkInk);
+    const float l = relativeLuminance(background);
+    auto ratio = [](float la, float lb) {
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    return ratio(white, l) >= ratio(dark, l) ? kWhiteInk : kDarkInk;
 }
 
 }  // namespace engine
