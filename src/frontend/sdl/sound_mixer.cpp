@@ -140,7 +140,7 @@ const SoundMixer::Effect* SoundMixer::effect(const game::SoundClip& clip) {
 }
 
 // A song's notes are laid out the first time it plays, in well under a millisecond, and kept:
-// a few kilobytes each.
+// under 100 KB each.
 const MusicLoop* SoundMixer::music(const game::SoundClip& clip) {
     const std::string name(clip.name);
     {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -459,9 +460,25 @@ const Recipe* find(std::string_view name) {
 
 // --- music, a piece at a time ---------------------------------------------------------------
 
-// One cycle of a tone's partials, sampled kTable times (and once more, the first again, so a
-// lookup never wraps): a note reads it at its own pace, one lookup a frame for all its partials.
+// One cycle of a tone's partials, sampled kTable times: a note reads it at its own pace, one
+// lookup a frame for all its partials.
 constexpr int kTable = 2048;
+
+// Four lanes of floats or of ints, one instruction for all four where the machine has one.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+using F2 = float __attribute__((vector_size(8)));
+
+// Where `mask` is set, a's lanes; elsewhere b's.
+F4 pick(I4 mask, F4 a, F4 b) {
+    return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) | (~mask & reinterpret_cast<I4>(b)));
+}
+
+// Whether any lane of `mask` is set.
+bool any(I4 mask) {
+    const I4 half = mask | __builtin_shufflevector(mask, mask, 2, 3, 0, 1);
+    return (half | __builtin_shufflevector(half, half, 1, 0, 3, 2))[0] != 0;
+}
 
 struct MusicLoop::Notes {
     // A tone as the loop lays it out, in frames; the level and the phase are set afresh at its
@@ -472,7 +489,7 @@ struct MusicLoop::Notes {
         float fallStep, attackStep, releaseStep, amp;
         double cycles;       // of the table a frame (at its start, for a sweep)
         double glide;        // a sweep's change of pitch a frame; 1 for a tone
-        const float* table;  // one cycle of its timbre
+        const float* table;  // one cycle of its timbre, as pairs (see table())
     };
     std::vector<Tone> tones, sweeps;
     std::vector<NoteSpec> noises;  // made by a Track
@@ -482,10 +499,12 @@ struct MusicLoop::Notes {
     long size = 0;
     float scale = 0;
 
+    // One cycle sampled kTable times, each sample beside the step to the next: a lookup reads
+    // both in one load, and the step is made once, not a frame.
     const float* table(const std::array<double, Harmonics::kMost>& partials) {
         for (size_t t = 0; t < timbres.size(); ++t)
             if (timbres[t] == partials) return tables[t].data();
-        std::vector<float> cycle(kTable + 1);
+        std::vector<float> cycle(kTable + 1), pairs(2 * kTable);
         for (int j = 0; j <= kTable; ++j) {
             double v = 0;
             for (int k = 1; k <= Harmonics::kMost; ++k)
@@ -494,8 +513,12 @@ struct MusicLoop::Notes {
                          std::sin(kTwoPi * k * (j % kTable) / kTable);
             cycle[static_cast<size_t>(j)] = static_cast<float>(v);
         }
+        for (size_t j = 0; j < kTable; ++j) {
+            pairs[2 * j] = cycle[j];
+            pairs[2 * j + 1] = cycle[j + 1] - cycle[j];
+        }
         timbres.push_back(partials);
-        tables.push_back(std::move(cycle));
+        tables.push_back(std::move(pairs));
         return tables.back().data();
     }
 
@@ -533,6 +556,21 @@ struct MusicLoop::Notes {
         (sweep ? sweeps : tones).push_back(t);
     }
 
+    // Sets a tone's phase (and a sweep's step) and level at its frame i, from their closed forms.
+    template <bool Sweeps>
+    static void seek(const Tone& t, long i, float& phase, float& step, float& level) {
+        const double n = static_cast<double>(i);
+        // A sweep's phase is the sum of the geometric run of its pitches before frame i.
+        const double l = Sweeps ? std::log(t.glide) : 0;
+        const double p = l == 0 ? t.cycles * n : t.cycles * std::expm1(l * n) / std::expm1(l);
+        phase = static_cast<float>(p - std::floor(p)) * kTable;
+        if (phase >= kTable) phase -= kTable;  // a fraction just short of 1, rounded up
+        if (Sweeps) step = static_cast<float>(t.cycles * kTable * std::pow(t.glide, n));
+        level = i <= t.attack
+                    ? 1.0f
+                    : static_cast<float>(std::pow(t.fall, static_cast<double>(i - t.attack)));
+    }
+
     // Adds the tone to `out`, frames [from, from + out.size()) of the clip.
     template <bool Sweeps>
     void make(const Tone& t, long from, std::span<float> out) const {
@@ -555,23 +593,11 @@ struct MusicLoop::Notes {
         long i = std::max(begin, (lo + offset) / kGrid * kGrid - offset);
         float phase = 0, level = 1, step = static_cast<float>(t.cycles * kTable);
         const float glide = static_cast<float>(t.glide);
-        auto seek = [&] {
-            const double n = static_cast<double>(i);
-            // A sweep's phase is the sum of the geometric run of its pitches before frame i.
-            const double l = Sweeps ? std::log(t.glide) : 0;
-            const double p = l == 0 ? t.cycles * n : t.cycles * std::expm1(l * n) / std::expm1(l);
-            phase = static_cast<float>(p - std::floor(p)) * kTable;
-            if (phase >= kTable) phase -= kTable;  // a fraction just short of 1, rounded up
-            if (Sweeps) step = static_cast<float>(t.cycles * kTable * std::pow(t.glide, n));
-            level = i <= t.attack
-                        ? 1.0f
-                        : static_cast<float>(std::pow(t.fall, static_cast<double>(i - t.attack)));
-        };
-        seek();
+        seek<Sweeps>(t, i, phase, step, level);
         long grid = kGrid - (i + offset) % kGrid;
         for (; i < hi; ++i, --grid) {
             if (grid == 0) {
-                seek();
+                seek<Sweeps>(t, i, phase, step, level);
                 grid = kGrid;
             }
             // The level and the phase move by one multiplication and one addition a frame.
@@ -579,11 +605,151 @@ struct MusicLoop::Notes {
             long left = t.frames - i;
             if (left < t.release) g *= static_cast<float>(left) * t.releaseStep;
             int k = static_cast<int>(phase);
-            float v = t.table[k] + (phase - static_cast<float>(k)) * (t.table[k + 1] - t.table[k]);
+            const float* at = t.table + 2 * k;
+            float v = at[0] + (phase - static_cast<float>(k)) * at[1];
             phase += step;
             if (phase >= kTable) phase -= kTable;
             if (Sweeps) step *= glide;
             if (i >= lo) out[static_cast<size_t>(i + offset - from)] += t.amp * g * v;
+        }
+    }
+
+    // A tone sounding through a whole stretch between two grid frames, set at its start.
+    struct Lane {
+        const Tone* t;
+        long i;  // its frame at the stretch's start
+    };
+    static constexpr int kLanes = 4;
+
+    // Adds `frames` frames of up to kLanes tones at once, each lane made exactly as piece()
+    // makes a tone, and added to each frame in the lanes' order, as one tone after another
+    // would be. One tone's next frame waits on its last; lanes side by side in one vector do
+    // not wait on each other, and take one instruction for all of them.
+    struct LaneSet {
+        F4 phase{}, step{}, level{}, fall{}, amp{}, attackStep{}, releaseStep{};
+        I4 i{}, attack{}, release{}, length{};
+        const float* table[kLanes];
+    };
+
+    // The stretch's frames of N lanes; Rising: some lane is in its attack in the stretch,
+    // Ending: some lane is in its release. A lane outside them takes the same steps either way.
+    template <int N, bool Rising, bool Ending>
+    static void run(LaneSet& l, long frames, float* out) {
+        const F4 one = F4{} + 1.0f, whole = F4{} + static_cast<float>(kTable);
+        for (long f = 0; f < frames; ++f) {
+            // As piece(): the level falls by one multiplication a frame, except in the attack.
+            const F4 fallen = l.level * l.fall;
+            F4 g = fallen;
+            if constexpr (Rising) {
+                const I4 rising = l.i < l.attack;
+                g = pick(rising, __builtin_convertvector(l.i, F4) * l.attackStep, fallen);
+                l.level = pick(rising, l.level, fallen);
+            } else {
+                l.level = fallen;
+            }
+            if constexpr (Ending) {
+                // Times exactly 1 outside the release: the same as leaving it be.
+                const I4 left = l.length - l.i;
+                g *= pick(left < l.release, __builtin_convertvector(left, F4) * l.releaseStep, one);
+            }
+            if constexpr (Rising || Ending) l.i += 1;
+            const I4 x = __builtin_convertvector(l.phase, I4);
+            const F4 within = l.phase - __builtin_convertvector(x, F4);
+            // Each lane's sample and step, in one load a lane.
+            F2 pair[kLanes]{};
+            for (int k = 0; k < N; ++k)
+                std::memcpy(&pair[k], l.table[k] + 2 * x[k], sizeof(F2));
+            const F4 front = __builtin_shufflevector(pair[0], pair[1], 0, 1, 2, 3);
+            const F4 back = __builtin_shufflevector(pair[2], pair[3], 0, 1, 2, 3);
+            const F4 sample = __builtin_shufflevector(front, back, 0, 2, 4, 6);
+            const F4 slope = __builtin_shufflevector(front, back, 1, 3, 5, 7);
+            const F4 v = sample + within * slope;
+            l.phase += l.step;
+            // A lane comes round once in many frames: the test is off the phase's path from
+            // one frame to the next, where a subtraction in every frame would not be. Less
+            // exactly 0 where a lane has not come round.
+            const I4 round = l.phase >= whole;
+            if (any(round)) l.phase -= pick(round, whole, F4{});
+            const F4 heard = l.amp * g * v;
+            float sum = out[f];
+            for (int k = 0; k < N; ++k) sum += heard[k];
+            out[f] = sum;
+        }
+    }
+
+    template <int N>
+    static void run(LaneSet& l, bool rising, bool ending, long frames, float* out) {
+        if (rising && ending) return run<N, true, true>(l, frames, out);
+        if (rising) return run<N, true, false>(l, frames, out);
+        if (ending) return run<N, false, true>(l, frames, out);
+        run<N, false, false>(l, frames, out);
+    }
+
+    static void lanes(const Lane* lane, int n, long frames, float* out) {
+        LaneSet l;
+        bool rising = false, ending = false;
+        for (int k = 0; k < n; ++k) {
+            const Tone& t = *lane[k].t;
+            float phase = 0, step = static_cast<float>(t.cycles * kTable), level = 1;
+            seek<false>(t, lane[k].i, phase, step, level);
+            l.phase[k] = phase;
+            l.step[k] = step;
+            l.level[k] = level;
+            l.fall[k] = t.fallStep;
+            l.amp[k] = t.amp;
+            l.attackStep[k] = t.attackStep;
+            l.releaseStep[k] = t.releaseStep;
+            l.i[k] = static_cast<int32_t>(lane[k].i);
+            l.attack[k] = static_cast<int32_t>(t.attack);
+            l.release[k] = static_cast<int32_t>(t.release);
+            l.length[k] = static_cast<int32_t>(t.frames);
+            l.table[k] = t.table;
+            rising = rising || lane[k].i < t.attack;
+            ending = ending || t.frames - (lane[k].i + frames - 1) < t.release;
+        }
+        switch (n) {
+            case 1: return run<1>(l, rising, ending, frames, out);
+            case 2: return run<2>(l, rising, ending, frames, out);
+            case 3: return run<3>(l, rising, ending, frames, out);
+            case 4: return run<4>(l, rising, ending, frames, out);
+        }
+    }
+
+    // Adds every tone to `out`, frames [from, from + out.size()) of the clip, one stretch
+    // between grid frames at a time. A tone that sounds through the whole stretch and is set at
+    // its start joins the lanes; one that starts or ends inside it, or is made on from before
+    // it, is made alone, after the lanes of the tones before it, so every frame still gets the
+    // tones in their order.
+    void makeTones(long from, std::span<float> out) const {
+        const long to = from + static_cast<long>(out.size());
+        for (long s = from; s < to;) {
+            const long e = std::min(to, (s / kGrid + 1) * kGrid);
+            float* stretch = out.data() + (s - from);
+            Lane pending[kLanes];
+            int count = 0;
+            for (const Tone& t : tones) {
+                for (long begin = 0, at = t.first; begin < t.frames && at < size; at = 0) {
+                    const long b = begin, end = begin + std::min(t.frames - begin, size - at);
+                    const long offset = at - b, first = at, last = end + offset;  // clip frames
+                    begin = end;
+                    if (first >= e || last <= s) continue;
+                    if (first <= s && last >= e && (first == s || s % kGrid == 0)) {
+                        pending[count++] = {&t, s - offset};
+                        if (count == kLanes) {
+                            lanes(pending, count, e - s, stretch);
+                            count = 0;
+                        }
+                        continue;
+                    }
+                    lanes(pending, count, e - s, stretch);
+                    count = 0;
+                    piece<false>(t, b, end, offset, s,
+                                 out.subspan(static_cast<size_t>(s - from),
+                                             static_cast<size_t>(e - s)));
+                }
+            }
+            lanes(pending, count, e - s, stretch);
+            s = e;
         }
     }
 };
@@ -631,7 +797,7 @@ void MusicLoop::make(size_t from, std::span<float> out) const {
             for (const NoteSpec& o : n.noises) t.play(o);
         }
         for (const Notes::Tone& t : n.sweeps) n.make<true>(t, static_cast<long>(from), piece);
-        for (const Notes::Tone& t : n.tones) n.make<false>(t, static_cast<long>(from), piece);
+        n.makeTones(static_cast<long>(from), piece);
         for (float& v : piece) v *= n.scale;
         out = out.subspan(count);
         from = 0;
