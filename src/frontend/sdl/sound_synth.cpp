@@ -7,6 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace frontend {
 
@@ -476,6 +479,9 @@ F4 pick(I4 mask, F4 a, F4 b) {
 
 // Whether any lane of `mask` is set.
 bool any(I4 mask) {
+#ifdef __SSE2__
+    return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
+#endif
     const I4 half = mask | __builtin_shufflevector(mask, mask, 2, 3, 0, 1);
     return (half | __builtin_shufflevector(half, half, 1, 0, 3, 2))[0] != 0;
 }
@@ -628,49 +634,74 @@ struct MusicLoop::Notes {
     struct LaneSet {
         F4 phase{}, step{}, level{}, fall{}, amp{}, attackStep{}, releaseStep{};
         I4 i{}, attack{}, release{}, length{};
-        const float* table[kLanes];
+        const float* table[kLanes]{};
     };
 
     // The stretch's frames of N lanes; Rising: some lane is in its attack in the stretch,
     // Ending: some lane is in its release. A lane outside them takes the same steps either way.
+    // One frame of the lanes, each lane as piece() makes a tone; Rising: some lane is in its
+    // attack in the stretch, Ending: some lane is in its release (a lane outside them takes the
+    // same steps either way).
+    template <int N, bool Rising, bool Ending>
+    static F4 next(LaneSet& l) {
+        // The level falls by one multiplication a frame, except in the attack.
+        const F4 fallen = l.level * l.fall;
+        F4 g = fallen;
+        if constexpr (Rising) {
+            const I4 rising = l.i < l.attack;
+            g = pick(rising, __builtin_convertvector(l.i, F4) * l.attackStep, fallen);
+            l.level = pick(rising, l.level, fallen);
+        } else {
+            l.level = fallen;
+        }
+        if constexpr (Ending) {
+            // Times exactly 1 outside the release: the same as leaving it be.
+            const I4 left = l.length - l.i;
+            g *= pick(left < l.release, __builtin_convertvector(left, F4) * l.releaseStep,
+                      F4{} + 1.0f);
+        }
+        if constexpr (Rising || Ending) l.i += 1;
+        const I4 x = __builtin_convertvector(l.phase, I4);
+        const F4 within = l.phase - __builtin_convertvector(x, F4);
+        // Each lane's sample and step, in one load a lane.
+        F2 pair[kLanes]{};
+        for (int k = 0; k < N; ++k) std::memcpy(&pair[k], l.table[k] + 2 * x[k], sizeof(F2));
+        const F4 front = __builtin_shufflevector(pair[0], pair[1], 0, 1, 2, 3);
+        const F4 back = __builtin_shufflevector(pair[2], pair[3], 0, 1, 2, 3);
+        const F4 v = __builtin_shufflevector(front, back, 0, 2, 4, 6) +
+                     within * __builtin_shufflevector(front, back, 1, 3, 5, 7);
+        l.phase += l.step;
+        // A lane comes round once in many frames: the test is off the phase's path from one
+        // frame to the next, where a subtraction in every frame would not be. Less exactly 0
+        // where a lane has not come round.
+        const I4 round = l.phase >= F4{} + static_cast<float>(kTable);
+        if (any(round)) l.phase -= pick(round, F4{} + static_cast<float>(kTable), F4{});
+        return l.amp * g * v;
+    }
+
+    // The stretch's frames of N lanes, added to each frame in the lanes' order.
     template <int N, bool Rising, bool Ending>
     static void run(LaneSet& l, long frames, float* out) {
-        const F4 one = F4{} + 1.0f, whole = F4{} + static_cast<float>(kTable);
-        for (long f = 0; f < frames; ++f) {
-            // As piece(): the level falls by one multiplication a frame, except in the attack.
-            const F4 fallen = l.level * l.fall;
-            F4 g = fallen;
-            if constexpr (Rising) {
-                const I4 rising = l.i < l.attack;
-                g = pick(rising, __builtin_convertvector(l.i, F4) * l.attackStep, fallen);
-                l.level = pick(rising, l.level, fallen);
-            } else {
-                l.level = fallen;
-            }
-            if constexpr (Ending) {
-                // Times exactly 1 outside the release: the same as leaving it be.
-                const I4 left = l.length - l.i;
-                g *= pick(left < l.release, __builtin_convertvector(left, F4) * l.releaseStep, one);
-            }
-            if constexpr (Rising || Ending) l.i += 1;
-            const I4 x = __builtin_convertvector(l.phase, I4);
-            const F4 within = l.phase - __builtin_convertvector(x, F4);
-            // Each lane's sample and step, in one load a lane.
-            F2 pair[kLanes]{};
-            for (int k = 0; k < N; ++k)
-                std::memcpy(&pair[k], l.table[k] + 2 * x[k], sizeof(F2));
-            const F4 front = __builtin_shufflevector(pair[0], pair[1], 0, 1, 2, 3);
-            const F4 back = __builtin_shufflevector(pair[2], pair[3], 0, 1, 2, 3);
-            const F4 sample = __builtin_shufflevector(front, back, 0, 2, 4, 6);
-            const F4 slope = __builtin_shufflevector(front, back, 1, 3, 5, 7);
-            const F4 v = sample + within * slope;
-            l.phase += l.step;
-            // A lane comes round once in many frames: the test is off the phase's path from
-            // one frame to the next, where a subtraction in every frame would not be. Less
-            // exactly 0 where a lane has not come round.
-            const I4 round = l.phase >= whole;
-            if (any(round)) l.phase -= pick(round, whole, F4{});
-            const F4 heard = l.amp * g * v;
+        long f = 0;
+        // Four frames at a time: turned so that each vector is one lane's four frames, the
+        // lanes are added to four frames at once, still lane after lane.
+        for (; f + 4 <= frames; f += 4) {
+            const F4 h0 = next<N, Rising, Ending>(l), h1 = next<N, Rising, Ending>(l);
+            const F4 h2 = next<N, Rising, Ending>(l), h3 = next<N, Rising, Ending>(l);
+            const F4 a = __builtin_shufflevector(h0, h1, 0, 4, 1, 5);
+            const F4 b = __builtin_shufflevector(h2, h3, 0, 4, 1, 5);
+            const F4 c = __builtin_shufflevector(h0, h1, 2, 6, 3, 7);
+            const F4 d = __builtin_shufflevector(h2, h3, 2, 6, 3, 7);
+            F4 sum;
+            std::memcpy(&sum, out + f, sizeof sum);
+            sum += __builtin_shufflevector(a, b, 0, 1, 4, 5);
+            if constexpr (N > 1) sum += __builtin_shufflevector(a, b, 2, 3, 6, 7);
+            if constexpr (N > 2) sum += __builtin_shufflevector(c, d, 0, 1, 4, 5);
+            if constexpr (N > 3) sum += __builtin_shufflevector(c, d, 2, 3, 6, 7);
+            std::memcpy(out + f, &sum, sizeof sum);
+        }
+        for (; f < frames; ++f) {
+            const F4 heard = next<N, Rising, Ending>(l);
             float sum = out[f];
             for (int k = 0; k < N; ++k) sum += heard[k];
             out[f] = sum;
@@ -686,27 +717,40 @@ struct MusicLoop::Notes {
     }
 
     static void lanes(const Lane* lane, int n, long frames, float* out) {
-        LaneSet l;
+        // Gathered lane by lane, then set as vectors whole.
+        float phase[kLanes]{}, step[kLanes]{}, level[kLanes]{}, fall[kLanes]{}, amp[kLanes]{},
+            attackStep[kLanes]{}, releaseStep[kLanes]{};
+        int32_t i[kLanes]{}, attack[kLanes]{}, release[kLanes]{}, length[kLanes]{};
+        LaneSet l{};
         bool rising = false, ending = false;
         for (int k = 0; k < n; ++k) {
             const Tone& t = *lane[k].t;
-            float phase = 0, step = static_cast<float>(t.cycles * kTable), level = 1;
-            seek<false>(t, lane[k].i, phase, step, level);
-            l.phase[k] = phase;
-            l.step[k] = step;
-            l.level[k] = level;
-            l.fall[k] = t.fallStep;
-            l.amp[k] = t.amp;
-            l.attackStep[k] = t.attackStep;
-            l.releaseStep[k] = t.releaseStep;
-            l.i[k] = static_cast<int32_t>(lane[k].i);
-            l.attack[k] = static_cast<int32_t>(t.attack);
-            l.release[k] = static_cast<int32_t>(t.release);
-            l.length[k] = static_cast<int32_t>(t.frames);
+            step[k] = static_cast<float>(t.cycles * kTable);
+            seek<false>(t, lane[k].i, phase[k], step[k], level[k]);
+            fall[k] = t.fallStep;
+            amp[k] = t.amp;
+            attackStep[k] = t.attackStep;
+            releaseStep[k] = t.releaseStep;
+            i[k] = static_cast<int32_t>(lane[k].i);
+            attack[k] = static_cast<int32_t>(t.attack);
+            release[k] = static_cast<int32_t>(t.release);
+            length[k] = static_cast<int32_t>(t.frames);
             l.table[k] = t.table;
             rising = rising || lane[k].i < t.attack;
             ending = ending || t.frames - (lane[k].i + frames - 1) < t.release;
         }
+        auto set = [](auto& lanes, const auto& each) { std::memcpy(&lanes, each, sizeof lanes); };
+        set(l.phase, phase);
+        set(l.step, step);
+        set(l.level, level);
+        set(l.fall, fall);
+        set(l.amp, amp);
+        set(l.attackStep, attackStep);
+        set(l.releaseStep, releaseStep);
+        set(l.i, i);
+        set(l.attack, attack);
+        set(l.release, release);
+        set(l.length, length);
         switch (n) {
             case 1: return run<1>(l, rising, ending, frames, out);
             case 2: return run<2>(l, rising, ending, frames, out);
