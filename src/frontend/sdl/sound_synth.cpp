@@ -474,7 +474,8 @@ using F2 = float __attribute__((vector_size(8)));
 
 // Where `mask` is set, a's lanes; elsewhere b's.
 F4 pick(I4 mask, F4 a, F4 b) {
-    return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) | (~mask & reinterpret_cast<I4>(b)));
+    return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) |
+                                (~mask & reinterpret_cast<I4>(b)));
 }
 
 // Whether any lane of `mask` is set.
@@ -752,10 +753,14 @@ struct MusicLoop::Notes {
         set(l.release, release);
         set(l.length, length);
         switch (n) {
-            case 1: return run<1>(l, rising, ending, frames, out);
-            case 2: return run<2>(l, rising, ending, frames, out);
-            case 3: return run<3>(l, rising, ending, frames, out);
-            case 4: return run<4>(l, rising, ending, frames, out);
+            case 1:
+                return run<1>(l, rising, ending, frames, out);
+            case 2:
+                return run<2>(l, rising, ending, frames, out);
+            case 3:
+                return run<3>(l, rising, ending, frames, out);
+            case 4:
+                return run<4>(l, rising, ending, frames, out);
         }
     }
 
@@ -787,9 +792,9 @@ struct MusicLoop::Notes {
                     }
                     lanes(pending, count, e - s, stretch);
                     count = 0;
-                    piece<false>(t, b, end, offset, s,
-                                 out.subspan(static_cast<size_t>(s - from),
-                                             static_cast<size_t>(e - s)));
+                    piece<false>(
+                        t, b, end, offset, s,
+                        out.subspan(static_cast<size_t>(s - from), static_cast<size_t>(e - s)));
                 }
             }
             lanes(pending, count, e - s, stretch);

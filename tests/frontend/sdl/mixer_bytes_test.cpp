@@ -70,12 +70,18 @@ constexpr size_t kSessionFrames = kSecond * 19;
 
 void apply(SoundMixer& mixer, const Call& c) {
     switch (c.kind) {
-        case Call::Play: return mixer.play(c.voice, c.clip, c.volume, false);
-        case Call::Loop: return mixer.play(c.voice, c.clip, c.volume, true);
-        case Call::Pause: return mixer.pause(c.voice);
-        case Call::Resume: return mixer.resume(c.voice);
-        case Call::Stop: return mixer.stop(c.voice);
-        case Call::Volume: return mixer.setVolume(c.voice, c.volume);
+        case Call::Play:
+            return mixer.play(c.voice, c.clip, c.volume, false);
+        case Call::Loop:
+            return mixer.play(c.voice, c.clip, c.volume, true);
+        case Call::Pause:
+            return mixer.pause(c.voice);
+        case Call::Resume:
+            return mixer.resume(c.voice);
+        case Call::Stop:
+            return mixer.stop(c.voice);
+        case Call::Volume:
+            return mixer.setVolume(c.voice, c.volume);
     }
 }
 
@@ -121,7 +127,8 @@ TEST_P(MixerBytesTest, ASessionGivesTheDeviceTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Mixer, MixerBytesTest,
     ::testing::Values(Device{"s16Stereo", {48000, AUDIO_S16SYS, 2}, 1024, 0xc96c1f767351ea93},
-                      Device{"s16MonoOddBuffers", {48000, AUDIO_S16SYS, 1}, 777, 0xa840789c7d900620},
+                      Device{
+                          "s16MonoOddBuffers", {48000, AUDIO_S16SYS, 1}, 777, 0xa840789c7d900620},
                       Device{"f32Stereo", {48000, AUDIO_F32SYS, 2}, 1024, 0x7a65f3ee359e7d83},
                       Device{"s16Stereo44k", {44100, AUDIO_S16SYS, 2}, 1024, 0x5a503d4062cd165f}),
     [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
