@@ -164,7 +164,7 @@ const SoundMixer::Effect* SoundMixer::effect(const game::SoundClip& clip) {
 }
 
 // A song's notes are laid out the first time it plays, in well under a millisecond, and kept:
-// under 100 KB each.
+// under 64 KB each.
 const MusicLoop* SoundMixer::music(const game::SoundClip& clip) {
     const std::string name(clip.name);
     {

@@ -463,14 +463,13 @@ const Recipe* find(std::string_view name) {
 
 // --- music, a piece at a time ---------------------------------------------------------------
 
-// One cycle of a tone's partials, sampled kTable times: a note reads it at its own pace, one
-// lookup a frame for all its partials.
+// One cycle of a tone's partials, sampled kTable times (and once more, the first again, so a
+// lookup never wraps): a note reads it at its own pace, one lookup a frame for all its partials.
 constexpr int kTable = 2048;
 
 // Four lanes of floats or of ints, one instruction for all four where the machine has one.
 using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
-using F2 = float __attribute__((vector_size(8)));
 
 // Where `mask` is set, a's lanes; elsewhere b's.
 F4 pick(I4 mask, F4 a, F4 b) {
@@ -496,7 +495,7 @@ struct MusicLoop::Notes {
         float fallStep, attackStep, releaseStep, amp;
         double cycles;       // of the table a frame (at its start, for a sweep)
         double glide;        // a sweep's change of pitch a frame; 1 for a tone
-        const float* table;  // one cycle of its timbre, as pairs (see table())
+        const float* table;  // one cycle of its timbre
     };
     std::vector<Tone> tones, sweeps;
     std::vector<NoteSpec> noises;  // made by a Track
@@ -506,12 +505,10 @@ struct MusicLoop::Notes {
     long size = 0;
     float scale = 0;
 
-    // One cycle sampled kTable times, each sample beside the step to the next: a lookup reads
-    // both in one load, and the step is made once, not a frame.
     const float* table(const std::array<double, Harmonics::kMost>& partials) {
         for (size_t t = 0; t < timbres.size(); ++t)
             if (timbres[t] == partials) return tables[t].data();
-        std::vector<float> cycle(kTable + 1), pairs(2 * kTable);
+        std::vector<float> cycle(kTable + 1);
         for (int j = 0; j <= kTable; ++j) {
             double v = 0;
             for (int k = 1; k <= Harmonics::kMost; ++k)
@@ -520,12 +517,8 @@ struct MusicLoop::Notes {
                          std::sin(kTwoPi * k * (j % kTable) / kTable);
             cycle[static_cast<size_t>(j)] = static_cast<float>(v);
         }
-        for (size_t j = 0; j < kTable; ++j) {
-            pairs[2 * j] = cycle[j];
-            pairs[2 * j + 1] = cycle[j + 1] - cycle[j];
-        }
         timbres.push_back(partials);
-        tables.push_back(std::move(pairs));
+        tables.push_back(std::move(cycle));
         return tables.back().data();
     }
 
@@ -612,8 +605,7 @@ struct MusicLoop::Notes {
             long left = t.frames - i;
             if (left < t.release) g *= static_cast<float>(left) * t.releaseStep;
             int k = static_cast<int>(phase);
-            const float* at = t.table + 2 * k;
-            float v = at[0] + (phase - static_cast<float>(k)) * at[1];
+            float v = t.table[k] + (phase - static_cast<float>(k)) * (t.table[k + 1] - t.table[k]);
             phase += step;
             if (phase >= kTable) phase -= kTable;
             if (Sweeps) step *= glide;
@@ -664,13 +656,12 @@ struct MusicLoop::Notes {
         if constexpr (Rising || Ending) l.i += 1;
         const I4 x = __builtin_convertvector(l.phase, I4);
         const F4 within = l.phase - __builtin_convertvector(x, F4);
-        // Each lane's sample and step, in one load a lane.
-        F2 pair[kLanes]{};
-        for (int k = 0; k < N; ++k) std::memcpy(&pair[k], l.table[k] + 2 * x[k], sizeof(F2));
-        const F4 front = __builtin_shufflevector(pair[0], pair[1], 0, 1, 2, 3);
-        const F4 back = __builtin_shufflevector(pair[2], pair[3], 0, 1, 2, 3);
-        const F4 v = __builtin_shufflevector(front, back, 0, 2, 4, 6) +
-                     within * __builtin_shufflevector(front, back, 1, 3, 5, 7);
+        F4 below{}, above{};
+        for (int k = 0; k < N; ++k) {
+            below[k] = l.table[k][x[k]];
+            above[k] = l.table[k][x[k] + 1];
+        }
+        const F4 v = below + within * (above - below);
         l.phase += l.step;
         // A lane comes round once in many frames: the test is off the phase's path from one
         // frame to the next, where a subtraction in every frame would not be. Less exactly 0

@@ -18,7 +18,7 @@ std::vector<float> synthesizeClip(std::string_view name, float seconds, int rate
 bool synthesizeLoop(std::string_view name, float seconds, int rate, size_t from,
                     std::span<float> out);
 
-// A music clip made a piece at a time, as it plays: its notes laid out once (60 to 85 KB, most
+// A music clip made a piece at a time, as it plays: its notes laid out once (35 to 50 KB, most
 // of it one cycle of each timbre), then any frames of the loop made from them, running round its
 // end. Any window made on its own is, sample for sample, the same frames of the whole clip.
 class MusicLoop {

@@ -113,7 +113,7 @@ TEST_F(SoundMixerTest, MemoryHeldIsOnePieceOfMusicAndTheEffectsPlayed) {
     EXPECT_TRUE(mixer.hasClip("tikses"));
     // tikses: 0.09 s of mono 16-bit samples.
     EXPECT_EQ(mixer.effectBytes(), 720u * 2);
-    EXPECT_LE(mixer.musicBytes(), SoundMixer::kPieceFrames * (4 + 2 * 2) + 2 * 96 * 1024);
+    EXPECT_LE(mixer.musicBytes(), SoundMixer::kPieceFrames * (4 + 2 * 2) + 2 * 64 * 1024);
     EXPECT_FALSE(mixer.hasClip("gameOverSound"));
 }
 
