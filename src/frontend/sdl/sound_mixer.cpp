@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "frontend/sdl/sound_synth.h"
 
@@ -55,13 +58,34 @@ void convert(const float* mono, size_t n, uint16_t format, int channels, uint8_t
     }
 }
 
-// Adds `n` mono samples to the 16-bit frames at `out`, each to every channel, clipped: the same
-// bytes as convert and then SDL_MixAudioFormat at full volume, in one pass.
+// Adds `n` mono samples, times `factor`, to the 16-bit frames at `out`, each to every channel,
+// clipped: the same bytes as scaling them, convert and then SDL_MixAudioFormat at full volume,
+// in one pass.
 template <int Channels>
-void addS16(const float* mono, size_t n, int channels, uint8_t* out) {
+void addS16(const float* mono, size_t n, float factor, int channels, uint8_t* out) {
     const size_t c = Channels > 0 ? static_cast<size_t>(Channels) : static_cast<size_t>(channels);
-    for (size_t i = 0; i < n; ++i) {
-        const int q = toS16(mono[i]);
+    size_t i = 0;
+#ifdef __SSE2__
+    if constexpr (Channels == 2) {
+        // Four frames at a time: the same rounding, and a saturating add is the clip.
+        const __m128 one = _mm_set1_ps(1.0f), top = _mm_set1_ps(32767.0f);
+        const __m128 half = _mm_set1_ps(0.5f), low = _mm_set1_ps(-0.5f);
+        for (; i + 4 <= n; i += 4) {
+            const __m128 v = _mm_mul_ps(_mm_loadu_ps(mono + i), _mm_set1_ps(factor));
+            const __m128 s = _mm_min_ps(_mm_max_ps(v, _mm_sub_ps(_mm_setzero_ps(), one)), one);
+            const __m128 away = _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), low),
+                                          _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), half));
+            const __m128i q = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(s, top), away));
+            const __m128i packed = _mm_packs_epi32(q, q);
+            uint8_t* at = out + i * 4;
+            const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                             _mm_adds_epi16(was, _mm_unpacklo_epi16(packed, packed)));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const int q = toS16(mono[i] * factor);
         for (size_t k = 0; k < c; ++k) {
             int16_t v;
             std::memcpy(&v, out + (i * c + k) * 2, 2);
@@ -71,11 +95,11 @@ void addS16(const float* mono, size_t n, int channels, uint8_t* out) {
     }
 }
 
-void addS16(const float* mono, size_t n, int channels, uint8_t* out) {
+void addS16(const float* mono, size_t n, float factor, int channels, uint8_t* out) {
     if (channels == 2)
-        addS16<2>(mono, n, channels, out);
+        addS16<2>(mono, n, factor, channels, out);
     else
-        addS16<0>(mono, n, channels, out);
+        addS16<0>(mono, n, factor, channels, out);
 }
 
 }  // namespace
@@ -140,7 +164,7 @@ const SoundMixer::Effect* SoundMixer::effect(const game::SoundClip& clip) {
 }
 
 // A song's notes are laid out the first time it plays, in well under a millisecond, and kept:
-// a few kilobytes each.
+// under 64 KB each.
 const MusicLoop* SoundMixer::music(const game::SoundClip& clip) {
     const std::string name(clip.name);
     {
@@ -305,9 +329,10 @@ size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
     // one factor for them all.
     const float target = s.paused || s.stopping ? 0.0f : 1.0f;
     size_t n = 0;
+    float factor = 1;  // times exactly 1 leaves a faded sample as it is
     if (s.gain == target && s.level == s.volume && target > 0) {
-        const float factor = s.gain * s.level;
-        for (; n < frames; ++n) piece_[n] *= factor;
+        factor = s.gain * s.level;
+        n = frames;
     }
     for (; n < frames; ++n) {
         if (s.gain < target)
@@ -325,9 +350,11 @@ size_t SoundMixer::mixPiece(Sound& s, uint8_t* out, size_t frames) {
         }
     }
     if (device_.format == AUDIO_S16SYS) {
-        addS16(piece_.data(), n, device_.channels, out);
+        addS16(piece_.data(), n, factor, device_.channels, out);
         return n;
     }
+    if (factor != 1)
+        for (size_t i = 0; i < n; ++i) piece_[i] *= factor;
     const size_t bytes = n * sampleBytes_ * static_cast<size_t>(device_.channels);
     convert(piece_.data(), n, device_.format, device_.channels, devicePiece_.data());
     // Added and clipped as SDL mixes its channels; the volume is in the samples already.

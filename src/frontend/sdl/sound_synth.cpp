@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace frontend {
 
@@ -463,6 +467,25 @@ const Recipe* find(std::string_view name) {
 // lookup never wraps): a note reads it at its own pace, one lookup a frame for all its partials.
 constexpr int kTable = 2048;
 
+// Four lanes of floats or of ints, one instruction for all four where the machine has one.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+
+// Where `mask` is set, a's lanes; elsewhere b's.
+F4 pick(I4 mask, F4 a, F4 b) {
+    return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) |
+                                (~mask & reinterpret_cast<I4>(b)));
+}
+
+// Whether any lane of `mask` is set.
+bool any(I4 mask) {
+#ifdef __SSE2__
+    return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
+#endif
+    const I4 half = mask | __builtin_shufflevector(mask, mask, 2, 3, 0, 1);
+    return (half | __builtin_shufflevector(half, half, 1, 0, 3, 2))[0] != 0;
+}
+
 struct MusicLoop::Notes {
     // A tone as the loop lays it out, in frames; the level and the phase are set afresh at its
     // start and at every kGrid-th frame of the clip, as the Track's oscillators are.
@@ -533,6 +556,21 @@ struct MusicLoop::Notes {
         (sweep ? sweeps : tones).push_back(t);
     }
 
+    // Sets a tone's phase (and a sweep's step) and level at its frame i, from their closed forms.
+    template <bool Sweeps>
+    static void seek(const Tone& t, long i, float& phase, float& step, float& level) {
+        const double n = static_cast<double>(i);
+        // A sweep's phase is the sum of the geometric run of its pitches before frame i.
+        const double l = Sweeps ? std::log(t.glide) : 0;
+        const double p = l == 0 ? t.cycles * n : t.cycles * std::expm1(l * n) / std::expm1(l);
+        phase = static_cast<float>(p - std::floor(p)) * kTable;
+        if (phase >= kTable) phase -= kTable;  // a fraction just short of 1, rounded up
+        if (Sweeps) step = static_cast<float>(t.cycles * kTable * std::pow(t.glide, n));
+        level = i <= t.attack
+                    ? 1.0f
+                    : static_cast<float>(std::pow(t.fall, static_cast<double>(i - t.attack)));
+    }
+
     // Adds the tone to `out`, frames [from, from + out.size()) of the clip.
     template <bool Sweeps>
     void make(const Tone& t, long from, std::span<float> out) const {
@@ -555,23 +593,11 @@ struct MusicLoop::Notes {
         long i = std::max(begin, (lo + offset) / kGrid * kGrid - offset);
         float phase = 0, level = 1, step = static_cast<float>(t.cycles * kTable);
         const float glide = static_cast<float>(t.glide);
-        auto seek = [&] {
-            const double n = static_cast<double>(i);
-            // A sweep's phase is the sum of the geometric run of its pitches before frame i.
-            const double l = Sweeps ? std::log(t.glide) : 0;
-            const double p = l == 0 ? t.cycles * n : t.cycles * std::expm1(l * n) / std::expm1(l);
-            phase = static_cast<float>(p - std::floor(p)) * kTable;
-            if (phase >= kTable) phase -= kTable;  // a fraction just short of 1, rounded up
-            if (Sweeps) step = static_cast<float>(t.cycles * kTable * std::pow(t.glide, n));
-            level = i <= t.attack
-                        ? 1.0f
-                        : static_cast<float>(std::pow(t.fall, static_cast<double>(i - t.attack)));
-        };
-        seek();
+        seek<Sweeps>(t, i, phase, step, level);
         long grid = kGrid - (i + offset) % kGrid;
         for (; i < hi; ++i, --grid) {
             if (grid == 0) {
-                seek();
+                seek<Sweeps>(t, i, phase, step, level);
                 grid = kGrid;
             }
             // The level and the phase move by one multiplication and one addition a frame.
@@ -584,6 +610,186 @@ struct MusicLoop::Notes {
             if (phase >= kTable) phase -= kTable;
             if (Sweeps) step *= glide;
             if (i >= lo) out[static_cast<size_t>(i + offset - from)] += t.amp * g * v;
+        }
+    }
+
+    // A tone sounding through a whole stretch between two grid frames, set at its start.
+    struct Lane {
+        const Tone* t;
+        long i;  // its frame at the stretch's start
+    };
+    static constexpr int kLanes = 4;
+
+    // Adds `frames` frames of up to kLanes tones at once, each lane made exactly as piece()
+    // makes a tone, and added to each frame in the lanes' order, as one tone after another
+    // would be. One tone's next frame waits on its last; lanes side by side in one vector do
+    // not wait on each other, and take one instruction for all of them.
+    struct LaneSet {
+        F4 phase{}, step{}, level{}, fall{}, amp{}, attackStep{}, releaseStep{};
+        I4 i{}, attack{}, release{}, length{};
+        const float* table[kLanes]{};
+    };
+
+    // The stretch's frames of N lanes; Rising: some lane is in its attack in the stretch,
+    // Ending: some lane is in its release. A lane outside them takes the same steps either way.
+    // One frame of the lanes, each lane as piece() makes a tone; Rising: some lane is in its
+    // attack in the stretch, Ending: some lane is in its release (a lane outside them takes the
+    // same steps either way).
+    template <int N, bool Rising, bool Ending>
+    static F4 next(LaneSet& l) {
+        // The level falls by one multiplication a frame, except in the attack.
+        const F4 fallen = l.level * l.fall;
+        F4 g = fallen;
+        if constexpr (Rising) {
+            const I4 rising = l.i < l.attack;
+            g = pick(rising, __builtin_convertvector(l.i, F4) * l.attackStep, fallen);
+            l.level = pick(rising, l.level, fallen);
+        } else {
+            l.level = fallen;
+        }
+        if constexpr (Ending) {
+            // Times exactly 1 outside the release: the same as leaving it be.
+            const I4 left = l.length - l.i;
+            g *= pick(left < l.release, __builtin_convertvector(left, F4) * l.releaseStep,
+                      F4{} + 1.0f);
+        }
+        if constexpr (Rising || Ending) l.i += 1;
+        const I4 x = __builtin_convertvector(l.phase, I4);
+        const F4 within = l.phase - __builtin_convertvector(x, F4);
+        F4 below{}, above{};
+        for (int k = 0; k < N; ++k) {
+            below[k] = l.table[k][x[k]];
+            above[k] = l.table[k][x[k] + 1];
+        }
+        const F4 v = below + within * (above - below);
+        l.phase += l.step;
+        // A lane comes round once in many frames: the test is off the phase's path from one
+        // frame to the next, where a subtraction in every frame would not be. Less exactly 0
+        // where a lane has not come round.
+        const I4 round = l.phase >= F4{} + static_cast<float>(kTable);
+        if (any(round)) l.phase -= pick(round, F4{} + static_cast<float>(kTable), F4{});
+        return l.amp * g * v;
+    }
+
+    // The stretch's frames of N lanes, added to each frame in the lanes' order.
+    template <int N, bool Rising, bool Ending>
+    static void run(LaneSet& l, long frames, float* out) {
+        long f = 0;
+        // Four frames at a time: turned so that each vector is one lane's four frames, the
+        // lanes are added to four frames at once, still lane after lane.
+        for (; f + 4 <= frames; f += 4) {
+            const F4 h0 = next<N, Rising, Ending>(l), h1 = next<N, Rising, Ending>(l);
+            const F4 h2 = next<N, Rising, Ending>(l), h3 = next<N, Rising, Ending>(l);
+            const F4 a = __builtin_shufflevector(h0, h1, 0, 4, 1, 5);
+            const F4 b = __builtin_shufflevector(h2, h3, 0, 4, 1, 5);
+            const F4 c = __builtin_shufflevector(h0, h1, 2, 6, 3, 7);
+            const F4 d = __builtin_shufflevector(h2, h3, 2, 6, 3, 7);
+            F4 sum;
+            std::memcpy(&sum, out + f, sizeof sum);
+            sum += __builtin_shufflevector(a, b, 0, 1, 4, 5);
+            if constexpr (N > 1) sum += __builtin_shufflevector(a, b, 2, 3, 6, 7);
+            if constexpr (N > 2) sum += __builtin_shufflevector(c, d, 0, 1, 4, 5);
+            if constexpr (N > 3) sum += __builtin_shufflevector(c, d, 2, 3, 6, 7);
+            std::memcpy(out + f, &sum, sizeof sum);
+        }
+        for (; f < frames; ++f) {
+            const F4 heard = next<N, Rising, Ending>(l);
+            float sum = out[f];
+            for (int k = 0; k < N; ++k) sum += heard[k];
+            out[f] = sum;
+        }
+    }
+
+    template <int N>
+    static void run(LaneSet& l, bool rising, bool ending, long frames, float* out) {
+        if (rising && ending) return run<N, true, true>(l, frames, out);
+        if (rising) return run<N, true, false>(l, frames, out);
+        if (ending) return run<N, false, true>(l, frames, out);
+        run<N, false, false>(l, frames, out);
+    }
+
+    static void lanes(const Lane* lane, int n, long frames, float* out) {
+        // Gathered lane by lane, then set as vectors whole.
+        float phase[kLanes]{}, step[kLanes]{}, level[kLanes]{}, fall[kLanes]{}, amp[kLanes]{},
+            attackStep[kLanes]{}, releaseStep[kLanes]{};
+        int32_t i[kLanes]{}, attack[kLanes]{}, release[kLanes]{}, length[kLanes]{};
+        LaneSet l{};
+        bool rising = false, ending = false;
+        for (int k = 0; k < n; ++k) {
+            const Tone& t = *lane[k].t;
+            step[k] = static_cast<float>(t.cycles * kTable);
+            seek<false>(t, lane[k].i, phase[k], step[k], level[k]);
+            fall[k] = t.fallStep;
+            amp[k] = t.amp;
+            attackStep[k] = t.attackStep;
+            releaseStep[k] = t.releaseStep;
+            i[k] = static_cast<int32_t>(lane[k].i);
+            attack[k] = static_cast<int32_t>(t.attack);
+            release[k] = static_cast<int32_t>(t.release);
+            length[k] = static_cast<int32_t>(t.frames);
+            l.table[k] = t.table;
+            rising = rising || lane[k].i < t.attack;
+            ending = ending || t.frames - (lane[k].i + frames - 1) < t.release;
+        }
+        auto set = [](auto& lanes, const auto& each) { std::memcpy(&lanes, each, sizeof lanes); };
+        set(l.phase, phase);
+        set(l.step, step);
+        set(l.level, level);
+        set(l.fall, fall);
+        set(l.amp, amp);
+        set(l.attackStep, attackStep);
+        set(l.releaseStep, releaseStep);
+        set(l.i, i);
+        set(l.attack, attack);
+        set(l.release, release);
+        set(l.length, length);
+        switch (n) {
+            case 1:
+                return run<1>(l, rising, ending, frames, out);
+            case 2:
+                return run<2>(l, rising, ending, frames, out);
+            case 3:
+                return run<3>(l, rising, ending, frames, out);
+            case 4:
+                return run<4>(l, rising, ending, frames, out);
+        }
+    }
+
+    // Adds every tone to `out`, frames [from, from + out.size()) of the clip, one stretch
+    // between grid frames at a time. A tone that sounds through the whole stretch and is set at
+    // its start joins the lanes; one that starts or ends inside it, or is made on from before
+    // it, is made alone, after the lanes of the tones before it, so every frame still gets the
+    // tones in their order.
+    void makeTones(long from, std::span<float> out) const {
+        const long to = from + static_cast<long>(out.size());
+        for (long s = from; s < to;) {
+            const long e = std::min(to, (s / kGrid + 1) * kGrid);
+            float* stretch = out.data() + (s - from);
+            Lane pending[kLanes];
+            int count = 0;
+            for (const Tone& t : tones) {
+                for (long begin = 0, at = t.first; begin < t.frames && at < size; at = 0) {
+                    const long b = begin, end = begin + std::min(t.frames - begin, size - at);
+                    const long offset = at - b, first = at, last = end + offset;  // clip frames
+                    begin = end;
+                    if (first >= e || last <= s) continue;
+                    if (first <= s && last >= e && (first == s || s % kGrid == 0)) {
+                        pending[count++] = {&t, s - offset};
+                        if (count == kLanes) {
+                            lanes(pending, count, e - s, stretch);
+                            count = 0;
+                        }
+                        continue;
+                    }
+                    lanes(pending, count, e - s, stretch);
+                    count = 0;
+                    piece<false>(
+                        t, b, end, offset, s,
+                        out.subspan(static_cast<size_t>(s - from), static_cast<size_t>(e - s)));
+                }
+            }
+            lanes(pending, count, e - s, stretch);
+            s = e;
         }
     }
 };
@@ -631,7 +837,7 @@ void MusicLoop::make(size_t from, std::span<float> out) const {
             for (const NoteSpec& o : n.noises) t.play(o);
         }
         for (const Notes::Tone& t : n.sweeps) n.make<true>(t, static_cast<long>(from), piece);
-        for (const Notes::Tone& t : n.tones) n.make<false>(t, static_cast<long>(from), piece);
+        n.makeTones(static_cast<long>(from), piece);
         for (float& v : piece) v *= n.scale;
         out = out.subspan(count);
         from = 0;

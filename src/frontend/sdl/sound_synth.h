@@ -18,9 +18,9 @@ std::vector<float> synthesizeClip(std::string_view name, float seconds, int rate
 bool synthesizeLoop(std::string_view name, float seconds, int rate, size_t from,
                     std::span<float> out);
 
-// A music clip made a piece at a time, as it plays: its notes laid out once (a few kilobytes,
-// one cycle of each timbre), then any frames of the loop made from them, running round its end.
-// Any window made on its own is, sample for sample, the same frames of the whole clip.
+// A music clip made a piece at a time, as it plays: its notes laid out once (35 to 50 KB, most
+// of it one cycle of each timbre), then any frames of the loop made from them, running round its
+// end. Any window made on its own is, sample for sample, the same frames of the whole clip.
 class MusicLoop {
   public:
     // Makes silence for a clip that is not music.
