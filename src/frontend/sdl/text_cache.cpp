@@ -237,7 +237,7 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFile fontFile, uint32_t format)
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : labels_)
+    for (Entry& e : entries_)
         if (e.label.texture) SDL_DestroyTexture(e.label.texture);
     for (Face* f : {&plain_, &stroked_})
         if (f->font) TTF_CloseFont(f->font);
@@ -458,25 +458,33 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
     if (!valid_ || text.empty()) return nullptr;
     px = std::clamp(px, kMinPx, kMaxPx);
     outline = std::clamp(outline, 0, 16);
-    // The text, then the rest in bytes of a fixed length. Built in a string kept for it: most
-    // labels are found, every frame, and a found one then costs no allocation.
-    std::string& key = key_;
-    key.assign(text);
-    key += '\x1f';
-    auto put = [&key](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) key += static_cast<char>(v >> (8 * i) & 0xFF);
-    };
-    for (int v : {px, boxW, boxH}) put(static_cast<uint32_t>(v), 4);
-    for (uint8_t v : {rgb.r, rgb.g, rgb.b, static_cast<uint8_t>(align), shadow,
-                      static_cast<uint8_t>(outline), outlineRgb.r, outlineRgb.g, outlineRgb.b})
-        put(v, 1);
-    if (auto it = labels_.find(key); it != labels_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.label.texture ? &it->second.label : nullptr;
+    const Look look{px,
+                    boxW,
+                    boxH,
+                    rgb.r,
+                    rgb.g,
+                    rgb.b,
+                    static_cast<uint8_t>(align),
+                    shadow,
+                    static_cast<uint8_t>(outline),
+                    outlineRgb.r,
+                    outlineRgb.g,
+                    outlineRgb.b};
+    const uint64_t hash = hashOf(text, look);
+    if (uint32_t i = find(text, look, hash); i != kNone) {
+        Entry& found = entries_[i];
+        found.lastUsed = frame_;
+        if (newest_ != i) {
+            unlink(i);
+            pushNewest(i);
+        }
+        return found.label.texture ? &found.label : nullptr;
     }
-    std::string made = key;
 
     Entry e;
+    e.text = text;
+    e.look = look;
+    e.hash = hash;
     e.lastUsed = frame_;
     int fitted = fit(text, px, boxW, boxH);
     if (TTF_Font* f = fitted > 0 ? font(fitted) : nullptr) {
@@ -537,35 +545,112 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
         }
     }
     // A failed render is remembered too, so it is not retried every frame.
-    auto it = labels_.emplace(std::move(made), e).first;
-    return it->second.label.texture ? &it->second.label : nullptr;
+    Entry& made = entries_[add(std::move(e))];
+    return made.label.texture ? &made.label : nullptr;
+}
+
+uint64_t TextCache::hashOf(const std::string& text, const Look& look) {
+    uint64_t h = std::hash<std::string_view>{}(text);
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(static_cast<uint32_t>(look.px) | static_cast<uint64_t>(static_cast<uint32_t>(look.boxW))
+                                             << 32);
+    mix(static_cast<uint32_t>(look.boxH) | static_cast<uint64_t>(look.r) << 32 |
+        static_cast<uint64_t>(look.g) << 40 | static_cast<uint64_t>(look.b) << 48 |
+        static_cast<uint64_t>(look.align) << 56);
+    mix(look.shadow | look.outline << 8 | look.or_ << 16 | static_cast<uint64_t>(look.og) << 24 |
+        static_cast<uint64_t>(look.ob) << 32);
+    return h * 0x9e3779b97f4a7c15ULL;
+}
+
+uint32_t TextCache::find(const std::string& text, const Look& look, uint64_t hash) const {
+    if (slots_.empty()) return kNone;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& s = slots_[at];
+        if (s.entry == kNone) return kNone;
+        if (s.hash != hash) continue;
+        const Entry& e = entries_[s.entry];
+        if (e.look == look && e.text == text) return s.entry;
+    }
+}
+
+uint32_t TextCache::add(Entry e) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.entry == kNone) continue;
+            size_t at = s.hash & mask;
+            while (slots_[at].entry != kNone) at = (at + 1) & mask;
+            slots_[at] = s;
+        }
+    }
+    uint32_t i;
+    if (!free_.empty()) {
+        i = free_.back();
+        free_.pop_back();
+        entries_[i] = std::move(e);
+    } else {
+        i = static_cast<uint32_t>(entries_.size());
+        entries_.push_back(std::move(e));
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t at = entries_[i].hash & mask;
+    while (slots_[at].entry != kNone) at = (at + 1) & mask;
+    slots_[at] = {entries_[i].hash, i};
+    ++count_;
+    pushNewest(i);
+    return i;
+}
+
+void TextCache::unlink(uint32_t i) {
+    Entry& e = entries_[i];
+    (e.newer == kNone ? newest_ : entries_[e.newer].older) = e.older;
+    (e.older == kNone ? oldest_ : entries_[e.older].newer) = e.newer;
+    e.newer = e.older = kNone;
+}
+
+void TextCache::pushNewest(uint32_t i) {
+    Entry& e = entries_[i];
+    e.newer = kNone;
+    e.older = newest_;
+    if (newest_ != kNone) entries_[newest_].newer = i;
+    newest_ = i;
+    if (oldest_ == kNone) oldest_ = i;
+}
+
+// Its slot is emptied by moving back the slots after it that probed past it, so a search never
+// stops early at a hole.
+void TextCache::drop(uint32_t i, std::vector<SDL_Texture*>* dropped) {
+    Entry& e = entries_[i];
+    if (e.label.texture) {
+        SDL_DestroyTexture(e.label.texture);
+        if (dropped) dropped->push_back(e.label.texture);
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t hole = e.hash & mask;
+    while (slots_[hole].entry != i) hole = (hole + 1) & mask;
+    for (size_t at = (hole + 1) & mask; slots_[at].entry != kNone; at = (at + 1) & mask) {
+        const size_t home = slots_[at].hash & mask;
+        // Movable when its home is not in the cyclic range (hole, at].
+        if (((at - home) & mask) >= ((at - hole) & mask)) {
+            slots_[hole] = slots_[at];
+            hole = at;
+        }
+    }
+    slots_[hole] = {};
+    unlink(i);
+    e = Entry{};
+    free_.push_back(i);
+    --count_;
 }
 
 void TextCache::endFrame(std::vector<SDL_Texture*>* dropped) {
-    auto destroy = [dropped](SDL_Texture* t) {
-        if (!t) return;
-        SDL_DestroyTexture(t);
-        if (dropped) dropped->push_back(t);
-    };
-    // Unused labels go first; past the cap the oldest go as well.
-    std::vector<std::pair<uint64_t, std::string>> ages;
-    for (auto it = labels_.begin(); it != labels_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            destroy(it->second.label.texture);
-            it = labels_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (labels_.size() > kMaxLabels) {
-        for (auto& [key, e] : labels_) ages.emplace_back(e.lastUsed, key);
-        std::sort(ages.begin(), ages.end());
-        for (size_t i = 0; i < ages.size() - kMaxLabels; ++i) {
-            auto it = labels_.find(ages[i].second);
-            destroy(it->second.label.texture);
-            labels_.erase(it);
-        }
-    }
+    // Unused labels go first; past the cap the oldest go as well. Both are at the list's end.
+    while (oldest_ != kNone &&
+           (frame_ - entries_[oldest_].lastUsed > kKeepFrames || count_ > kMaxLabels))
+        drop(oldest_, dropped);
     for (auto it = fallbacks_.begin(); it != fallbacks_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.font) TTF_CloseFont(it->second.font);

@@ -3,9 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/components.h"
@@ -45,7 +45,7 @@ class TextCache {
 
     // Each texture destroyed is added to `dropped` when given.
     void endFrame(std::vector<SDL_Texture*>* dropped = nullptr);
-    size_t size() const { return labels_.size(); }
+    size_t size() const { return count_; }
     int renders() const { return renders_; }  // labels drawn by the font so far
 
     static constexpr uint64_t kKeepFrames = 90;
@@ -53,10 +53,23 @@ class TextCache {
     static constexpr int kMinPx = 4, kMaxPx = 400;
 
   private:
+    // What a label is asked with, besides its text.
+    struct Look {
+        int px = 0, boxW = 0, boxH = 0;
+        uint8_t r = 0, g = 0, b = 0, align = 0, shadow = 0, outline = 0, or_ = 0, og = 0, ob = 0;
+        bool operator==(const Look&) const = default;
+    };
+    // A kept label, in a list from the one used last to the one used longest ago: ending a frame
+    // looks only at the list's far end, where the labels to drop are.
     struct Entry {
+        std::string text;
+        Look look;
+        uint64_t hash = 0;
         Label label;
         uint64_t lastUsed = 0;
+        uint32_t newer = kNone, older = kNone;
     };
+    static constexpr uint32_t kNone = ~0u;
     struct FontEntry {
         TTF_Font* font = nullptr;
         uint64_t lastUsed = 0;
@@ -90,8 +103,25 @@ class TextCache {
     bool ttfStarted_ = false;
     bool valid_ = false;
     std::string error_;
-    std::unordered_map<std::string, Entry> labels_;
-    std::string key_;  // label()'s, kept for its capacity
+    static uint64_t hashOf(const std::string& text, const Look& look);
+    uint32_t find(const std::string& text, const Look& look, uint64_t hash) const;
+    uint32_t add(Entry e);
+    void unlink(uint32_t i);
+    void pushNewest(uint32_t i);
+    void drop(uint32_t i, std::vector<SDL_Texture*>* dropped);
+
+    // The labels in a deque, so a label handed out stays where it is while others are added;
+    // found through an open-addressed table of their numbers (a power of two, at most half full,
+    // linear probing), each slot with the label's hash beside it.
+    std::deque<Entry> entries_;
+    std::vector<uint32_t> free_;  // entries no label uses
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t entry = kNone;
+    };
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+    uint32_t newest_ = kNone, oldest_ = kNone;
     struct Face {
         TTF_Font* font = nullptr;
         int px = 0, outline = 0;
