@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/word_hash.h"
 
 namespace frontend {
@@ -61,46 +57,32 @@ uint64_t textureId(SDL_Texture* t) {
 
 // SDL's additive blit of an ARGB8888 picture onto an RGB888 target with an alpha modulation
 // (its generic per-pixel loop), done here for a picture that is one colour under a coverage:
-// what each coverage value adds is worked out once, with the same integer steps (alpha
-// modulated, then the colour premultiplied by it, each a product divided by 255, rounded down),
-// and a pixel that adds nothing is left alone. The three channels are added at once, each held
-// at 255. SDL writes the target's unused fourth byte as 0, so a pixel that changes gets that too.
-// Four pixels at a time where SSE2 is there (a saturating add is what SDL's clamp comes to).
+// what a coverage value adds is worked out the first time it turns up, with the same integer
+// steps (alpha modulated, then the colour premultiplied by it, each a product divided by 255,
+// rounded down), and a pixel that adds nothing is left alone. The three channels are added
+// at once, each held at 255. SDL writes the target's unused fourth byte as 0, so a pixel that
+// changes gets that too.
 void addCoverage(SDL_Surface* target, const uint8_t* coverage, const SDL_Rect& dst, SDL_Color rgb,
                  uint8_t alpha, const SDL_Rect& clip) {
     SDL_Rect in = intersect(dst, clip);
     if (empty(in)) return;
+    constexpr uint32_t kUnknown = 0xFFFFFFFF;  // no colour has its fourth byte set
     uint32_t adds[256];
-    for (uint32_t m = 0; m < 256; ++m) {
+    std::fill(std::begin(adds), std::end(adds), kUnknown);
+    auto added = [&](uint32_t m) {
         const uint32_t a = m * alpha / 255;
         uint32_t r = rgb.r, g = rgb.g, b = rgb.b;
         if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
-        adds[m] = r << 16 | g << 8 | b;
-    }
-#if defined(__SSE2__)
-    const __m128i lowBytes = _mm_set1_epi32(0x00FFFFFF);
-#endif
+        return r << 16 | g << 8 | b;
+    };
     for (int y = in.y; y < in.y + in.h; ++y) {
         const uint8_t* from = coverage + static_cast<size_t>(y - dst.y) * dst.w + (in.x - dst.x);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                static_cast<size_t>(y) * target->pitch) +
                    in.x;
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= in.w; x += 4) {
-            const __m128i add = _mm_set_epi32(
-                static_cast<int>(adds[from[x + 3]]), static_cast<int>(adds[from[x + 2]]),
-                static_cast<int>(adds[from[x + 1]]), static_cast<int>(adds[from[x]]));
-            const __m128i none = _mm_cmpeq_epi32(add, _mm_setzero_si128());
-            if (_mm_movemask_epi8(none) == 0xFFFF) continue;  // the rim, the hole
-            auto* at = reinterpret_cast<__m128i*>(to + x);
-            const __m128i d = _mm_loadu_si128(at);
-            const __m128i sum = _mm_adds_epu8(_mm_and_si128(d, lowBytes), add);
-            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, sum)));
-        }
-#endif
-        for (; x < in.w; ++x) {
-            const uint32_t add = adds[from[x]];
+        for (int x = 0; x < in.w; ++x) {
+            uint32_t add = adds[from[x]];
+            if (add == kUnknown) add = adds[from[x]] = added(from[x]);
             if (add == 0) continue;
             // Bytewise: the low seven bits summed apart, the top bit put back, and every byte
             // that carried out of its top bit set to 255.
