@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/word_hash.h"
+#include "frontend/sdl/hand_blit.h"
 
 namespace frontend {
 
@@ -122,7 +123,25 @@ const DrawList::Known& DrawList::known(SDL_Texture* t) {
     Known& k = known_[knownSlot(t)];
     if (k.texture != t) {
         k = {t, textureId(t), 0, 0};
-        SDL_QueryTexture(t, nullptr, nullptr, &k.w, &k.h);
+        Uint32 format = 0;
+        int access = 0;
+        SDL_QueryTexture(t, &format, &access, &k.w, &k.h);
+        SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+        if (access == SDL_TEXTUREACCESS_STREAMING && SDL_GetTextureBlendMode(t, &blend) == 0) {
+            Source source = Source::None;
+            if (format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND)
+                source = Source::Blended;
+            else if (format == SDL_PIXELFORMAT_RGB888 && blend == SDL_BLENDMODE_NONE)
+                source = Source::Opaque;
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (source != Source::None && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+                SDL_UnlockTexture(t);
+                k.pixels = static_cast<const uint8_t*>(pixels);
+                k.pitch = pitch;
+                k.source = source;
+            }
+        }
     }
     return k;
 }
@@ -165,6 +184,7 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
           dst,
           clip_};
     op.shown = intersect(op.dst, op.clip);
+    readFrom(op, k);
     if (!empty(op.shown)) ops_.push_back(op);
 }
 
@@ -212,20 +232,87 @@ bool DrawList::addsLikeSdl() {
 
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!band || rows <= 0) return;
-    Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
-          band,      known(band).id,     false,
-          false,     {0, 0, r.w, rows},  r,
+    const Known& k = known(band);
+    Op op{Op::Bands,
+          SDL_BLENDMODE_NONE,
+          {0, 0, 0, 255},
+          band,
+          k.id,
+          false,
+          false,
+          {0, 0, r.w, rows},
+          r,
           clip_};
     op.shown = intersect(op.dst, op.clip);
+    readFrom(op, k);
     if (!empty(op.shown)) ops_.push_back(op);
+}
+
+void DrawList::readFrom(Op& op, const Known& k) {
+    // SDL cuts a source that reaches out of the texture, and then stretches it.
+    if (k.source == Source::None || op.src.x < 0 || op.src.y < 0 || op.src.x + op.src.w > k.w ||
+        op.src.y + op.src.h > k.h)
+        return;
+    op.pixels = k.pixels, op.pitch = k.pitch, op.source = k.source;
+}
+
+// Fills of the two modes the painter uses, unscaled copies of blended or opaque pictures, and
+// bands; the rest (stretched copies, additive ones without a coverage) is SDL's.
+bool DrawList::byHand(const Op& op) const {
+    if (op.kind == Op::Fill)
+        return op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND;
+    if (op.source == Source::None) return false;
+    if (op.kind == Op::Bands) return op.source == Source::Opaque;
+    if (op.src.w != op.dst.w || op.src.h != op.dst.h) return false;
+    if (op.source == Source::Opaque) return op.color.a == 255;
+    return op.color.a < 255 || hand::blendsLikeSdl();
+}
+
+void DrawList::drawByHand(const Op& op, const SDL_Rect& clip, SDL_Surface* direct) const {
+    if (op.kind == Op::Fill) {
+        const SDL_Rect to = intersect(op.dst, clip);
+        if (empty(to)) return;
+        if (op.blend == SDL_BLENDMODE_NONE)
+            hand::fill(direct, to, op.color);
+        else
+            hand::fillBlended(direct, to, op.color);
+        return;
+    }
+    auto at = [&](int x, int y) {
+        return op.pixels + static_cast<size_t>(y) * op.pitch + static_cast<size_t>(x) * 4;
+    };
+    if (op.kind == Op::Copy) {
+        const SDL_Rect to = intersect(op.dst, clip);
+        if (empty(to)) return;
+        const uint8_t* from = at(op.src.x + to.x - op.dst.x, op.src.y + to.y - op.dst.y);
+        if (op.source == Source::Opaque)
+            hand::copy(direct, to, from, op.pitch);
+        else if (op.color.a == 255)
+            hand::blend(direct, to, from, op.pitch);
+        else
+            hand::blendModulated(direct, to, from, op.pitch, op.color.a);
+        return;
+    }
+    // Bands, from the first the clip reaches.
+    const int bottom = std::min(op.dst.y + op.dst.h, clip.y + clip.h);
+    int y = op.dst.y;
+    if (clip.y > y) y += (clip.y - y) / op.src.h * op.src.h;
+    for (; y < bottom; y += op.src.h) {
+        const int h = std::min(op.src.h, op.dst.y + op.dst.h - y);
+        const SDL_Rect to = intersect({op.dst.x, y, op.dst.w, h}, clip);
+        if (!empty(to)) hand::copy(direct, to, at(to.x - op.dst.x, to.y - y), op.pitch);
+    }
 }
 
 bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
                     bool queued) const {
-    if (op.coverage && direct) {
+    if (direct && (op.coverage || byHand(op))) {
         // What SDL still has queued goes first: it lies under this.
         if (queued) SDL_RenderFlush(renderer);
-        addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
+        if (op.coverage)
+            addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
+        else
+            drawByHand(op, clip, direct);
         return true;
     }
     if (op.kind != Op::Fill && !op.texture) return false;  // coverage alone, and no target
@@ -342,6 +429,7 @@ DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before,
             if (!overlap(op.shown, r)) continue;
             queued = !draw(renderer, op, intersect(op.clip, r), direct, queued);
             ++p.ops;
+            p.byHand += !queued;
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -45,6 +45,7 @@ class DrawList {
         int64_t pixels = 0;           // pixels of those areas
         int ops = 0;                  // operations drawn
         std::vector<SDL_Rect> areas;  // where: what a window shows anew
+        int byHand = 0;               // operations written into the target surface by hand
     };
     // Draws the list. With `before` (the list last played onto this same target, whose picture
     // the target still holds), only the areas where the lists differ; without, everything.
@@ -59,6 +60,9 @@ class DrawList {
     static constexpr double kWholeShare = 0.6;
 
   private:
+    // What a texture's pixels are to a copy drawn by hand: a picture SDL would blend with its
+    // alpha, one it would copy as it is, or neither (or unreadable): SDL draws it.
+    enum class Source : uint8_t { None, Blended, Opaque };
     struct Op {
         enum Kind : uint8_t { Fill, Copy, Bands } kind;
         SDL_BlendMode blend;  // fills
@@ -76,6 +80,10 @@ class DrawList {
         // when it is the list that frame is compared with.
         uint64_t key() const;
         mutable uint64_t key_ = 0;  // 0: not worked out yet
+        // A copy's texture pixels, when it can be drawn by hand: its source lies inside them.
+        const uint8_t* pixels = nullptr;
+        int pitch = 0;
+        Source source = Source::None;
     };
     std::vector<SDL_Rect> damage(const DrawList& before) const;
     // Whether it drew by hand into `direct` (after the renderer's queue was flushed).
@@ -85,10 +93,14 @@ class DrawList {
     // What SDL says of a texture (its number and size), kept from frame to frame until the
     // texture is forgotten (destroyed), so a frame touches no SDL texture it does not draw:
     // asking reads the texture, a cache miss for each of the hundred or so a frame lists.
+    // A streaming texture of a software renderer also keeps where its pixels are.
     struct Known {
         SDL_Texture* texture = nullptr;
         uint64_t id = 0;
         int w = 0, h = 0;
+        const uint8_t* pixels = nullptr;
+        int pitch = 0;
+        Source source = Source::None;
     };
     // Direct-mapped: roomy enough that few of a frame's textures share a slot (two that do
     // push each other out every frame).
@@ -97,6 +109,10 @@ class DrawList {
     static size_t knownSlot(SDL_Texture* t);
     const Known& known(SDL_Texture* t);
     Known known_[kKnown];
+    // Lets `op` read the pixels of its texture `k`, when its source lies inside them.
+    static void readFrom(Op& op, const Known& k);
+    bool byHand(const Op& op) const;
+    void drawByHand(const Op& op, const SDL_Rect& clip, SDL_Surface* direct) const;
 
     struct Scratch {
         std::vector<std::pair<uint64_t, uint32_t>> waiting;
