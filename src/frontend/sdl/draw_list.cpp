@@ -123,25 +123,7 @@ const DrawList::Known& DrawList::known(SDL_Texture* t) {
     Known& k = known_[knownSlot(t)];
     if (k.texture != t) {
         k = {t, textureId(t), 0, 0};
-        Uint32 format = 0;
-        int access = 0;
-        SDL_QueryTexture(t, &format, &access, &k.w, &k.h);
-        SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
-        if (access == SDL_TEXTUREACCESS_STREAMING && SDL_GetTextureBlendMode(t, &blend) == 0) {
-            Source source = Source::None;
-            if (format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND)
-                source = Source::Blended;
-            else if (format == SDL_PIXELFORMAT_RGB888 && blend == SDL_BLENDMODE_NONE)
-                source = Source::Opaque;
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (source != Source::None && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-                SDL_UnlockTexture(t);
-                k.pixels = static_cast<const uint8_t*>(pixels);
-                k.pitch = pitch;
-                k.source = source;
-            }
-        }
+        SDL_QueryTexture(t, nullptr, nullptr, &k.w, &k.h);
     }
     return k;
 }
@@ -149,6 +131,34 @@ const DrawList::Known& DrawList::known(SDL_Texture* t) {
 void DrawList::forget(SDL_Texture* t) {
     Known& k = known_[knownSlot(t)];
     if (k.texture == t) k = Known{};
+    Readable& r = readable_[knownSlot(t)];
+    if (r.texture == t) r = Readable{};
+}
+
+// Only a streaming texture's pixels can be had, and only SDL's software renderer hands out the
+// texture's own ones (ours are streaming only there).
+const DrawList::Readable& DrawList::readable(SDL_Texture* t) const {
+    Readable& r = readable_[knownSlot(t)];
+    if (r.texture == t) return r;
+    r = {t, nullptr, 0, 0, 0, Readable::None};
+    Uint32 format = 0;
+    int access = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+    if (SDL_QueryTexture(t, &format, &access, &r.w, &r.h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(t, &blend) != 0)
+        return r;
+    Readable::Source source = Readable::None;
+    if (format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND)
+        source = Readable::Blended;
+    else if (format == SDL_PIXELFORMAT_RGB888 && blend == SDL_BLENDMODE_NONE)
+        source = Readable::Opaque;
+    void* pixels = nullptr;
+    if (source != Readable::None && SDL_LockTexture(t, nullptr, &pixels, &r.pitch) == 0) {
+        SDL_UnlockTexture(t);
+        r.pixels = static_cast<const uint8_t*>(pixels);
+        r.source = source;
+    }
+    return r;
 }
 
 void DrawList::begin(int targetW, int targetH) {
@@ -184,7 +194,6 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
           dst,
           clip_};
     op.shown = intersect(op.dst, op.clip);
-    readFrom(op, k);
     if (!empty(op.shown)) ops_.push_back(op);
 }
 
@@ -244,31 +253,29 @@ void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
           r,
           clip_};
     op.shown = intersect(op.dst, op.clip);
-    readFrom(op, k);
     if (!empty(op.shown)) ops_.push_back(op);
-}
-
-void DrawList::readFrom(Op& op, const Known& k) {
-    // SDL cuts a source that reaches out of the texture, and then stretches it.
-    if (k.source == Source::None || op.src.x < 0 || op.src.y < 0 || op.src.x + op.src.w > k.w ||
-        op.src.y + op.src.h > k.h)
-        return;
-    op.pixels = k.pixels, op.pitch = k.pitch, op.source = k.source;
 }
 
 // Fills of the two modes the painter uses, unscaled copies of blended or opaque pictures, and
 // bands; the rest (stretched copies, additive ones without a coverage) is SDL's.
-bool DrawList::byHand(const Op& op) const {
+bool DrawList::byHand(const Op& op, const Readable** pixels) const {
     if (op.kind == Op::Fill)
         return op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND;
-    if (op.source == Source::None) return false;
-    if (op.kind == Op::Bands) return op.source == Source::Opaque;
-    if (op.src.w != op.dst.w || op.src.h != op.dst.h) return false;
-    if (op.source == Source::Opaque) return op.color.a == 255;
+    const bool unscaled = op.src.w == op.dst.w && op.src.h == op.dst.h;
+    if (!op.texture || (op.kind == Op::Copy && !unscaled)) return false;
+    const Readable& r = readable(op.texture);
+    // SDL cuts a source that reaches out of the texture, and then stretches it.
+    if (r.source == Readable::None || op.src.x < 0 || op.src.y < 0 || op.src.x + op.src.w > r.w ||
+        op.src.y + op.src.h > r.h)
+        return false;
+    *pixels = &r;
+    if (op.kind == Op::Bands || r.source == Readable::Opaque)
+        return r.source == Readable::Opaque && op.color.a == 255;
     return op.color.a < 255 || hand::blendsLikeSdl();
 }
 
-void DrawList::drawByHand(const Op& op, const SDL_Rect& clip, SDL_Surface* direct) const {
+void DrawList::drawByHand(const Op& op, const Readable* pixels, const SDL_Rect& clip,
+                          SDL_Surface* direct) const {
     if (op.kind == Op::Fill) {
         const SDL_Rect to = intersect(op.dst, clip);
         if (empty(to)) return;
@@ -278,19 +285,20 @@ void DrawList::drawByHand(const Op& op, const SDL_Rect& clip, SDL_Surface* direc
             hand::fillBlended(direct, to, op.color);
         return;
     }
+    const Readable& r = *pixels;
     auto at = [&](int x, int y) {
-        return op.pixels + static_cast<size_t>(y) * op.pitch + static_cast<size_t>(x) * 4;
+        return r.pixels + static_cast<size_t>(y) * r.pitch + static_cast<size_t>(x) * 4;
     };
     if (op.kind == Op::Copy) {
         const SDL_Rect to = intersect(op.dst, clip);
         if (empty(to)) return;
         const uint8_t* from = at(op.src.x + to.x - op.dst.x, op.src.y + to.y - op.dst.y);
-        if (op.source == Source::Opaque)
-            hand::copy(direct, to, from, op.pitch);
+        if (r.source == Readable::Opaque)
+            hand::copy(direct, to, from, r.pitch);
         else if (op.color.a == 255)
-            hand::blend(direct, to, from, op.pitch);
+            hand::blend(direct, to, from, r.pitch);
         else
-            hand::blendModulated(direct, to, from, op.pitch, op.color.a);
+            hand::blendModulated(direct, to, from, r.pitch, op.color.a);
         return;
     }
     // Bands, from the first the clip reaches.
@@ -300,19 +308,20 @@ void DrawList::drawByHand(const Op& op, const SDL_Rect& clip, SDL_Surface* direc
     for (; y < bottom; y += op.src.h) {
         const int h = std::min(op.src.h, op.dst.y + op.dst.h - y);
         const SDL_Rect to = intersect({op.dst.x, y, op.dst.w, h}, clip);
-        if (!empty(to)) hand::copy(direct, to, at(to.x - op.dst.x, to.y - y), op.pitch);
+        if (!empty(to)) hand::copy(direct, to, at(to.x - op.dst.x, to.y - y), r.pitch);
     }
 }
 
 bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
                     bool queued) const {
-    if (direct && (op.coverage || byHand(op))) {
+    const Readable* pixels = nullptr;
+    if (direct && (op.coverage || byHand(op, &pixels))) {
         // What SDL still has queued goes first: it lies under this.
         if (queued) SDL_RenderFlush(renderer);
         if (op.coverage)
             addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
         else
-            drawByHand(op, clip, direct);
+            drawByHand(op, pixels, clip, direct);
         return true;
     }
     if (op.kind != Op::Fill && !op.texture) return false;  // coverage alone, and no target

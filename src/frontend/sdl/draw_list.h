@@ -60,9 +60,6 @@ class DrawList {
     static constexpr double kWholeShare = 0.6;
 
   private:
-    // What a texture's pixels are to a copy drawn by hand: a picture SDL would blend with its
-    // alpha, one it would copy as it is, or neither (or unreadable): SDL draws it.
-    enum class Source : uint8_t { None, Blended, Opaque };
     struct Op {
         enum Kind : uint8_t { Fill, Copy, Bands } kind;
         SDL_BlendMode blend;  // fills
@@ -80,10 +77,6 @@ class DrawList {
         // when it is the list that frame is compared with.
         uint64_t key() const;
         mutable uint64_t key_ = 0;  // 0: not worked out yet
-        // A copy's texture pixels, when it can be drawn by hand: its source lies inside them.
-        const uint8_t* pixels = nullptr;
-        int pitch = 0;
-        Source source = Source::None;
     };
     std::vector<SDL_Rect> damage(const DrawList& before) const;
     // Whether it drew by hand into `direct` (after the renderer's queue was flushed).
@@ -93,14 +86,10 @@ class DrawList {
     // What SDL says of a texture (its number and size), kept from frame to frame until the
     // texture is forgotten (destroyed), so a frame touches no SDL texture it does not draw:
     // asking reads the texture, a cache miss for each of the hundred or so a frame lists.
-    // A streaming texture of a software renderer also keeps where its pixels are.
     struct Known {
         SDL_Texture* texture = nullptr;
         uint64_t id = 0;
         int w = 0, h = 0;
-        const uint8_t* pixels = nullptr;
-        int pitch = 0;
-        Source source = Source::None;
     };
     // Direct-mapped: roomy enough that few of a frame's textures share a slot (two that do
     // push each other out every frame).
@@ -109,10 +98,23 @@ class DrawList {
     static size_t knownSlot(SDL_Texture* t);
     const Known& known(SDL_Texture* t);
     Known known_[kKnown];
-    // Lets `op` read the pixels of its texture `k`, when its source lies inside them.
-    static void readFrom(Op& op, const Known& k);
-    bool byHand(const Op& op) const;
-    void drawByHand(const Op& op, const SDL_Rect& clip, SDL_Surface* direct) const;
+
+    // A texture's pixels, for the copies drawn by hand: a picture SDL would blend with its
+    // alpha, one it would copy as it is, or neither (or not readable), which SDL draws. Asked
+    // the first time such a copy is drawn and kept in a table of their own like the known ones
+    // (only a frame's repainted copies look there, and the list itself is built without it).
+    struct Readable {
+        enum Source : uint8_t { None, Blended, Opaque };
+        SDL_Texture* texture = nullptr;
+        const uint8_t* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+        Source source = None;
+    };
+    const Readable& readable(SDL_Texture* t) const;
+    mutable Readable readable_[kKnown];
+    bool byHand(const Op& op, const Readable** pixels) const;
+    void drawByHand(const Op& op, const Readable* pixels, const SDL_Rect& clip,
+                    SDL_Surface* direct) const;
 
     struct Scratch {
         std::vector<std::pair<uint64_t, uint32_t>> waiting;
