@@ -430,12 +430,18 @@ DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before,
     p.whole = rects.size() == 1 && sameRect(rects[0], {0, 0, w_, h_});
     if (!writable(direct, w_, h_)) direct = nullptr;
     bool queued = true;  // whether the renderer may hold drawing not yet on the target
+    SDL_Rect bounds{0, 0, 0, 0};
     for (const SDL_Rect& r : rects) {
         ++p.rects;
         p.pixels += area(r);
-        if (empty(r)) continue;
-        for (const Op& op : ops_) {
-            if (!overlap(op.shown, r)) continue;
+        if (!empty(r)) bounds = empty(bounds) ? r : unite(bounds, r);
+    }
+    // The list is read once, each operation drawn into every area it reaches: the areas do not
+    // overlap, so every pixel still gets the operations in the list's order.
+    for (const Op& op : ops_) {
+        if (empty(bounds) || !overlap(op.shown, bounds)) continue;
+        for (const SDL_Rect& r : rects) {
+            if (empty(r) || !overlap(op.shown, r)) continue;
             queued = !draw(renderer, op, intersect(op.clip, r), direct, queued);
             ++p.ops;
             p.byHand += !queued;
