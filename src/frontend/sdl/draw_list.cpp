@@ -1,6 +1,11 @@
 #include "frontend/sdl/draw_list.h"
 
 #include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/word_hash.h"
 #include "frontend/sdl/hand_blit.h"
@@ -81,9 +86,30 @@ void addCoverage(SDL_Surface* target, const uint8_t* coverage, const SDL_Rect& d
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                static_cast<size_t>(y) * target->pitch) +
                    in.x;
-        for (int x = 0; x < in.w; ++x) {
-            uint32_t add = adds[from[x]];
-            if (add == kUnknown) add = adds[from[x]] = added(from[x]);
+        auto addOf = [&](uint8_t m) {
+            uint32_t add = adds[m];
+            return add != kUnknown ? add : (adds[m] = added(m));
+        };
+        int x = 0;
+#ifdef __SSE2__
+        // Four at a time where the coverage is not all 0: a saturating add of each byte.
+        for (; x + 4 <= in.w; x += 4) {
+            uint32_t four = 0;
+            std::memcpy(&four, from + x, 4);
+            if (four == 0) continue;
+            const __m128i add = _mm_set_epi32(
+                static_cast<int>(addOf(from[x + 3])), static_cast<int>(addOf(from[x + 2])),
+                static_cast<int>(addOf(from[x + 1])), static_cast<int>(addOf(from[x])));
+            const __m128i none = _mm_cmpeq_epi32(add, _mm_setzero_si128());
+            if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+            auto* at = reinterpret_cast<__m128i*>(to + x);
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i sum = _mm_adds_epu8(_mm_and_si128(d, _mm_set1_epi32(0xFFFFFF)), add);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, sum)));
+        }
+#endif
+        for (; x < in.w; ++x) {
+            const uint32_t add = addOf(from[x]);
             if (add == 0) continue;
             // Bytewise: the low seven bits summed apart, the top bit put back, and every byte
             // that carried out of its top bit set to 255.
