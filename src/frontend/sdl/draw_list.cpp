@@ -1,8 +1,14 @@
 #include "frontend/sdl/draw_list.h"
 
 #include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/word_hash.h"
+#include "frontend/sdl/hand_blit.h"
 
 namespace frontend {
 
@@ -80,9 +86,30 @@ void addCoverage(SDL_Surface* target, const uint8_t* coverage, const SDL_Rect& d
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                static_cast<size_t>(y) * target->pitch) +
                    in.x;
-        for (int x = 0; x < in.w; ++x) {
-            uint32_t add = adds[from[x]];
-            if (add == kUnknown) add = adds[from[x]] = added(from[x]);
+        auto addOf = [&](uint8_t m) {
+            uint32_t add = adds[m];
+            return add != kUnknown ? add : (adds[m] = added(m));
+        };
+        int x = 0;
+#ifdef __SSE2__
+        // Four at a time where the coverage is not all 0: a saturating add of each byte.
+        for (; x + 4 <= in.w; x += 4) {
+            uint32_t four = 0;
+            std::memcpy(&four, from + x, 4);
+            if (four == 0) continue;
+            const __m128i add = _mm_set_epi32(
+                static_cast<int>(addOf(from[x + 3])), static_cast<int>(addOf(from[x + 2])),
+                static_cast<int>(addOf(from[x + 1])), static_cast<int>(addOf(from[x])));
+            const __m128i none = _mm_cmpeq_epi32(add, _mm_setzero_si128());
+            if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+            auto* at = reinterpret_cast<__m128i*>(to + x);
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i sum = _mm_adds_epu8(_mm_and_si128(d, _mm_set1_epi32(0xFFFFFF)), add);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, sum)));
+        }
+#endif
+        for (; x < in.w; ++x) {
+            const uint32_t add = addOf(from[x]);
             if (add == 0) continue;
             // Bytewise: the low seven bits summed apart, the top bit put back, and every byte
             // that carried out of its top bit set to 255.
@@ -130,6 +157,34 @@ const DrawList::Known& DrawList::known(SDL_Texture* t) {
 void DrawList::forget(SDL_Texture* t) {
     Known& k = known_[knownSlot(t)];
     if (k.texture == t) k = Known{};
+    Readable& r = readable_[knownSlot(t)];
+    if (r.texture == t) r = Readable{};
+}
+
+// Only a streaming texture's pixels can be had, and only SDL's software renderer hands out the
+// texture's own ones (ours are streaming only there).
+const DrawList::Readable& DrawList::readable(SDL_Texture* t) const {
+    Readable& r = readable_[knownSlot(t)];
+    if (r.texture == t) return r;
+    r = {t, nullptr, 0, 0, 0, Readable::None};
+    Uint32 format = 0;
+    int access = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+    if (SDL_QueryTexture(t, &format, &access, &r.w, &r.h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(t, &blend) != 0)
+        return r;
+    Readable::Source source = Readable::None;
+    if (format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND)
+        source = Readable::Blended;
+    else if (format == SDL_PIXELFORMAT_RGB888 && blend == SDL_BLENDMODE_NONE)
+        source = Readable::Opaque;
+    void* pixels = nullptr;
+    if (source != Readable::None && SDL_LockTexture(t, nullptr, &pixels, &r.pitch) == 0) {
+        SDL_UnlockTexture(t);
+        r.pixels = static_cast<const uint8_t*>(pixels);
+        r.source = source;
+    }
+    return r;
 }
 
 void DrawList::begin(int targetW, int targetH) {
@@ -212,20 +267,87 @@ bool DrawList::addsLikeSdl() {
 
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
     if (!band || rows <= 0) return;
-    Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
-          band,      known(band).id,     false,
-          false,     {0, 0, r.w, rows},  r,
+    const Known& k = known(band);
+    Op op{Op::Bands,
+          SDL_BLENDMODE_NONE,
+          {0, 0, 0, 255},
+          band,
+          k.id,
+          false,
+          false,
+          {0, 0, r.w, rows},
+          r,
           clip_};
     op.shown = intersect(op.dst, op.clip);
     if (!empty(op.shown)) ops_.push_back(op);
 }
 
+// Fills of the two modes the painter uses, unscaled copies of blended or opaque pictures, and
+// bands; the rest (stretched copies, additive ones without a coverage) is SDL's.
+bool DrawList::byHand(const Op& op, const Readable** pixels) const {
+    if (op.kind == Op::Fill)
+        return op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND;
+    const bool unscaled = op.src.w == op.dst.w && op.src.h == op.dst.h;
+    if (!op.texture || (op.kind == Op::Copy && !unscaled)) return false;
+    const Readable& r = readable(op.texture);
+    // SDL cuts a source that reaches out of the texture, and then stretches it.
+    if (r.source == Readable::None || op.src.x < 0 || op.src.y < 0 || op.src.x + op.src.w > r.w ||
+        op.src.y + op.src.h > r.h)
+        return false;
+    *pixels = &r;
+    if (op.kind == Op::Bands || r.source == Readable::Opaque)
+        return r.source == Readable::Opaque && op.color.a == 255;
+    return op.color.a < 255 || hand::blendsLikeSdl();
+}
+
+void DrawList::drawByHand(const Op& op, const Readable* pixels, const SDL_Rect& clip,
+                          SDL_Surface* direct) const {
+    if (op.kind == Op::Fill) {
+        const SDL_Rect to = intersect(op.dst, clip);
+        if (empty(to)) return;
+        if (op.blend == SDL_BLENDMODE_NONE)
+            hand::fill(direct, to, op.color);
+        else
+            hand::fillBlended(direct, to, op.color);
+        return;
+    }
+    const Readable& r = *pixels;
+    auto at = [&](int x, int y) {
+        return r.pixels + static_cast<size_t>(y) * r.pitch + static_cast<size_t>(x) * 4;
+    };
+    if (op.kind == Op::Copy) {
+        const SDL_Rect to = intersect(op.dst, clip);
+        if (empty(to)) return;
+        const uint8_t* from = at(op.src.x + to.x - op.dst.x, op.src.y + to.y - op.dst.y);
+        if (r.source == Readable::Opaque)
+            hand::copy(direct, to, from, r.pitch);
+        else if (op.color.a == 255)
+            hand::blend(direct, to, from, r.pitch);
+        else
+            hand::blendModulated(direct, to, from, r.pitch, op.color.a);
+        return;
+    }
+    // Bands, from the first the clip reaches.
+    const int bottom = std::min(op.dst.y + op.dst.h, clip.y + clip.h);
+    int y = op.dst.y;
+    if (clip.y > y) y += (clip.y - y) / op.src.h * op.src.h;
+    for (; y < bottom; y += op.src.h) {
+        const int h = std::min(op.src.h, op.dst.y + op.dst.h - y);
+        const SDL_Rect to = intersect({op.dst.x, y, op.dst.w, h}, clip);
+        if (!empty(to)) hand::copy(direct, to, at(to.x - op.dst.x, to.y - y), r.pitch);
+    }
+}
+
 bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
                     bool queued) const {
-    if (op.coverage && direct) {
+    const Readable* pixels = nullptr;
+    if (direct && (op.coverage || byHand(op, &pixels))) {
         // What SDL still has queued goes first: it lies under this.
         if (queued) SDL_RenderFlush(renderer);
-        addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
+        if (op.coverage)
+            addCoverage(direct, op.coverage, op.dst, op.color, op.color.a, clip);
+        else
+            drawByHand(op, pixels, clip, direct);
         return true;
     }
     if (op.kind != Op::Fill && !op.texture) return false;  // coverage alone, and no target
@@ -334,14 +456,21 @@ DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before,
     p.whole = rects.size() == 1 && sameRect(rects[0], {0, 0, w_, h_});
     if (!writable(direct, w_, h_)) direct = nullptr;
     bool queued = true;  // whether the renderer may hold drawing not yet on the target
+    SDL_Rect bounds{0, 0, 0, 0};
     for (const SDL_Rect& r : rects) {
         ++p.rects;
         p.pixels += area(r);
-        if (empty(r)) continue;
-        for (const Op& op : ops_) {
-            if (!overlap(op.shown, r)) continue;
+        if (!empty(r)) bounds = empty(bounds) ? r : unite(bounds, r);
+    }
+    // The list is read once, each operation drawn into every area it reaches: the areas do not
+    // overlap, so every pixel still gets the operations in the list's order.
+    for (const Op& op : ops_) {
+        if (empty(bounds) || !overlap(op.shown, bounds)) continue;
+        for (const SDL_Rect& r : rects) {
+            if (empty(r) || !overlap(op.shown, r)) continue;
             queued = !draw(renderer, op, intersect(op.clip, r), direct, queued);
             ++p.ops;
+            p.byHand += !queued;
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -45,6 +45,7 @@ class DrawList {
         int64_t pixels = 0;           // pixels of those areas
         int ops = 0;                  // operations drawn
         std::vector<SDL_Rect> areas;  // where: what a window shows anew
+        int byHand = 0;               // operations written into the target surface by hand
     };
     // Draws the list. With `before` (the list last played onto this same target, whose picture
     // the target still holds), only the areas where the lists differ; without, everything.
@@ -97,6 +98,23 @@ class DrawList {
     static size_t knownSlot(SDL_Texture* t);
     const Known& known(SDL_Texture* t);
     Known known_[kKnown];
+
+    // A texture's pixels, for the copies drawn by hand: a picture SDL would blend with its
+    // alpha, one it would copy as it is, or neither (or not readable), which SDL draws. Asked
+    // the first time such a copy is drawn and kept in a table of their own like the known ones
+    // (only a frame's repainted copies look there, and the list itself is built without it).
+    struct Readable {
+        enum Source : uint8_t { None, Blended, Opaque };
+        SDL_Texture* texture = nullptr;
+        const uint8_t* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+        Source source = None;
+    };
+    const Readable& readable(SDL_Texture* t) const;
+    mutable Readable readable_[kKnown];
+    bool byHand(const Op& op, const Readable** pixels) const;
+    void drawByHand(const Op& op, const Readable* pixels, const SDL_Rect& clip,
+                    SDL_Surface* direct) const;
 
     struct Scratch {
         std::vector<std::pair<uint64_t, uint32_t>> waiting;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontend/sdl/hand_blit.h"
 #include "frontend/sdl/icons.h"
 
 namespace frontend {
@@ -74,8 +75,8 @@ SDL_Texture* ShapeTextures::upload(const Mask& mask, SDL_Color rgb, SDL_BlendMod
         SDL_ConvertPixels(mask.w, mask.h, SDL_PIXELFORMAT_ARGB8888, pixels.get(), pitch,
                           formats_.blended, pixels.get(), pitch) != 0)
         return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, formats_.blended, SDL_TEXTUREACCESS_STATIC, mask.w, mask.h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.blended, hand::textureAccess(renderer_),
+                                       mask.w, mask.h);
     if (t && SDL_UpdateTexture(t, nullptr, pixels.get(), pitch) != 0) {
         SDL_DestroyTexture(t);
         t = nullptr;
@@ -153,8 +154,9 @@ SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
                        SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
                    if (!s) return nullptr;
                    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
-                   SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque,
-                                                      SDL_TEXTUREACCESS_STATIC, width, kBandRows);
+                   SDL_Texture* t =
+                       SDL_CreateTexture(renderer_, formats_.opaque, hand::textureAccess(renderer_),
+                                         width, kBandRows);
                    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
                        SDL_DestroyTexture(t);
                        t = nullptr;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "frontend/sdl/hand_blit.h"
+
 namespace frontend {
 
 namespace {
@@ -527,7 +529,7 @@ const TextCache::Label* TextCache::label(const std::string& text, int px, int bo
         }
         if (s) {
             e.label.texture =
-                SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+                SDL_CreateTexture(renderer_, format_, hand::textureAccess(renderer_), s->w, s->h);
             if (e.label.texture &&
                 SDL_UpdateTexture(e.label.texture, nullptr, s->pixels, s->pitch) != 0) {
                 SDL_DestroyTexture(e.label.texture);
