@@ -72,12 +72,13 @@ class DrawList {
         const uint8_t* coverage = nullptr;  // an additive copy's alpha, dst.w x dst.h
         SDL_Rect area() const { return shown; }
         bool sameAs(const Op& o) const;
-        // Worked out when first asked and kept: a list's keys are asked again in the next frame,
-        // when it is the list that frame is compared with.
+        // Equal for operations that are the same; cheap, from what tells most of them apart.
         uint64_t key() const;
-        mutable uint64_t key_ = 0;  // 0: not worked out yet
     };
     std::vector<SDL_Rect> damage(const DrawList& before) const;
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+    void index(const std::vector<Op>& old, size_t from, size_t to) const;
+    size_t lookUp(const std::vector<Op>& old, const Op& op, size_t from, size_t none) const;
     // Whether it drew by hand into `direct` (after the renderer's queue was flushed).
     bool draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
               bool queued) const;
@@ -98,8 +99,16 @@ class DrawList {
     const Known& known(SDL_Texture* t);
     Known known_[kKnown];
 
+    // What damage() works with, kept between frames, so a frame allocates nothing: the last
+    // frame's operations by key (see index) and which of them are matched.
     struct Scratch {
-        std::vector<std::pair<uint64_t, uint32_t>> waiting;
+        struct Slot {
+            uint64_t key = 0;
+            uint32_t first = kNone;
+        };
+        std::vector<Slot> slots;
+        std::vector<uint32_t> chain;
+        size_t base = 0;
         std::vector<char> matched;
     };
     mutable Scratch scratch_;
