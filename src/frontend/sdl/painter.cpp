@@ -263,11 +263,11 @@ void Painter::roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
     r = std::clamp(r, 0, std::min(w, h) / 2);
     if (r == 0) return fillRect(x0, y0, x1, y1, c);
-    using C = ShapeTextures::Corner;
-    copy(shapes_.corner(r, C::TopLeft, c), x0, y0, r, r, c.a);
-    copy(shapes_.corner(r, C::TopRight, c), x1 - r, y0, r, r, c.a);
-    copy(shapes_.corner(r, C::BottomLeft, c), x0, y1 - r, r, r, c.a);
-    copy(shapes_.corner(r, C::BottomRight, c), x1 - r, y1 - r, r, r, c.a);
+    const ShapeTextures::Corners& corner = shapes_.corners(r, c);
+    copy(corner[0], x0, y0, r, r, c.a);
+    copy(corner[1], x1 - r, y0, r, r, c.a);
+    copy(corner[2], x0, y1 - r, r, r, c.a);
+    copy(corner[3], x1 - r, y1 - r, r, r, c.a);
     fillRect(x0 + r, y0, x1 - r, y1, c);
     fillRect(x0, y0 + r, x0 + r, y1 - r, c);
     fillRect(x1 - r, y0 + r, x1, y1 - r, c);

@@ -147,8 +147,11 @@ SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
     // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
     // with stores that bypass the cache, several times slower on rows this short.
     width = (width + 31) / 32 * 32 + 1;
-    return get(key(Kind::Band, rgb, width, kBandRows),
-               [&]() -> SDL_Texture* {
+    BandMemo& m = bandMemo_[memoSlot(packed(rgb), width)];
+    if (m.frame == frame_ && m.rgb == packed(rgb) && m.width == width) return m.texture;
+    m = {frame_, packed(rgb), width, nullptr};
+    return m.texture =
+               get(key(Kind::Band, rgb, width, kBandRows), [&]() -> SDL_Texture* {
                    SDL_Surface* s =
                        SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
                    if (!s) return nullptr;
@@ -165,8 +168,7 @@ SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
                        ++made_;
                    }
                    return t;
-               })
-        .texture;
+               }).texture;
 }
 
 SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
@@ -184,6 +186,23 @@ SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
                    return upload(out, rgb, SDL_BLENDMODE_BLEND);
                })
         .texture;
+}
+
+size_t ShapeTextures::memoSlot(uint32_t rgb, int size) {
+    const uint64_t k =
+        (static_cast<uint64_t>(rgb) << 32 | static_cast<uint32_t>(size)) * 0x9E3779B97F4A7C15u;
+    return static_cast<size_t>(k >> (64 - kMemoBits));
+}
+
+const ShapeTextures::Corners& ShapeTextures::corners(int radius, SDL_Color rgb) {
+    CornersMemo& m = cornersMemo_[memoSlot(packed(rgb), radius)];
+    if (m.frame != frame_ || m.rgb != packed(rgb) || m.radius != radius) {
+        m.frame = frame_, m.rgb = packed(rgb), m.radius = radius;
+        for (Corner c :
+             {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight})
+            m.textures[static_cast<int>(c)] = corner(radius, c, rgb);
+    }
+    return m.textures;
 }
 
 SDL_Texture* ShapeTextures::disc(int diameter, SDL_Color rgb) {

@@ -45,6 +45,11 @@ class ShapeTextures {
     enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
+    // All four, in Corner's order, as corner() gives them: a frame asks for the same few again
+    // and again (two for every block), and the second time on they come from a memo of the
+    // frame, one small look-up for the four.
+    using Corners = SDL_Texture* [4];
+    const Corners& corners(int radius, SDL_Color rgb);
     SDL_Texture* disc(int diameter, SDL_Color rgb);
     // Additive. `mask` (optional) gets the coverage the texture was made from, kept as long as
     // the texture: its pixels are that coverage as alpha over `rgb`.
@@ -123,6 +128,26 @@ class ShapeTextures {
     Glow glowEntry(const Key& k, Mask (*make)(int, int, int), int d, int holeW, int holeH,
                    SDL_Color rgb, bool coverageOnly);
     SDL_Texture* upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend);
+
+    // This frame's last answers, direct-mapped (an entry is good for the frame it was made
+    // in): nothing is destroyed before the frame ends, and what they name was used this frame.
+    static constexpr int kMemoBits = 6;
+    static constexpr size_t kMemo = size_t{1} << kMemoBits;
+    static size_t memoSlot(uint32_t rgb, int size);
+    struct CornersMemo {
+        uint64_t frame = ~uint64_t{0};
+        uint32_t rgb = 0;
+        int radius = 0;
+        Corners textures{};
+    };
+    struct BandMemo {
+        uint64_t frame = ~uint64_t{0};
+        uint32_t rgb = 0;
+        int width = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    CornersMemo cornersMemo_[kMemo];
+    BandMemo bandMemo_[kMemo];
 
     SDL_Renderer* renderer_;
     TextureFormats formats_;
