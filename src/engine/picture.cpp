@@ -28,13 +28,18 @@ void addText(Sink& d, const Text& t) {
     d.add(t.outline), d.add(t.outlineColor);
 }
 
+// For the sinks that keep what takes presses: `pos` and `scale` are the object's in the world,
+// composed on the way down as the input's hit test composes them, and `live` whether it and all
+// above it are shown (what the hit test goes down to; a blinking picture may be drawn hidden).
 template <class Sink>
-void addObject(Sink& d, const Object& o) {
+void addObject(Sink& d, const Object& o, const Vec3& pos, const Vec3& scale, bool live) {
     d.room(kObjectWords);
     const Image* img = o.image();
     d.add(o.activeSelf());
     if (!o.activeSelf() && !(img && img->blinking)) return;
-    d.hits(o);
+    live = live && o.activeSelf();
+    if constexpr (Sink::kHits)
+        if (live) d.hits(o, pos, scale);
     d.add(o.localPosition), d.add(o.localScale);
     if (img) addImage(d, *img);
     if (const Text* t = o.text()) addText(d, *t);
@@ -49,7 +54,13 @@ void addObject(Sink& d, const Object& o) {
     }
     // The child count keeps a moved subtree from reading like its old neighbours.
     d.add(static_cast<uint64_t>(o.children().size()));
-    for (const auto& c : o.children()) addObject(d, *c);
+    for (const auto& c : o.children()) {
+        if constexpr (Sink::kHits)
+            addObject(d, *c, pos + c->localPosition.scaled(scale), scale.scaled(c->localScale),
+                      live);
+        else
+            addObject(d, *c, pos, scale, live);
+    }
 }
 
 // Every value as 32-bit words, appended: a store a value where a hash would chain a multiply,
@@ -93,9 +104,13 @@ class PictureRecord {
         std::memcpy(data_ + size_, s.data(), s.size());
         size_ += words;
     }
-    // What a press or the resting pointer finds at a place that does not show: which shown
-    // objects take presses and how. Places, sizes, order and what is shown are in the picture.
-    void hits(const Object& o) {
+    // Everything the input's hit test reads: which shown objects take presses, in tree order,
+    // each with how, where and how large, so that the same hits mean the same test result
+    // whatever else of the picture changed. Which object it is counts too (one put in the
+    // place of another alike is another hit): its address, and the tree's version, which
+    // moves whenever an object goes or comes.
+    static constexpr bool kHits = true;
+    void hits(const Object& o, const Vec3& pos, const Vec3& scale) {
         const TouchArea* t = o.touchArea();
         const Button* b = o.button();
         const Image* img = o.image();
@@ -103,8 +118,12 @@ class PictureRecord {
         if (!t && !b && !blocks) return;
         const uint32_t kinds = (t ? 1u : 0u) | (t && t->enabled ? 2u : 0u) | (b ? 4u : 0u) |
                                (blocks ? 8u : 0u) | (img ? 16u : 0u);
-        hits_.insert(hits_.end(), {static_cast<uint32_t>(size_), kinds});
+        const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&o));
+        hits_.insert(hits_.end(), {static_cast<uint32_t>(at), static_cast<uint32_t>(at >> 32),
+                                   kinds, bits(pos.x), bits(pos.y), bits(scale.x), bits(scale.y)});
         if (t) hits_.insert(hits_.end(), {bits(t->size.x), bits(t->size.y)});
+        if (b) hits_.insert(hits_.end(), {bits(b->size.x), bits(b->size.y)});
+        if (img) hits_.insert(hits_.end(), {bits(img->size.x), bits(img->size.y)});
     }
 
   private:
@@ -123,30 +142,33 @@ class PictureRecord {
 
 // The digest's hash takes the same values; it needs no room.
 struct HashSink : WordHash {
+    static constexpr bool kHits = false;
     void room(size_t) {}
-    void hits(const Object&) {}
+    void hits(const Object&, const Vec3&, const Vec3&) {}
 };
 
 }  // namespace
 
 uint64_t pictureDigest(const Object& root) {
     HashSink d;
-    addObject(d, root);
+    addObject(d, root, {}, {}, false);
     return d.value();
 }
 
 uint64_t PictureChanges::look(const Object* root) {
     {
         PictureRecord record(next_, nextSize_, nextHits_);
-        if (root) addObject(record, *root);
+        if (root) addObject(record, *root, root->worldPosition(), root->worldScale(), true);
     }
     const bool same =
         looked_ && root == root_ && nextSize_ == lastSize_ &&
         std::equal(next_.begin(), next_.begin() + static_cast<long>(nextSize_), last_.begin());
     if (!same) ++count_;
-    if (!same || nextHits_ != lastHits_) ++hitCount_;
+    const uint64_t tree = root ? root->treeVersion() : 0;
+    if (!looked_ || root != root_ || tree != tree_ || nextHits_ != lastHits_) ++hitCount_;
     looked_ = true;
     root_ = root;
+    tree_ = tree;
     last_.swap(next_);
     std::swap(lastSize_, nextSize_);
     lastHits_.swap(nextHits_);
