@@ -102,14 +102,15 @@ ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
     size_t i = home(k);
     for (; slots_[i].used; i = (i + 1) & last)
         if (slots_[i].key == k) {
-            slots_[i].entry.lastUsed = frame_;
-            return slots_[i].entry;
+            Entry& e = slots_[i].entry;
+            if (e.lastUsed != frame_) usedBytes_ += e.bytes, e.lastUsed = frame_;
+            return e;
         }
     slots_[i].entry = Entry{make(), frame_, nullptr, ++serial_};
-    slots_[i].entry.bytes = textureBytes(slots_[i].entry.texture);
     slots_[i].key = k;
     slots_[i].used = true;
     ++count_;
+    grew(slots_[i].entry, textureBytes(slots_[i].entry.texture));
     return slots_[i].entry;
 }
 
@@ -224,11 +225,11 @@ ShapeTextures::Glow ShapeTextures::glowEntry(const Key& k, Mask (*make)(int, int
         return coverageOnly ? nullptr : upload(made, rgb, SDL_BLENDMODE_ADD);
     });
     if (!made.a.empty()) {
-        e.bytes += made.a.size();
+        grew(e, made.a.size());
         e.mask = std::make_unique<Mask>(std::move(made));
     } else if (!coverageOnly && !e.texture && e.mask) {
         e.texture = upload(*e.mask, rgb, SDL_BLENDMODE_ADD);
-        e.bytes += textureBytes(e.texture);
+        grew(e, textureBytes(e.texture));
     }
     Glow g;
     g.texture = e.texture;
@@ -284,7 +285,15 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
         .texture;
 }
 
+void ShapeTextures::grew(Entry& e, size_t bytes) {
+    e.bytes += bytes, bytes_ += bytes;
+    if (e.lastUsed == frame_) usedBytes_ += bytes;
+}
+
 void ShapeTextures::dropAt(size_t i) {
+    const Entry& e = slots_[i].entry;
+    bytes_ -= e.bytes;
+    if (e.lastUsed == frame_) usedBytes_ -= e.bytes;
     if (SDL_Texture* t = slots_[i].entry.texture) {
         SDL_DestroyTexture(t);
         if (dropped_) dropped_->push_back(t);
@@ -303,22 +312,27 @@ size_t ShapeTextures::slotOf(const Key& k) const {
 
 void ShapeTextures::endFrame(size_t spareBytes, std::vector<SDL_Texture*>* dropped) {
     dropped_ = dropped;
-    // An entry moved up into the slot just emptied is looked at there in turn (one that comes
+    // The table is gone through only when something in it may have expired: `oldest_` is at
+    // most the least recent use of any entry (uses only move on, new entries are of now). An
+    // entry moved up into the slot just emptied is looked at there in turn (one that comes
     // round from the front to the end is looked at twice, which does no harm).
-    size_t spare = 0;
-    for (size_t i = 0; i < slots_.size();) {
-        Slot& s = slots_[i];
-        if (s.used && frame_ - s.entry.lastUsed > kKeepFrames) {
-            dropAt(i);
-        } else {
-            if (s.used && s.entry.lastUsed != frame_) spare += s.entry.bytes;
-            ++i;
+    if (frame_ - oldest_ > kKeepFrames) {
+        uint64_t oldest = frame_;
+        for (size_t i = 0; i < slots_.size();) {
+            Slot& s = slots_[i];
+            if (s.used && frame_ - s.entry.lastUsed > kKeepFrames) {
+                dropAt(i);
+            } else {
+                if (s.used) oldest = std::min(oldest, s.entry.lastUsed);
+                ++i;
+            }
         }
+        oldest_ = oldest;
     }
-    // (The sum may count an entry twice, as above: at worst one more goes early.)
-    if (spare > spareBytes) dropLongestUnused(spareBytes);
+    if (bytes_ - usedBytes_ > spareBytes) dropLongestUnused(spareBytes);
     dropped_ = nullptr;
     ++frame_;
+    usedBytes_ = 0;
 }
 
 void ShapeTextures::dropLongestUnused(size_t spareBytes) {

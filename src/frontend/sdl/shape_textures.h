@@ -120,6 +120,7 @@ class ShapeTextures {
     void grow();
     void eraseAt(size_t i);
     void dropAt(size_t i);                          // destroys the slot's texture and empties it
+    void grew(Entry& e, size_t bytes);              // `e` holds `bytes` more
     std::vector<SDL_Texture*>* dropped_ = nullptr;  // endFrame's, while it runs
     size_t slotOf(const Key& k) const;  // the slot holding `k`; the table's size if none
     void dropLongestUnused(size_t spareBytes);
@@ -156,6 +157,8 @@ class ShapeTextures {
     uint64_t serial_ = 0;
     uint64_t frame_ = 0;
     int made_ = 0;
+    size_t bytes_ = 0, usedBytes_ = 0;  // what all entries hold; those used this frame
+    uint64_t oldest_ = 0;               // at most the least recent use of any entry
 };
 
 }  // namespace frontend

@@ -123,6 +123,17 @@ TEST_F(ShapeTexturesTest, LargeTexturesLeftUnusedDoNotPileUpForTheWholeKeep) {
     EXPECT_EQ(shapes.made(), 61);
 }
 
+// The same for a target that glows are added to by hand: their coverage alone counts.
+TEST_F(ShapeTexturesTest, CoverageLeftUnusedDoesNotPileUpEither) {
+    constexpr size_t kCoverageBytes = size_t{kGlow} * kGlow;
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_NE(shapes.glowFor(kGlow, kGold, 20 + frame, 30, true).mask, nullptr);
+        shapes.endFrame(kSpare);
+        ASSERT_LE(shapes.size(), 1 + kSpare / kCoverageBytes) << frame;
+    }
+    EXPECT_EQ(shapes.made(), 0);
+}
+
 TEST_F(ShapeTexturesTest, SmallTexturesLeftUnusedAreKeptTheirWholeKeep) {
     for (int r = 1; r <= 8; ++r) shapes.corner(r, ShapeTextures::Corner::TopLeft, kGold);
     shapes.endFrame(kSpare);
