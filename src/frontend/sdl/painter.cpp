@@ -9,8 +9,20 @@ namespace frontend {
 
 namespace {
 
+// std::lround's answer (halves away from zero), inline: a frame rounds thousands of values.
+// Below 2^62 the truncation is exact, and so is the fraction left (a float that large or of
+// more than 2^23 is whole); anything else goes to the library.
+long rounded(float v) {
+    if (!(std::fabs(v) < 0x1p62f)) return std::lround(v);
+    long i = static_cast<long>(v);
+    const float fraction = v - static_cast<float>(i);
+    if (fraction >= 0.5f) ++i;
+    if (fraction <= -0.5f) --i;
+    return i;
+}
+
 uint8_t byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    return static_cast<uint8_t>(rounded(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
 SDL_Color toSdl(const engine::Color& c) {
@@ -23,14 +35,12 @@ SDL_Color shade(SDL_Color c, float k) {
 }
 
 SDL_Color mix(SDL_Color c, SDL_Color to, float k) {
-    auto f = [k](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>(std::lround(a + (b - a) * k));
-    };
+    auto f = [k](uint8_t a, uint8_t b) { return static_cast<uint8_t>(rounded(a + (b - a) * k)); };
     return {f(c.r, to.r), f(c.g, to.g), f(c.b, to.b), c.a};
 }
 
 int px(float v) {
-    return static_cast<int>(std::lround(v));
+    return static_cast<int>(rounded(v));
 }
 
 // A fixed pseudo-random value in [0, 1) for a particle index: the sprites of a burst differ from
@@ -305,7 +315,7 @@ void Painter::panel(const Box& b, SDL_Color c) {
 void Painter::drawImage(const engine::Object& o, const engine::Image& img, engine::Vec3 pos,
                         engine::Vec3 scale) {
     SDL_Color c = toSdl(img.color);
-    c.a = static_cast<uint8_t>(std::lround(c.a * std::clamp(look_.alpha, 0.0f, 1.0f)));
+    c.a = static_cast<uint8_t>(rounded(c.a * std::clamp(look_.alpha, 0.0f, 1.0f)));
     if (c.a == 0) return;
     switch (face_) {
         case Face::Hovered:
