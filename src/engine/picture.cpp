@@ -28,18 +28,16 @@ void addText(Sink& d, const Text& t) {
     d.add(t.outline), d.add(t.outlineColor);
 }
 
-// For the sinks that keep what takes presses: `pos` and `scale` are the object's in the world,
-// composed on the way down as the input's hit test composes them, and `live` whether it and all
-// above it are shown (what the hit test goes down to; a blinking picture may be drawn hidden).
+// `live`: the object and all above it are shown, so the input's hit test goes down to it (a
+// blinking picture may be drawn hidden).
 template <class Sink>
-void addObject(Sink& d, const Object& o, const Vec3& pos, const Vec3& scale, bool live) {
+void addObject(Sink& d, const Object& o, bool live) {
     d.room(kObjectWords);
     const Image* img = o.image();
     d.add(o.activeSelf());
     if (!o.activeSelf() && !(img && img->blinking)) return;
     live = live && o.activeSelf();
-    if constexpr (Sink::kHits)
-        if (live) d.hits(o, pos, scale);
+    if (live) d.hits(o);
     d.add(o.localPosition), d.add(o.localScale);
     if (img) addImage(d, *img);
     if (const Text* t = o.text()) addText(d, *t);
@@ -54,13 +52,7 @@ void addObject(Sink& d, const Object& o, const Vec3& pos, const Vec3& scale, boo
     }
     // The child count keeps a moved subtree from reading like its old neighbours.
     d.add(static_cast<uint64_t>(o.children().size()));
-    for (const auto& c : o.children()) {
-        if constexpr (Sink::kHits)
-            addObject(d, *c, pos + c->localPosition.scaled(scale), scale.scaled(c->localScale),
-                      live);
-        else
-            addObject(d, *c, pos, scale, live);
-    }
+    for (const auto& c : o.children()) addObject(d, *c, live);
 }
 
 // Every value as 32-bit words, appended: a store a value where a hash would chain a multiply,
@@ -108,17 +100,19 @@ class PictureRecord {
     // each with how, where and how large, so that the same hits mean the same test result
     // whatever else of the picture changed. Which object it is counts too (one put in the
     // place of another alike is another hit): its address, and the tree's version, which
-    // moves whenever an object goes or comes.
-    static constexpr bool kHits = true;
-    void hits(const Object& o, const Vec3& pos, const Vec3& scale) {
+    // moves whenever an object goes or comes. Places and scales in the world are composed as
+    // the hit test composes them on its way down.
+    void hits(const Object& o) {
         const TouchArea* t = o.touchArea();
         const Button* b = o.button();
         const Image* img = o.image();
         const bool blocks = img && img->blocksInput;
-        if (!t && !b && !blocks) return;
+        // A touch area switched off takes nothing (a block's, while it flies and merges).
+        if (!(t && t->enabled) && !b && !blocks) return;
         const uint32_t kinds = (t ? 1u : 0u) | (t && t->enabled ? 2u : 0u) | (b ? 4u : 0u) |
                                (blocks ? 8u : 0u) | (img ? 16u : 0u);
         const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&o));
+        const Vec3 pos = o.worldPosition(), scale = o.worldScale();
         hits_.insert(hits_.end(), {static_cast<uint32_t>(at), static_cast<uint32_t>(at >> 32),
                                    kinds, bits(pos.x), bits(pos.y), bits(scale.x), bits(scale.y)});
         if (t) hits_.insert(hits_.end(), {bits(t->size.x), bits(t->size.y)});
@@ -142,23 +136,22 @@ class PictureRecord {
 
 // The digest's hash takes the same values; it needs no room.
 struct HashSink : WordHash {
-    static constexpr bool kHits = false;
     void room(size_t) {}
-    void hits(const Object&, const Vec3&, const Vec3&) {}
+    void hits(const Object&) {}
 };
 
 }  // namespace
 
 uint64_t pictureDigest(const Object& root) {
     HashSink d;
-    addObject(d, root, {}, {}, false);
+    addObject(d, root, false);
     return d.value();
 }
 
 uint64_t PictureChanges::look(const Object* root) {
     {
         PictureRecord record(next_, nextSize_, nextHits_);
-        if (root) addObject(record, *root, root->worldPosition(), root->worldScale(), true);
+        if (root) addObject(record, *root, true);
     }
     const bool same =
         looked_ && root == root_ && nextSize_ == lastSize_ &&
