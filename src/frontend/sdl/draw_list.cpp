@@ -158,7 +158,8 @@ void DrawList::fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend) {
 void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src) {
     if (!t) return;
     const Known& k = known(t);
-    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, k.w, k.h};
+    if (!src) return copy(k, dst, alpha);
+    const SDL_Rect from = *src;
     bool stretched = from.w != dst.w || from.h != dst.h;
     bool unit = from.w == 1 && from.h == 1;
     Op op{Op::Copy,
@@ -173,6 +174,26 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
           clip_};
     op.shown = intersect(op.dst, op.clip);
     if (!empty(op.shown)) ops_.push_back(op);
+}
+
+void DrawList::copy(const Known& k, const SDL_Rect& dst, uint8_t alpha) {
+    if (!k.texture) return;
+    const SDL_Rect shown = intersect(dst, clip_);
+    if (empty(shown)) return;
+    const bool stretched = k.w != dst.w || k.h != dst.h;
+    const bool unit = k.w == 1 && k.h == 1;
+    Op& op = ops_.emplace_back();
+    op.kind = Op::Copy;
+    op.blend = SDL_BLENDMODE_NONE;
+    op.color = {0, 0, 0, alpha};
+    op.texture = k.texture;
+    op.textureId = k.id;
+    op.scaled = stretched && !unit;
+    op.unit = unit;
+    op.src = {0, 0, k.w, k.h};
+    op.dst = dst;
+    op.clip = clip_;
+    op.shown = shown;
 }
 
 void DrawList::additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
@@ -218,13 +239,24 @@ bool DrawList::addsLikeSdl() {
 }
 
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
-    if (!band || rows <= 0) return;
-    Op op{Op::Bands, SDL_BLENDMODE_NONE, {0, 0, 0, 255},
-          band,      known(band).id,     false,
-          false,     {0, 0, r.w, rows},  r,
-          clip_};
-    op.shown = intersect(op.dst, op.clip);
-    if (!empty(op.shown)) ops_.push_back(op);
+    if (band) bands(known(band), rows, r);
+}
+
+void DrawList::bands(const Known& band, int rows, const SDL_Rect& r) {
+    if (!band.texture || rows <= 0) return;
+    const SDL_Rect shown = intersect(r, clip_);
+    if (empty(shown)) return;
+    Op& op = ops_.emplace_back();
+    op.kind = Op::Bands;
+    op.blend = SDL_BLENDMODE_NONE;
+    op.color = {0, 0, 0, 255};
+    op.texture = band.texture;
+    op.textureId = band.id;
+    op.scaled = op.unit = false;
+    op.src = {0, 0, r.w, rows};
+    op.dst = r;
+    op.clip = clip_;
+    op.shown = shown;
 }
 
 bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,

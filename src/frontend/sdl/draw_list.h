@@ -22,6 +22,18 @@ class DrawList {
     void bands(SDL_Texture* band, int rows, const SDL_Rect& r);
     // Copies `src` of the texture (null: all of it) onto `dst`.
     void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src = nullptr);
+    // What the list needs of a texture: a number, unique for every texture ever made, and its
+    // size. The list gives a texture its number itself, below kOwnNumbers; a caller that keeps
+    // textures of its own can hand them in with numbers of its own, from there up (and never
+    // the same texture both ways), and then nothing of them is asked of SDL.
+    struct Known {
+        SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
+        int w = 0, h = 0;
+    };
+    static constexpr uint64_t kOwnNumbers = uint64_t{1} << 62;
+    void copy(const Known& t, const SDL_Rect& dst, uint8_t alpha);
+    void bands(const Known& band, int rows, const SDL_Rect& r);
     // Copies an additive texture unscaled onto `dst`, whose pixels are `coverage` (dst.w x dst.h,
     // kept alive as long as the texture) as alpha over `rgb` in ARGB8888. Played with a target
     // surface, it is added there by hand, as SDL would add it (see addCoverage); else by SDL.
@@ -86,11 +98,6 @@ class DrawList {
     // What SDL says of a texture (its number and size), kept from frame to frame until the
     // texture is forgotten (destroyed), so a frame touches no SDL texture it does not draw:
     // asking reads the texture, a cache miss for each of the hundred or so a frame lists.
-    struct Known {
-        SDL_Texture* texture = nullptr;
-        uint64_t id = 0;
-        int w = 0, h = 0;
-    };
     // Direct-mapped: roomy enough that few of a frame's textures share a slot (two that do
     // push each other out every frame).
     static constexpr int kKnownBits = 10;

@@ -256,9 +256,9 @@ void Painter::fillRect(int x0, int y0, int x1, int y1, SDL_Color c) {
 // renderer's fill.
 void Painter::fillOpaque(const SDL_Rect& r, SDL_Color c) {
     if (r.w <= 0 || r.h <= 0) return;
-    SDL_Texture* band = formats_.software ? shapes_.band(c, r.w) : nullptr;
-    if (!band) return lists_[current_].fill(r, c, SDL_BLENDMODE_NONE);
-    lists_[current_].bands(band, ShapeTextures::kBandRows, r);
+    const ShapeTextures::Known* band = formats_.software ? &shapes_.bandFor(c, r.w) : nullptr;
+    if (!band || !band->texture) return lists_[current_].fill(r, c, SDL_BLENDMODE_NONE);
+    lists_[current_].bands(*band, ShapeTextures::kBandRows, r);
 }
 
 void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha) {
@@ -274,10 +274,11 @@ void Painter::roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c) {
     r = std::clamp(r, 0, std::min(w, h) / 2);
     if (r == 0) return fillRect(x0, y0, x1, y1, c);
     const ShapeTextures::Corners& corner = shapes_.corners(r, c);
-    copy(corner[0], x0, y0, r, r, c.a);
-    copy(corner[1], x1 - r, y0, r, r, c.a);
-    copy(corner[2], x0, y1 - r, r, r, c.a);
-    copy(corner[3], x1 - r, y1 - r, r, r, c.a);
+    DrawList& list = lists_[current_];
+    list.copy(corner[0], {x0, y0, r, r}, c.a);
+    list.copy(corner[1], {x1 - r, y0, r, r}, c.a);
+    list.copy(corner[2], {x0, y1 - r, r, r}, c.a);
+    list.copy(corner[3], {x1 - r, y1 - r, r, r}, c.a);
     fillRect(x0 + r, y0, x1 - r, y1, c);
     fillRect(x0, y0 + r, x0 + r, y1 - r, c);
     fillRect(x1 - r, y0 + r, x1, y1 - r, c);

@@ -14,10 +14,11 @@ uint32_t packed(SDL_Color c) {
 }
 
 // What a texture's pixels take: four bytes each in every format the table makes.
-size_t textureBytes(SDL_Texture* t) {
-    int w = 0, h = 0;
-    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
-    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+size_t textureBytes(SDL_Texture* t, int* w = nullptr, int* h = nullptr) {
+    int tw = 0, th = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return 0;
+    if (w) *w = tw, *h = th;
+    return static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
 }
 
 bool takes(const SDL_RendererInfo& info, uint32_t format) {
@@ -106,12 +107,13 @@ ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
             if (e.lastUsed != frame_) usedBytes_ += e.bytes, e.lastUsed = frame_;
             return e;
         }
-    slots_[i].entry = Entry{make(), frame_, nullptr, ++serial_};
+    Entry& e = slots_[i].entry;
+    e = Entry{make(), frame_, nullptr, ++serial_};
     slots_[i].key = k;
     slots_[i].used = true;
     ++count_;
-    grew(slots_[i].entry, textureBytes(slots_[i].entry.texture));
-    return slots_[i].entry;
+    grew(e, textureBytes(e.texture, &e.w, &e.h));
+    return e;
 }
 
 void ShapeTextures::grow() {
@@ -143,50 +145,61 @@ void ShapeTextures::eraseAt(size_t i) {
 }
 
 SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
-    if (width <= 0) return nullptr;
+    return bandFor(rgb, width).texture;
+}
+
+const ShapeTextures::Known& ShapeTextures::bandFor(SDL_Color rgb, int width) {
+    static const Known none;
+    if (width <= 0) return none;
     // Widths round up to a multiple of 32, so a colour needs a band or two whatever it fills;
     // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
     // with stores that bypass the cache, several times slower on rows this short.
     width = (width + 31) / 32 * 32 + 1;
     BandMemo& m = bandMemo_[memoSlot(packed(rgb), width)];
-    if (m.frame == frame_ && m.rgb == packed(rgb) && m.width == width) return m.texture;
-    m = {frame_, packed(rgb), width, nullptr};
-    return m.texture =
-               get(key(Kind::Band, rgb, width, kBandRows), [&]() -> SDL_Texture* {
-                   SDL_Surface* s =
-                       SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
-                   if (!s) return nullptr;
-                   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
-                   SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque,
-                                                      SDL_TEXTUREACCESS_STATIC, width, kBandRows);
-                   if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-                       SDL_DestroyTexture(t);
-                       t = nullptr;
-                   }
-                   SDL_FreeSurface(s);
-                   if (t) {
-                       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-                       ++made_;
-                   }
-                   return t;
-               }).texture;
+    if (m.frame != frame_ || m.rgb != packed(rgb) || m.width != width) {
+        const Entry& e = bandEntry(rgb, width);
+        m = {frame_, packed(rgb), width, e.texture ? e.known() : Known{}};
+    }
+    return m.texture;
+}
+
+ShapeTextures::Entry& ShapeTextures::bandEntry(SDL_Color rgb, int width) {
+    return get(key(Kind::Band, rgb, width, kBandRows), [&]() -> SDL_Texture* {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
+        if (!s) return nullptr;
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
+        SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque, SDL_TEXTUREACCESS_STATIC,
+                                           width, kBandRows);
+        if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        SDL_FreeSurface(s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            ++made_;
+        }
+        return t;
+    });
 }
 
 SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
     if (radius <= 0) return nullptr;
-    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)),
-               [&] {
-                   Mask m = cornerMask(radius);
-                   Mask out = m;
-                   bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
-                   bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
-                   for (int y = 0; y < m.h; ++y)
-                       for (int x = 0; x < m.w; ++x)
-                           out.a[static_cast<size_t>(y) * m.w + x] =
-                               m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
-                   return upload(out, rgb, SDL_BLENDMODE_BLEND);
-               })
-        .texture;
+    return cornerEntry(radius, which, rgb).texture;
+}
+
+ShapeTextures::Entry& ShapeTextures::cornerEntry(int radius, Corner which, SDL_Color rgb) {
+    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)), [&] {
+        Mask m = cornerMask(radius);
+        Mask out = m;
+        bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
+        bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x)
+                out.a[static_cast<size_t>(y) * m.w + x] =
+                    m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
+        return upload(out, rgb, SDL_BLENDMODE_BLEND);
+    });
 }
 
 size_t ShapeTextures::memoSlot(uint32_t rgb, int size) {
@@ -196,12 +209,16 @@ size_t ShapeTextures::memoSlot(uint32_t rgb, int size) {
 }
 
 const ShapeTextures::Corners& ShapeTextures::corners(int radius, SDL_Color rgb) {
+    static const Corners none{};
+    if (radius <= 0) return none;
     CornersMemo& m = cornersMemo_[memoSlot(packed(rgb), radius)];
     if (m.frame != frame_ || m.rgb != packed(rgb) || m.radius != radius) {
         m.frame = frame_, m.rgb = packed(rgb), m.radius = radius;
         for (Corner c :
-             {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight})
-            m.textures[static_cast<int>(c)] = corner(radius, c, rgb);
+             {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight}) {
+            const Entry& e = cornerEntry(radius, c, rgb);
+            m.textures[static_cast<int>(c)] = e.texture ? e.known() : Known{};
+        }
     }
     return m.textures;
 }
@@ -229,7 +246,7 @@ ShapeTextures::Glow ShapeTextures::glowEntry(const Key& k, Mask (*make)(int, int
         e.mask = std::make_unique<Mask>(std::move(made));
     } else if (!coverageOnly && !e.texture && e.mask) {
         e.texture = upload(*e.mask, rgb, SDL_BLENDMODE_ADD);
-        grew(e, textureBytes(e.texture));
+        grew(e, textureBytes(e.texture, &e.w, &e.h));
     }
     Glow g;
     g.texture = e.texture;

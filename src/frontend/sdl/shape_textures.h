@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/word_hash.h"
+#include "frontend/sdl/draw_list.h"
 #include "frontend/sdl/mask.h"
 
 namespace frontend {
@@ -42,13 +43,19 @@ class ShapeTextures {
     // a stretched copy goes pixel by pixel).
     SDL_Texture* band(SDL_Color rgb, int width);
     static constexpr int kBandRows = 16;
+    // What a draw list needs of the textures asked for most: the texture, a number of the
+    // table's own (kTextureIds and up: new for every entry it makes) and the size, so that
+    // the list asks SDL nothing of them. Bands and corners are drawn only this way.
+    using Known = DrawList::Known;
+    static constexpr uint64_t kTextureIds = DrawList::kOwnNumbers;
+    const Known& bandFor(SDL_Color rgb, int width);
     enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
     // All four, in Corner's order, as corner() gives them: a frame asks for the same few again
     // and again (two for every block), and the second time on they come from a memo of the
     // frame, one small look-up for the four.
-    using Corners = SDL_Texture* [4];
+    using Corners = Known[4];
     const Corners& corners(int radius, SDL_Color rgb);
     SDL_Texture* disc(int diameter, SDL_Color rgb);
     // Additive. `mask` (optional) gets the coverage the texture was made from, kept as long as
@@ -108,6 +115,8 @@ class ShapeTextures {
         std::unique_ptr<Mask> mask;  // glows only: what the texture shows
         uint64_t serial = 0;         // this entry's number among all this table has held
         size_t bytes = 0;            // the texture's pixels and the coverage kept
+        int w = 0, h = 0;            // the texture's size
+        Known known() const { return {texture, kTextureIds | serial, w, h}; }
     };
     // The table is open-addressed (linear probing, at most half full, keys and entries in
     // the slots): a look-up is one hash and, mostly, one slot, with no node to chase.
@@ -145,8 +154,10 @@ class ShapeTextures {
         uint64_t frame = ~uint64_t{0};
         uint32_t rgb = 0;
         int width = 0;
-        SDL_Texture* texture = nullptr;
+        Known texture;
     };
+    Entry& cornerEntry(int radius, Corner which, SDL_Color rgb);
+    Entry& bandEntry(SDL_Color rgb, int width);  // `width` rounded up already
     CornersMemo cornersMemo_[kMemo];
     BandMemo bandMemo_[kMemo];
 
