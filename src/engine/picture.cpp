@@ -28,13 +28,16 @@ void addText(Sink& d, const Text& t) {
     d.add(t.outline), d.add(t.outlineColor);
 }
 
+// `live`: the object and all above it are shown, so the input's hit test goes down to it (a
+// blinking picture may be drawn hidden).
 template <class Sink>
-void addObject(Sink& d, const Object& o) {
+void addObject(Sink& d, const Object& o, bool live) {
     d.room(kObjectWords);
     const Image* img = o.image();
     d.add(o.activeSelf());
     if (!o.activeSelf() && !(img && img->blinking)) return;
-    d.hits(o);
+    live = live && o.activeSelf();
+    if (live) d.hits(o);
     d.add(o.localPosition), d.add(o.localScale);
     if (img) addImage(d, *img);
     if (const Text* t = o.text()) addText(d, *t);
@@ -49,7 +52,7 @@ void addObject(Sink& d, const Object& o) {
     }
     // The child count keeps a moved subtree from reading like its old neighbours.
     d.add(static_cast<uint64_t>(o.children().size()));
-    for (const auto& c : o.children()) addObject(d, *c);
+    for (const auto& c : o.children()) addObject(d, *c, live);
 }
 
 // Every value as 32-bit words, appended: a store a value where a hash would chain a multiply,
@@ -93,18 +96,28 @@ class PictureRecord {
         std::memcpy(data_ + size_, s.data(), s.size());
         size_ += words;
     }
-    // What a press or the resting pointer finds at a place that does not show: which shown
-    // objects take presses and how. Places, sizes, order and what is shown are in the picture.
+    // Everything the input's hit test reads: which shown objects take presses, in tree order,
+    // each with how, where and how large, so that the same hits mean the same test result
+    // whatever else of the picture changed. Which object it is counts too (one put in the
+    // place of another alike is another hit): its address, and the tree's version, which
+    // moves whenever an object goes or comes. Places and scales in the world are composed as
+    // the hit test composes them on its way down.
     void hits(const Object& o) {
         const TouchArea* t = o.touchArea();
         const Button* b = o.button();
         const Image* img = o.image();
         const bool blocks = img && img->blocksInput;
-        if (!t && !b && !blocks) return;
+        // A touch area switched off takes nothing (a block's, while it flies and merges).
+        if (!(t && t->enabled) && !b && !blocks) return;
         const uint32_t kinds = (t ? 1u : 0u) | (t && t->enabled ? 2u : 0u) | (b ? 4u : 0u) |
                                (blocks ? 8u : 0u) | (img ? 16u : 0u);
-        hits_.insert(hits_.end(), {static_cast<uint32_t>(size_), kinds});
+        const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&o));
+        const Vec3 pos = o.worldPosition(), scale = o.worldScale();
+        hits_.insert(hits_.end(), {static_cast<uint32_t>(at), static_cast<uint32_t>(at >> 32),
+                                   kinds, bits(pos.x), bits(pos.y), bits(scale.x), bits(scale.y)});
         if (t) hits_.insert(hits_.end(), {bits(t->size.x), bits(t->size.y)});
+        if (b) hits_.insert(hits_.end(), {bits(b->size.x), bits(b->size.y)});
+        if (img) hits_.insert(hits_.end(), {bits(img->size.x), bits(img->size.y)});
     }
 
   private:
@@ -131,22 +144,24 @@ struct HashSink : WordHash {
 
 uint64_t pictureDigest(const Object& root) {
     HashSink d;
-    addObject(d, root);
+    addObject(d, root, false);
     return d.value();
 }
 
 uint64_t PictureChanges::look(const Object* root) {
     {
         PictureRecord record(next_, nextSize_, nextHits_);
-        if (root) addObject(record, *root);
+        if (root) addObject(record, *root, true);
     }
     const bool same =
         looked_ && root == root_ && nextSize_ == lastSize_ &&
         std::equal(next_.begin(), next_.begin() + static_cast<long>(nextSize_), last_.begin());
     if (!same) ++count_;
-    if (!same || nextHits_ != lastHits_) ++hitCount_;
+    const uint64_t tree = root ? root->treeVersion() : 0;
+    if (!looked_ || root != root_ || tree != tree_ || nextHits_ != lastHits_) ++hitCount_;
     looked_ = true;
     root_ = root;
+    tree_ = tree;
     last_.swap(next_);
     std::swap(lastSize_, nextSize_);
     lastHits_.swap(nextHits_);

@@ -24,9 +24,10 @@ class PictureChanges {
     // (or the first look).
     uint64_t look(const Object* root);
     uint64_t count() const { return count_; }
-    // Moves on with the count, and also when what takes presses changed (touch areas, input-
-    // blocking pictures) though nothing shows it: one number for "could a press or the resting
-    // pointer land elsewhere than at the last look". 0 before the first look.
+    // Moves on when what takes presses (touch areas, buttons, input-blocking pictures: which,
+    // where, how large, in what order) changed, or it is another scene: one number for "could
+    // a press or the resting pointer land elsewhere than at the last look". A picture that
+    // changed elsewhere leaves it. 0 before the first look.
     uint64_t hitCount() const { return hitCount_; }
 
   private:
@@ -37,6 +38,7 @@ class PictureChanges {
     size_t lastSize_ = 0, nextSize_ = 0;
     std::vector<uint32_t> lastHits_, nextHits_;
     uint64_t count_ = 0, hitCount_ = 0;
+    uint64_t tree_ = 0;  // the root's tree version at the last look
     bool looked_ = false;
 };
 

@@ -22,7 +22,11 @@ struct Stage {
     engine::Object* cover = nullptr;
     engine::Object* veil = nullptr;
     engine::Object* panel = nullptr;
+    engine::Object* group = nullptr;  // far off the row's middle, with a button in it
+    engine::Object* twin = nullptr;   // hidden, just like the button in the middle
 };
+
+engine::Object& button(engine::Object& parent, const std::string& name, engine::Vec3 at);
 
 struct HoverCase {
     const char* name;
@@ -114,6 +118,40 @@ const HoverCase kCases[] = {
      },
      nothing,
      {"base", "base", "base", "-", "-", "-", "-", "-"}},
+    {"GroupCarriesTheButtonUnderThePointer",
+     [](engine::Runtime& rt, Stage&, int f) {
+         if (f == 0) rt.input().hover(kRow);
+     },
+     [](engine::Runtime&, Stage& s, int f) {
+         if (f == 2) s.group->localPosition.x = -600;
+         if (f == 4) s.group->localScale.x = 0.1f;
+     },
+     {"-", "-", "-", "carried", "carried", "-", "-", "-"}},
+    {"ButtonPictureGrowsUnderThePointer",
+     [](engine::Runtime& rt, Stage&, int f) {
+         if (f == 0) rt.input().hover(kRow);
+     },
+     [](engine::Runtime&, Stage& s, int f) {
+         if (f == 3) s.slider->image()->size.x = 1000;
+     },
+     {"-", "-", "-", "-", "slider", "slider", "slider", "slider"}},
+    // The picture changes every frame, somewhere else: the pointer stays where it rests.
+    {"PictureChangesElsewhere",
+     nothing,
+     [](engine::Runtime&, Stage& s, int f) {
+         s.slider->image()->color.r = 0.1f * static_cast<float>(f);
+         if (f == 5) s.veil->setActive(false);
+     },
+     {"base", "base", "base", "base", "base", "base", "base", "base"}},
+    // Another button just like it, at the same place, shown in its stead: the other lights.
+    {"TwinShownInTheButtonsPlace",
+     nothing,
+     [](engine::Runtime&, Stage& s, int f) {
+         if (f != 3) return;
+         s.base->setActive(false);
+         s.twin->setActive(true);
+     },
+     {"base", "base", "base", "base", "twin", "twin", "twin", "twin"}},
     // A new scene starts with no pointer resting on it, until the pointer is heard of again.
     {"AnotherSceneHasAButtonThere",
      [](engine::Runtime& rt, Stage&, int f) {
@@ -173,7 +211,12 @@ class HoverTest : public ::testing::TestWithParam<Param> {
             d.stage = &stage;
             d.frame = &frame;
             stage.base = &button(root, "base", {0, 0, 0});
+            stage.twin = &button(root, "twin", {0, 0, 0});
+            stage.twin->setActive(false);
             stage.slider = &button(root, "slider", {-400, 300, 0});
+            stage.group = &root.createChild("group");
+            stage.group->localPosition = {-1000, 300, 0};  // the button at x -400
+            button(*stage.group, "carried", {600, 0, 0});
             stage.cover = &root.createChild("cover");
             auto& t = stage.cover->addTouchArea();
             t.size = {300, 300};

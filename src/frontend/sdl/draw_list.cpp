@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/word_hash.h"
 #include "frontend/sdl/hand_blit.h"
 
 namespace frontend {
@@ -19,15 +18,21 @@ bool empty(const SDL_Rect& r) {
     return SDL_RectEmpty(&r);
 }
 
+// As SDL_IntersectRect and SDL_UnionRect work them out, inline: a frame asks thousands.
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r{0, 0, 0, 0};
-    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
+    if (empty(a) || empty(b)) return {0, 0, 0, 0};
+    const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+    const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r;
-    SDL_UnionRect(&a, &b, &r);
-    return r;
+    if (empty(a)) return empty(b) ? SDL_Rect{0, 0, 0, 0} : b;
+    if (empty(b)) return a;
+    const int x0 = std::min(a.x, b.x), x1 = std::max(a.x + a.w, b.x + b.w);
+    const int y0 = std::min(a.y, b.y), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 int64_t area(const SDL_Rect& r) {
@@ -130,14 +135,17 @@ bool DrawList::Op::sameAs(const Op& o) const {
 }
 
 uint64_t DrawList::Op::key() const {
-    if (key_ != 0) return key_;
-    engine::WordHash h;
-    h.add(static_cast<uint64_t>(kind)), h.add(static_cast<uint64_t>(blend)), h.add(textureId);
-    h.add(static_cast<uint64_t>(color.r) << 24 | static_cast<uint64_t>(color.g) << 16 |
-          static_cast<uint64_t>(color.b) << 8 | color.a);
-    for (const SDL_Rect& r : {src, dst, clip}) h.add(r.x), h.add(r.y), h.add(r.w), h.add(r.h);
-    key_ = h.value();
-    return key_;
+    auto word = [](int hi, int lo) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(hi)) << 32 | static_cast<uint32_t>(lo);
+    };
+    const uint64_t look =
+        static_cast<uint64_t>(kind) << 40 | static_cast<uint64_t>(blend & 0xFF) << 32 |
+        static_cast<uint64_t>(color.r) << 24 | color.g << 16 | color.b << 8 | color.a;
+    uint64_t h = textureId * 0x9E3779B97F4A7C15u ^ word(dst.x, dst.y) * 0xC2B2AE3D27D4EB4Fu ^
+                 word(dst.w, dst.h) * 0x165667B19E3779F9u ^ look * 0xD6E8FEB86659FD93u;
+    h ^= h >> 32;
+    h *= 0xFF51AFD7ED558CCDu;
+    return h ^ (h >> 29);
 }
 
 size_t DrawList::knownSlot(SDL_Texture* t) {
@@ -206,7 +214,8 @@ void DrawList::fill(const SDL_Rect& r, SDL_Color c, SDL_BlendMode blend) {
 void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src) {
     if (!t) return;
     const Known& k = known(t);
-    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, k.w, k.h};
+    if (!src) return copy(k, dst, alpha);
+    const SDL_Rect from = *src;
     bool stretched = from.w != dst.w || from.h != dst.h;
     bool unit = from.w == 1 && from.h == 1;
     Op op{Op::Copy,
@@ -221,6 +230,26 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SD
           clip_};
     op.shown = intersect(op.dst, op.clip);
     if (!empty(op.shown)) ops_.push_back(op);
+}
+
+void DrawList::copy(const Known& k, const SDL_Rect& dst, uint8_t alpha) {
+    if (!k.texture) return;
+    const SDL_Rect shown = intersect(dst, clip_);
+    if (empty(shown)) return;
+    const bool stretched = k.w != dst.w || k.h != dst.h;
+    const bool unit = k.w == 1 && k.h == 1;
+    Op& op = ops_.emplace_back();
+    op.kind = Op::Copy;
+    op.blend = SDL_BLENDMODE_NONE;
+    op.color = {0, 0, 0, alpha};
+    op.texture = k.texture;
+    op.textureId = k.id;
+    op.scaled = stretched && !unit;
+    op.unit = unit;
+    op.src = {0, 0, k.w, k.h};
+    op.dst = dst;
+    op.clip = clip_;
+    op.shown = shown;
 }
 
 void DrawList::additive(SDL_Texture* t, const uint8_t* coverage, SDL_Color rgb, const SDL_Rect& dst,
@@ -266,20 +295,24 @@ bool DrawList::addsLikeSdl() {
 }
 
 void DrawList::bands(SDL_Texture* band, int rows, const SDL_Rect& r) {
-    if (!band || rows <= 0) return;
-    const Known& k = known(band);
-    Op op{Op::Bands,
-          SDL_BLENDMODE_NONE,
-          {0, 0, 0, 255},
-          band,
-          k.id,
-          false,
-          false,
-          {0, 0, r.w, rows},
-          r,
-          clip_};
-    op.shown = intersect(op.dst, op.clip);
-    if (!empty(op.shown)) ops_.push_back(op);
+    if (band) bands(known(band), rows, r);
+}
+
+void DrawList::bands(const Known& band, int rows, const SDL_Rect& r) {
+    if (!band.texture || rows <= 0) return;
+    const SDL_Rect shown = intersect(r, clip_);
+    if (empty(shown)) return;
+    Op& op = ops_.emplace_back();
+    op.kind = Op::Bands;
+    op.blend = SDL_BLENDMODE_NONE;
+    op.color = {0, 0, 0, 255};
+    op.texture = band.texture;
+    op.textureId = band.id;
+    op.scaled = op.unit = false;
+    op.src = {0, 0, r.w, rows};
+    op.dst = r;
+    op.clip = clip_;
+    op.shown = shown;
 }
 
 // Fills of the two modes the painter uses, unscaled copies of blended or opaque pictures, and
@@ -381,47 +414,45 @@ bool DrawList::draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, 
 std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
     const SDL_Rect whole{0, 0, w_, h_};
     if (before.w_ != w_ || before.h_ != h_) return {whole};
-    // The last frame's operations by key, then by place: an operation of this frame takes the
-    // first one not yet taken that is the same. Kept between frames, so a frame allocates nothing.
     // Most of a frame is drawn as the last one was: the runs both lists begin and end with are
-    // matched as they stand, and only what lies between is looked up.
+    // matched as they stand, and only what lies between is looked at. There each operation of
+    // this frame takes the first of the last frame's that is the same and comes after the one
+    // the operation before it took: the matched ones keep one order. Shared operations in
+    // another order layer differently wherever they overlap, so one that would match out of
+    // turn (a block now drawn over what it was under) counts as changed, and both its places
+    // are repainted.
     const std::vector<Op>& old = before.ops_;
     size_t head = 0, tail = 0;
     while (head < old.size() && head < ops_.size() && old[head].sameAs(ops_[head])) ++head;
     while (tail < old.size() - head && tail < ops_.size() - head &&
            old[old.size() - 1 - tail].sameAs(ops_[ops_.size() - 1 - tail]))
         ++tail;
-    std::vector<std::pair<uint64_t, uint32_t>>& waiting = scratch_.waiting;
-    waiting.clear();
-    for (size_t i = head; i < old.size() - tail; ++i)
-        waiting.emplace_back(old[i].key(), static_cast<uint32_t>(i));
-    std::sort(waiting.begin(), waiting.end());
+    const size_t oldEnd = old.size() - tail;
     std::vector<char>& matched = scratch_.matched;
-    matched.assign(old.size(), 0);
-    std::fill(matched.begin(), matched.begin() + static_cast<std::ptrdiff_t>(head), 1);
-    std::fill(matched.end() - static_cast<std::ptrdiff_t>(tail), matched.end(), 1);
+    matched.assign(oldEnd - head, 0);
     std::vector<SDL_Rect> rects;
-    size_t lastMatch = 0;
-    bool any = false;
+    // The next one that may be taken. Mostly it is the one wanted; else the last frame's
+    // operations are looked up by key, in a table made the first time one is needed.
+    size_t next = head;
+    bool indexed = false;
     for (size_t j = head; j < ops_.size() - tail; ++j) {
         const Op& op = ops_[j];
-        uint64_t key = op.key();
-        bool found = false;
-        for (auto it = std::lower_bound(waiting.begin(), waiting.end(), std::make_pair(key, 0u));
-             it != waiting.end() && it->first == key; ++it) {
-            size_t i = it->second;
-            if (matched[i] || !old[i].sameAs(op)) continue;
-            // Shared operations in another order layer differently wherever they overlap: one
-            // that would match out of turn (a block now drawn over what it was under) counts as
-            // changed, so both its places are repainted; the matched ones stay in one order.
-            if (any && i < lastMatch) continue;
-            lastMatch = i, any = true, matched[i] = 1, found = true;
-            break;
+        size_t found = oldEnd;
+        if (next < oldEnd && old[next].sameAs(op)) {
+            found = next;
+        } else {
+            if (!indexed) index(old, head, oldEnd), indexed = true;
+            found = lookUp(old, op, next, oldEnd);
         }
-        if (!found) rects.push_back(op.area());
+        if (found == oldEnd) {
+            rects.push_back(op.area());
+            continue;
+        }
+        matched[found - head] = 1;
+        next = found + 1;
     }
-    for (size_t i = head; i < old.size() - tail; ++i)
-        if (!matched[i]) rects.push_back(old[i].area());
+    for (size_t i = head; i < oldEnd; ++i)
+        if (!matched[i - head]) rects.push_back(old[i].area());
 
     // Overlapping areas become one; a stretched copy cut by an area is taken in whole; repeated
     // until nothing changes, as each joining can make new overlaps.
@@ -429,7 +460,7 @@ std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
         changed = false;
         for (size_t a = 0; a < rects.size(); ++a)
             for (size_t b = a + 1; b < rects.size(); ++b)
-                if (!empty(intersect(rects[a], rects[b]))) {
+                if (overlap(rects[a], rects[b])) {
                     rects[a] = unite(rects[a], rects[b]);
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
                     changed = true;
@@ -447,6 +478,38 @@ std::vector<SDL_Rect> DrawList::damage(const DrawList& before) const {
     for (const SDL_Rect& r : rects) total += area(r);
     if (static_cast<double>(total) > kWholeShare * area(whole)) return {whole};
     return rects;
+}
+
+// Open-addressed, at most half full, by key: each slot holds the first operation with its key,
+// and `chain` the next one with the same key, so every chain runs in list order.
+void DrawList::index(const std::vector<Op>& old, size_t from, size_t to) const {
+    Scratch& s = scratch_;
+    size_t size = 16;
+    while (size < 2 * (to - from)) size *= 2;
+    s.slots.assign(size, Scratch::Slot{});
+    s.chain.assign(to - from, kNone);
+    s.base = from;
+    const size_t last = size - 1;
+    for (size_t i = to; i-- > from;) {
+        const uint64_t k = old[i].key();
+        size_t at = static_cast<size_t>(k) & last;
+        while (s.slots[at].first != kNone && s.slots[at].key != k) at = (at + 1) & last;
+        s.chain[i - from] = s.slots[at].first;
+        s.slots[at] = {k, static_cast<uint32_t>(i)};
+    }
+}
+
+// The first of the indexed operations at or after `from` that is the same as `op`; `none` if
+// there is none.
+size_t DrawList::lookUp(const std::vector<Op>& old, const Op& op, size_t from, size_t none) const {
+    const Scratch& s = scratch_;
+    const uint64_t k = op.key();
+    const size_t last = s.slots.size() - 1;
+    size_t at = static_cast<size_t>(k) & last;
+    while (s.slots[at].first != kNone && s.slots[at].key != k) at = (at + 1) & last;
+    for (uint32_t i = s.slots[at].first; i != kNone; i = s.chain[i - s.base])
+        if (i >= from && old[i].sameAs(op)) return i;
+    return none;
 }
 
 DrawList::Played DrawList::play(SDL_Renderer* renderer, const DrawList* before,

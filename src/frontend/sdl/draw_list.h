@@ -22,6 +22,18 @@ class DrawList {
     void bands(SDL_Texture* band, int rows, const SDL_Rect& r);
     // Copies `src` of the texture (null: all of it) onto `dst`.
     void copy(SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha, const SDL_Rect* src = nullptr);
+    // What the list needs of a texture: a number, unique for every texture ever made, and its
+    // size. The list gives a texture its number itself, below kOwnNumbers; a caller that keeps
+    // textures of its own can hand them in with numbers of its own, from there up (and never
+    // the same texture both ways), and then nothing of them is asked of SDL.
+    struct Known {
+        SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
+        int w = 0, h = 0;
+    };
+    static constexpr uint64_t kOwnNumbers = uint64_t{1} << 62;
+    void copy(const Known& t, const SDL_Rect& dst, uint8_t alpha);
+    void bands(const Known& band, int rows, const SDL_Rect& r);
     // Copies an additive texture unscaled onto `dst`, whose pixels are `coverage` (dst.w x dst.h,
     // kept alive as long as the texture) as alpha over `rgb` in ARGB8888. Played with a target
     // surface, it is added there by hand, as SDL would add it (see addCoverage); else by SDL.
@@ -73,12 +85,13 @@ class DrawList {
         const uint8_t* coverage = nullptr;  // an additive copy's alpha, dst.w x dst.h
         SDL_Rect area() const { return shown; }
         bool sameAs(const Op& o) const;
-        // Worked out when first asked and kept: a list's keys are asked again in the next frame,
-        // when it is the list that frame is compared with.
+        // Equal for operations that are the same; cheap, from what tells most of them apart.
         uint64_t key() const;
-        mutable uint64_t key_ = 0;  // 0: not worked out yet
     };
     std::vector<SDL_Rect> damage(const DrawList& before) const;
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+    void index(const std::vector<Op>& old, size_t from, size_t to) const;
+    size_t lookUp(const std::vector<Op>& old, const Op& op, size_t from, size_t none) const;
     // Whether it drew by hand into `direct` (after the renderer's queue was flushed).
     bool draw(SDL_Renderer* renderer, const Op& op, const SDL_Rect& clip, SDL_Surface* direct,
               bool queued) const;
@@ -86,11 +99,6 @@ class DrawList {
     // What SDL says of a texture (its number and size), kept from frame to frame until the
     // texture is forgotten (destroyed), so a frame touches no SDL texture it does not draw:
     // asking reads the texture, a cache miss for each of the hundred or so a frame lists.
-    struct Known {
-        SDL_Texture* texture = nullptr;
-        uint64_t id = 0;
-        int w = 0, h = 0;
-    };
     // Direct-mapped: roomy enough that few of a frame's textures share a slot (two that do
     // push each other out every frame).
     static constexpr int kKnownBits = 10;
@@ -116,8 +124,16 @@ class DrawList {
     void drawByHand(const Op& op, const Readable* pixels, const SDL_Rect& clip,
                     SDL_Surface* direct) const;
 
+    // What damage() works with, kept between frames, so a frame allocates nothing: the last
+    // frame's operations by key (see index) and which of them are matched.
     struct Scratch {
-        std::vector<std::pair<uint64_t, uint32_t>> waiting;
+        struct Slot {
+            uint64_t key = 0;
+            uint32_t first = kNone;
+        };
+        std::vector<Slot> slots;
+        std::vector<uint32_t> chain;
+        size_t base = 0;
         std::vector<char> matched;
     };
     mutable Scratch scratch_;

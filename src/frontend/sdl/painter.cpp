@@ -9,8 +9,20 @@ namespace frontend {
 
 namespace {
 
+// std::lround's answer (halves away from zero), inline: a frame rounds thousands of values.
+// Below 2^62 the truncation is exact, and so is the fraction left (a float that large or of
+// more than 2^23 is whole); anything else goes to the library.
+long rounded(float v) {
+    if (!(std::fabs(v) < 0x1p62f)) return std::lround(v);
+    long i = static_cast<long>(v);
+    const float fraction = v - static_cast<float>(i);
+    if (fraction >= 0.5f) ++i;
+    if (fraction <= -0.5f) --i;
+    return i;
+}
+
 uint8_t byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    return static_cast<uint8_t>(rounded(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
 SDL_Color toSdl(const engine::Color& c) {
@@ -23,14 +35,12 @@ SDL_Color shade(SDL_Color c, float k) {
 }
 
 SDL_Color mix(SDL_Color c, SDL_Color to, float k) {
-    auto f = [k](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>(std::lround(a + (b - a) * k));
-    };
+    auto f = [k](uint8_t a, uint8_t b) { return static_cast<uint8_t>(rounded(a + (b - a) * k)); };
     return {f(c.r, to.r), f(c.g, to.g), f(c.b, to.b), c.a};
 }
 
 int px(float v) {
-    return static_cast<int>(std::lround(v));
+    return static_cast<int>(rounded(v));
 }
 
 // A fixed pseudo-random value in [0, 1) for a particle index: the sprites of a burst differ from
@@ -246,9 +256,9 @@ void Painter::fillRect(int x0, int y0, int x1, int y1, SDL_Color c) {
 // renderer's fill.
 void Painter::fillOpaque(const SDL_Rect& r, SDL_Color c) {
     if (r.w <= 0 || r.h <= 0) return;
-    SDL_Texture* band = formats_.software ? shapes_.band(c, r.w) : nullptr;
-    if (!band) return lists_[current_].fill(r, c, SDL_BLENDMODE_NONE);
-    lists_[current_].bands(band, ShapeTextures::kBandRows, r);
+    const ShapeTextures::Known* band = formats_.software ? &shapes_.bandFor(c, r.w) : nullptr;
+    if (!band || !band->texture) return lists_[current_].fill(r, c, SDL_BLENDMODE_NONE);
+    lists_[current_].bands(*band, ShapeTextures::kBandRows, r);
 }
 
 void Painter::copy(SDL_Texture* t, int x, int y, int w, int h, uint8_t alpha) {
@@ -263,11 +273,12 @@ void Painter::roundRect(int x0, int y0, int x1, int y1, int r, SDL_Color c) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
     r = std::clamp(r, 0, std::min(w, h) / 2);
     if (r == 0) return fillRect(x0, y0, x1, y1, c);
-    using C = ShapeTextures::Corner;
-    copy(shapes_.corner(r, C::TopLeft, c), x0, y0, r, r, c.a);
-    copy(shapes_.corner(r, C::TopRight, c), x1 - r, y0, r, r, c.a);
-    copy(shapes_.corner(r, C::BottomLeft, c), x0, y1 - r, r, r, c.a);
-    copy(shapes_.corner(r, C::BottomRight, c), x1 - r, y1 - r, r, r, c.a);
+    const ShapeTextures::Corners& corner = shapes_.corners(r, c);
+    DrawList& list = lists_[current_];
+    list.copy(corner[0], {x0, y0, r, r}, c.a);
+    list.copy(corner[1], {x1 - r, y0, r, r}, c.a);
+    list.copy(corner[2], {x0, y1 - r, r, r}, c.a);
+    list.copy(corner[3], {x1 - r, y1 - r, r, r}, c.a);
     fillRect(x0 + r, y0, x1 - r, y1, c);
     fillRect(x0, y0 + r, x0 + r, y1 - r, c);
     fillRect(x1 - r, y0 + r, x1, y1 - r, c);
@@ -305,7 +316,7 @@ void Painter::panel(const Box& b, SDL_Color c) {
 void Painter::drawImage(const engine::Object& o, const engine::Image& img, engine::Vec3 pos,
                         engine::Vec3 scale) {
     SDL_Color c = toSdl(img.color);
-    c.a = static_cast<uint8_t>(std::lround(c.a * std::clamp(look_.alpha, 0.0f, 1.0f)));
+    c.a = static_cast<uint8_t>(rounded(c.a * std::clamp(look_.alpha, 0.0f, 1.0f)));
     if (c.a == 0) return;
     switch (face_) {
         case Face::Hovered:

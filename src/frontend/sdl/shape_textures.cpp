@@ -15,10 +15,11 @@ uint32_t packed(SDL_Color c) {
 }
 
 // What a texture's pixels take: four bytes each in every format the table makes.
-size_t textureBytes(SDL_Texture* t) {
-    int w = 0, h = 0;
-    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
-    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+size_t textureBytes(SDL_Texture* t, int* w = nullptr, int* h = nullptr) {
+    int tw = 0, th = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return 0;
+    if (w) *w = tw, *h = th;
+    return static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
 }
 
 bool takes(const SDL_RendererInfo& info, uint32_t format) {
@@ -103,15 +104,17 @@ ShapeTextures::Entry& ShapeTextures::get(const Key& k, Make&& make) {
     size_t i = home(k);
     for (; slots_[i].used; i = (i + 1) & last)
         if (slots_[i].key == k) {
-            slots_[i].entry.lastUsed = frame_;
-            return slots_[i].entry;
+            Entry& e = slots_[i].entry;
+            if (e.lastUsed != frame_) usedBytes_ += e.bytes, e.lastUsed = frame_;
+            return e;
         }
-    slots_[i].entry = Entry{make(), frame_, nullptr, ++serial_};
-    slots_[i].entry.bytes = textureBytes(slots_[i].entry.texture);
+    Entry& e = slots_[i].entry;
+    e = Entry{make(), frame_, nullptr, ++serial_};
     slots_[i].key = k;
     slots_[i].used = true;
     ++count_;
-    return slots_[i].entry;
+    grew(e, textureBytes(e.texture, &e.w, &e.h));
+    return e;
 }
 
 void ShapeTextures::grow() {
@@ -143,49 +146,82 @@ void ShapeTextures::eraseAt(size_t i) {
 }
 
 SDL_Texture* ShapeTextures::band(SDL_Color rgb, int width) {
-    if (width <= 0) return nullptr;
+    return bandFor(rgb, width).texture;
+}
+
+const ShapeTextures::Known& ShapeTextures::bandFor(SDL_Color rgb, int width) {
+    static const Known none;
+    if (width <= 0) return none;
     // Widths round up to a multiple of 32, so a colour needs a band or two whatever it fills;
     // and one pixel more, so rows are no multiple of 8 bytes apart: on aligned rows SDL copies
     // with stores that bypass the cache, several times slower on rows this short.
     width = (width + 31) / 32 * 32 + 1;
-    return get(key(Kind::Band, rgb, width, kBandRows),
-               [&]() -> SDL_Texture* {
-                   SDL_Surface* s =
-                       SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
-                   if (!s) return nullptr;
-                   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
-                   SDL_Texture* t =
-                       SDL_CreateTexture(renderer_, formats_.opaque, hand::textureAccess(renderer_),
-                                         width, kBandRows);
-                   if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-                       SDL_DestroyTexture(t);
-                       t = nullptr;
-                   }
-                   SDL_FreeSurface(s);
-                   if (t) {
-                       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-                       ++made_;
-                   }
-                   return t;
-               })
-        .texture;
+    BandMemo& m = bandMemo_[memoSlot(packed(rgb), width)];
+    if (m.frame != frame_ || m.rgb != packed(rgb) || m.width != width) {
+        const Entry& e = bandEntry(rgb, width);
+        m = {frame_, packed(rgb), width, e.texture ? e.known() : Known{}};
+    }
+    return m.texture;
+}
+
+ShapeTextures::Entry& ShapeTextures::bandEntry(SDL_Color rgb, int width) {
+    return get(key(Kind::Band, rgb, width, kBandRows), [&]() -> SDL_Texture* {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, kBandRows, 32, formats_.opaque);
+        if (!s) return nullptr;
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb.r, rgb.g, rgb.b));
+        SDL_Texture* t = SDL_CreateTexture(renderer_, formats_.opaque,
+                                           hand::textureAccess(renderer_), width, kBandRows);
+        if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        SDL_FreeSurface(s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            ++made_;
+        }
+        return t;
+    });
 }
 
 SDL_Texture* ShapeTextures::corner(int radius, Corner which, SDL_Color rgb) {
     if (radius <= 0) return nullptr;
-    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)),
-               [&] {
-                   Mask m = cornerMask(radius);
-                   Mask out = m;
-                   bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
-                   bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
-                   for (int y = 0; y < m.h; ++y)
-                       for (int x = 0; x < m.w; ++x)
-                           out.a[static_cast<size_t>(y) * m.w + x] =
-                               m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
-                   return upload(out, rgb, SDL_BLENDMODE_BLEND);
-               })
-        .texture;
+    return cornerEntry(radius, which, rgb).texture;
+}
+
+ShapeTextures::Entry& ShapeTextures::cornerEntry(int radius, Corner which, SDL_Color rgb) {
+    return get(key(Kind::Corner, rgb, radius, static_cast<int>(which)), [&] {
+        Mask m = cornerMask(radius);
+        Mask out = m;
+        bool flipX = which == Corner::TopRight || which == Corner::BottomRight;
+        bool flipY = which == Corner::BottomLeft || which == Corner::BottomRight;
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x)
+                out.a[static_cast<size_t>(y) * m.w + x] =
+                    m.at(flipX ? m.w - 1 - x : x, flipY ? m.h - 1 - y : y);
+        return upload(out, rgb, SDL_BLENDMODE_BLEND);
+    });
+}
+
+size_t ShapeTextures::memoSlot(uint32_t rgb, int size) {
+    const uint64_t k =
+        (static_cast<uint64_t>(rgb) << 32 | static_cast<uint32_t>(size)) * 0x9E3779B97F4A7C15u;
+    return static_cast<size_t>(k >> (64 - kMemoBits));
+}
+
+const ShapeTextures::Corners& ShapeTextures::corners(int radius, SDL_Color rgb) {
+    static const Corners none{};
+    if (radius <= 0) return none;
+    CornersMemo& m = cornersMemo_[memoSlot(packed(rgb), radius)];
+    if (m.frame != frame_ || m.rgb != packed(rgb) || m.radius != radius) {
+        m.frame = frame_, m.rgb = packed(rgb), m.radius = radius;
+        for (Corner c :
+             {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight}) {
+            const Entry& e = cornerEntry(radius, c, rgb);
+            m.textures[static_cast<int>(c)] = e.texture ? e.known() : Known{};
+        }
+    }
+    return m.textures;
 }
 
 SDL_Texture* ShapeTextures::disc(int diameter, SDL_Color rgb) {
@@ -207,11 +243,11 @@ ShapeTextures::Glow ShapeTextures::glowEntry(const Key& k, Mask (*make)(int, int
         return coverageOnly ? nullptr : upload(made, rgb, SDL_BLENDMODE_ADD);
     });
     if (!made.a.empty()) {
-        e.bytes += made.a.size();
+        grew(e, made.a.size());
         e.mask = std::make_unique<Mask>(std::move(made));
     } else if (!coverageOnly && !e.texture && e.mask) {
         e.texture = upload(*e.mask, rgb, SDL_BLENDMODE_ADD);
-        e.bytes += textureBytes(e.texture);
+        grew(e, textureBytes(e.texture, &e.w, &e.h));
     }
     Glow g;
     g.texture = e.texture;
@@ -267,7 +303,15 @@ SDL_Texture* ShapeTextures::icon(const std::string& name, int w, int h, SDL_Colo
         .texture;
 }
 
+void ShapeTextures::grew(Entry& e, size_t bytes) {
+    e.bytes += bytes, bytes_ += bytes;
+    if (e.lastUsed == frame_) usedBytes_ += bytes;
+}
+
 void ShapeTextures::dropAt(size_t i) {
+    const Entry& e = slots_[i].entry;
+    bytes_ -= e.bytes;
+    if (e.lastUsed == frame_) usedBytes_ -= e.bytes;
     if (SDL_Texture* t = slots_[i].entry.texture) {
         SDL_DestroyTexture(t);
         if (dropped_) dropped_->push_back(t);
@@ -286,22 +330,27 @@ size_t ShapeTextures::slotOf(const Key& k) const {
 
 void ShapeTextures::endFrame(size_t spareBytes, std::vector<SDL_Texture*>* dropped) {
     dropped_ = dropped;
-    // An entry moved up into the slot just emptied is looked at there in turn (one that comes
+    // The table is gone through only when something in it may have expired: `oldest_` is at
+    // most the least recent use of any entry (uses only move on, new entries are of now). An
+    // entry moved up into the slot just emptied is looked at there in turn (one that comes
     // round from the front to the end is looked at twice, which does no harm).
-    size_t spare = 0;
-    for (size_t i = 0; i < slots_.size();) {
-        Slot& s = slots_[i];
-        if (s.used && frame_ - s.entry.lastUsed > kKeepFrames) {
-            dropAt(i);
-        } else {
-            if (s.used && s.entry.lastUsed != frame_) spare += s.entry.bytes;
-            ++i;
+    if (frame_ - oldest_ > kKeepFrames) {
+        uint64_t oldest = frame_;
+        for (size_t i = 0; i < slots_.size();) {
+            Slot& s = slots_[i];
+            if (s.used && frame_ - s.entry.lastUsed > kKeepFrames) {
+                dropAt(i);
+            } else {
+                if (s.used) oldest = std::min(oldest, s.entry.lastUsed);
+                ++i;
+            }
         }
+        oldest_ = oldest;
     }
-    // (The sum may count an entry twice, as above: at worst one more goes early.)
-    if (spare > spareBytes) dropLongestUnused(spareBytes);
+    if (bytes_ - usedBytes_ > spareBytes) dropLongestUnused(spareBytes);
     dropped_ = nullptr;
     ++frame_;
+    usedBytes_ = 0;
 }
 
 void ShapeTextures::dropLongestUnused(size_t spareBytes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/word_hash.h"
+#include "frontend/sdl/draw_list.h"
 #include "frontend/sdl/mask.h"
 
 namespace frontend {
@@ -42,9 +43,20 @@ class ShapeTextures {
     // a stretched copy goes pixel by pixel).
     SDL_Texture* band(SDL_Color rgb, int width);
     static constexpr int kBandRows = 16;
+    // What a draw list needs of the textures asked for most: the texture, a number of the
+    // table's own (kTextureIds and up: new for every entry it makes) and the size, so that
+    // the list asks SDL nothing of them. Bands and corners are drawn only this way.
+    using Known = DrawList::Known;
+    static constexpr uint64_t kTextureIds = DrawList::kOwnNumbers;
+    const Known& bandFor(SDL_Color rgb, int width);
     enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
     // One corner of a rounded rectangle, stored already mirrored: flipped copies are slow too.
     SDL_Texture* corner(int radius, Corner which, SDL_Color rgb);
+    // All four, in Corner's order, as corner() gives them: a frame asks for the same few again
+    // and again (two for every block), and the second time on they come from a memo of the
+    // frame, one small look-up for the four.
+    using Corners = Known[4];
+    const Corners& corners(int radius, SDL_Color rgb);
     SDL_Texture* disc(int diameter, SDL_Color rgb);
     // Additive. `mask` (optional) gets the coverage the texture was made from, kept as long as
     // the texture: its pixels are that coverage as alpha over `rgb`.
@@ -103,6 +115,8 @@ class ShapeTextures {
         std::unique_ptr<Mask> mask;  // glows only: what the texture shows
         uint64_t serial = 0;         // this entry's number among all this table has held
         size_t bytes = 0;            // the texture's pixels and the coverage kept
+        int w = 0, h = 0;            // the texture's size
+        Known known() const { return {texture, kTextureIds | serial, w, h}; }
     };
     // The table is open-addressed (linear probing, at most half full, keys and entries in
     // the slots): a look-up is one hash and, mostly, one slot, with no node to chase.
@@ -115,6 +129,7 @@ class ShapeTextures {
     void grow();
     void eraseAt(size_t i);
     void dropAt(size_t i);                          // destroys the slot's texture and empties it
+    void grew(Entry& e, size_t bytes);              // `e` holds `bytes` more
     std::vector<SDL_Texture*>* dropped_ = nullptr;  // endFrame's, while it runs
     size_t slotOf(const Key& k) const;  // the slot holding `k`; the table's size if none
     void dropLongestUnused(size_t spareBytes);
@@ -124,6 +139,28 @@ class ShapeTextures {
                    SDL_Color rgb, bool coverageOnly);
     SDL_Texture* upload(const Mask& mask, SDL_Color rgb, SDL_BlendMode blend);
 
+    // This frame's last answers, direct-mapped (an entry is good for the frame it was made
+    // in): nothing is destroyed before the frame ends, and what they name was used this frame.
+    static constexpr int kMemoBits = 6;
+    static constexpr size_t kMemo = size_t{1} << kMemoBits;
+    static size_t memoSlot(uint32_t rgb, int size);
+    struct CornersMemo {
+        uint64_t frame = ~uint64_t{0};
+        uint32_t rgb = 0;
+        int radius = 0;
+        Corners textures{};
+    };
+    struct BandMemo {
+        uint64_t frame = ~uint64_t{0};
+        uint32_t rgb = 0;
+        int width = 0;
+        Known texture;
+    };
+    Entry& cornerEntry(int radius, Corner which, SDL_Color rgb);
+    Entry& bandEntry(SDL_Color rgb, int width);  // `width` rounded up already
+    CornersMemo cornersMemo_[kMemo];
+    BandMemo bandMemo_[kMemo];
+
     SDL_Renderer* renderer_;
     TextureFormats formats_;
     std::vector<Slot> slots_;
@@ -131,6 +168,8 @@ class ShapeTextures {
     uint64_t serial_ = 0;
     uint64_t frame_ = 0;
     int made_ = 0;
+    size_t bytes_ = 0, usedBytes_ = 0;  // what all entries hold; those used this frame
+    uint64_t oldest_ = 0;               // at most the least recent use of any entry
 };
 
 }  // namespace frontend

@@ -96,6 +96,23 @@ const Case kCases[] = {
          if (s) l.copy(t.dot, {9, 9, 4, 4}, 255), l.copy(t.dot, a, 255);
      },
      false, 5 * 5},
+    // The same dot twice, then once: one of the two goes, and only its place is repainted.
+    {"TwiceThenOnce",
+     [](auto& l, auto& t, int s) {
+         backdrop(l), l.copy(t.dot, {8, 8, 4, 4}, 128);
+         if (!s) l.copy(t.dot, {8, 8, 4, 4}, 128);
+         l.copy(t.dot, {40, 40, 4, 4}, 255);
+     },
+     false, 4 * 4},
+    // Drawn at the same place, cut by another clip: told apart though alike in all else.
+    {"SamePlaceOtherClip",
+     [](auto& l, auto& t, int s) {
+         backdrop(l);
+         SDL_Rect clip{0, 0, 10 + s, 64};
+         l.setClip(&clip), l.copy(t.dot, {8, 8, 4, 4}, 255), l.setClip(nullptr);
+         l.copy(t.dot, {40, 40, 4, 4}, 255);
+     },
+     false, 3 * 4},
     {"MostOfTheTarget",
      [](auto& l, auto&, int s) {
          backdrop(l), l.fill({0, 0, kW, 50}, {Uint8(s * 90), 0, 0, 255}, SDL_BLENDMODE_NONE);

@@ -123,6 +123,17 @@ TEST_F(ShapeTexturesTest, LargeTexturesLeftUnusedDoNotPileUpForTheWholeKeep) {
     EXPECT_EQ(shapes.made(), 61);
 }
 
+// The same for a target that glows are added to by hand: their coverage alone counts.
+TEST_F(ShapeTexturesTest, CoverageLeftUnusedDoesNotPileUpEither) {
+    constexpr size_t kCoverageBytes = size_t{kGlow} * kGlow;
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_NE(shapes.glowFor(kGlow, kGold, 20 + frame, 30, true).mask, nullptr);
+        shapes.endFrame(kSpare);
+        ASSERT_LE(shapes.size(), 1 + kSpare / kCoverageBytes) << frame;
+    }
+    EXPECT_EQ(shapes.made(), 0);
+}
+
 TEST_F(ShapeTexturesTest, SmallTexturesLeftUnusedAreKeptTheirWholeKeep) {
     for (int r = 1; r <= 8; ++r) shapes.corner(r, ShapeTextures::Corner::TopLeft, kGold);
     shapes.endFrame(kSpare);
@@ -147,3 +158,49 @@ TEST_F(ShapeTexturesTest, TheLongestUnusedGoFirst) {
 }
 
 }  // namespace
+
+// A rounded rectangle's corners are those of its own radius and colour, frame after frame,
+// however many others are asked for in between (they share the frame's memo), each with a
+// number of its own for the draw list; one made again after it expired has a new number.
+TEST(ShapeTextures, CornersAreThoseOfTheirRadiusAndColour) {
+    frontend::SoftwareTarget target(8, 8, frontend::SoftwareTarget::kWindowFormat);
+    ASSERT_TRUE(target.valid());
+    ShapeTextures shapes(target.renderer());
+    auto colour = [](int i) {
+        return SDL_Color{static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
+                         static_cast<uint8_t>(i), 255};
+    };
+    constexpr int kShapes = 200;
+    std::map<SDL_Texture*, uint64_t> numbers;
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < kShapes; ++i) {
+            const int r = 1 + i % 9;
+            const ShapeTextures::Corners& got = shapes.corners(r, colour(i));
+            for (int c = 0; c < 4; ++c) {
+                const ShapeTextures::Known k = got[c];
+                ASSERT_EQ(k.texture, shapes.corner(r, ShapeTextures::Corner(c), colour(i))) << i;
+                ASSERT_EQ(k.w, r);
+                ASSERT_EQ(k.h, r);
+                auto [at, isNew] = numbers.emplace(k.texture, k.id);
+                ASSERT_EQ(isNew, frame == 0) << i;
+                ASSERT_EQ(at->second, k.id) << i;
+            }
+        }
+        shapes.endFrame(kNoLimit);
+    }
+    std::vector<uint64_t> ids;
+    for (const auto& [texture, id] : numbers) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "numbers are shared";
+
+    const uint64_t before = shapes.corners(1, colour(0))[0].id;
+    for (uint64_t frame = 0; frame <= ShapeTextures::kKeepFrames + 1; ++frame)
+        shapes.endFrame(kNoLimit);
+    EXPECT_EQ(shapes.size(), 0u);
+    EXPECT_NE(shapes.corners(1, colour(0))[0].id, before);
+
+    // Bands: one for widths that round alike, another for a wider one.
+    EXPECT_EQ(shapes.bandFor(colour(1), 10).texture, shapes.bandFor(colour(1), 20).texture);
+    EXPECT_NE(shapes.bandFor(colour(1), 40).texture, shapes.bandFor(colour(1), 20).texture);
+    EXPECT_NE(shapes.bandFor(colour(2), 20).texture, shapes.bandFor(colour(1), 20).texture);
+}
