@@ -28,16 +28,30 @@ void addText(Sink& d, const Text& t) {
     d.add(t.outline), d.add(t.outlineColor);
 }
 
+// Where an object is in the world and how large, composed on the way down as
+// Object::worldPosition and worldScale compose them (the same floats, without walking up again).
+struct World {
+    Vec3 position, scale;
+    World below(const Object& o, bool isRoot) const {
+        if (isRoot) return {o.worldPosition(), o.worldScale()};
+        return {position + o.localPosition.scaled(scale), scale.scaled(o.localScale)};
+    }
+};
+
 // `live`: the object and all above it are shown, so the input's hit test goes down to it (a
-// blinking picture may be drawn hidden).
+// blinking picture may be drawn hidden); `above`: the world place of its parent then.
 template <class Sink>
-void addObject(Sink& d, const Object& o, bool live) {
+void addObject(Sink& d, const Object& o, bool live, const World& above = {}, bool isRoot = true) {
     d.room(kObjectWords);
     const Image* img = o.image();
     d.add(o.activeSelf());
     if (!o.activeSelf() && !(img && img->blinking)) return;
     live = live && o.activeSelf();
-    if (live) d.hits(o);
+    World here;
+    if (live) {
+        here = above.below(o, isRoot);
+        d.hits(o, here.position, here.scale);
+    }
     d.add(o.localPosition), d.add(o.localScale);
     if (img) addImage(d, *img);
     if (const Text* t = o.text()) addText(d, *t);
@@ -52,7 +66,7 @@ void addObject(Sink& d, const Object& o, bool live) {
     }
     // The child count keeps a moved subtree from reading like its old neighbours.
     d.add(static_cast<uint64_t>(o.children().size()));
-    for (const auto& c : o.children()) addObject(d, *c, live);
+    for (const auto& c : o.children()) addObject(d, *c, live, here, false);
 }
 
 // Every value as 32-bit words, appended: a store a value where a hash would chain a multiply,
@@ -102,7 +116,7 @@ class PictureRecord {
     // place of another alike is another hit): its address, and the tree's version, which
     // moves whenever an object goes or comes. Places and scales in the world are composed as
     // the hit test composes them on its way down.
-    void hits(const Object& o) {
+    void hits(const Object& o, const Vec3& pos, const Vec3& scale) {
         const TouchArea* t = o.touchArea();
         const Button* b = o.button();
         const Image* img = o.image();
@@ -112,7 +126,6 @@ class PictureRecord {
         const uint32_t kinds = (t ? 1u : 0u) | (t && t->enabled ? 2u : 0u) | (b ? 4u : 0u) |
                                (blocks ? 8u : 0u) | (img ? 16u : 0u);
         const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&o));
-        const Vec3 pos = o.worldPosition(), scale = o.worldScale();
         hits_.insert(hits_.end(), {static_cast<uint32_t>(at), static_cast<uint32_t>(at >> 32),
                                    kinds, bits(pos.x), bits(pos.y), bits(scale.x), bits(scale.y)});
         if (t) hits_.insert(hits_.end(), {bits(t->size.x), bits(t->size.y)});
@@ -137,7 +150,7 @@ class PictureRecord {
 // The digest's hash takes the same values; it needs no room.
 struct HashSink : WordHash {
     void room(size_t) {}
-    void hits(const Object&) {}
+    void hits(const Object&, const Vec3&, const Vec3&) {}
 };
 
 }  // namespace
